@@ -1,0 +1,89 @@
+// tarnavel-cli text FILE: the sound statistics of a document.
+#include "command.h"
+#include "document.h"
+#include "phonostatlib.h"
+
+#include "cp1251.h"
+#include "roundtext.h"
+
+#include <cstdio>
+
+namespace {
+
+struct Lines
+{
+    const std::vector<std::string> *lines;
+
+    static int32_t count(void *self) { return int32_t(static_cast<Lines *>(self)->lines->size()); }
+    static const char *line(void *self, int32_t index, int32_t *length)
+    {
+        const std::string &l = (*static_cast<Lines *>(self)->lines)[size_t(index)];
+        *length = int32_t(l.size());
+        return l.data();
+    }
+};
+
+std::string codeText(const SoundRow &row)
+{
+    return cp1251::decode(std::string_view(row.Code, row.CodeLength));
+}
+
+int runText(const std::vector<std::string> &rawArgs)
+{
+    const auto args = cli::withoutLanguageWords(rawArgs);
+    if (args.size() != 1) {
+        std::fprintf(stderr, "Usage: tarnavel-cli text FILE [UKR]\n");
+        return cli::Usage;
+    }
+    std::vector<std::string> text;
+    std::string error;
+    if (!cli::readDocumentLines(args[0], text, &error)) {
+        std::fprintf(stderr, "tarnavel-cli: %s\n", error.c_str());
+        return cli::Failure;
+    }
+    cli::Phonostat ps;
+    if (const std::string problem = ps.problem(); !problem.empty()) {
+        std::fprintf(stderr, "tarnavel-cli: %s\n", problem.c_str());
+        return cli::Failure;
+    }
+
+    Lines context{&text};
+    const LineList list{&context, &Lines::count, &Lines::line};
+    const uint32_t sounds = ps.soundCount(&list);
+    std::printf("sounds\t%u\nvowels\t%d\n", sounds, ps.vowelCount(&list));
+
+    SoundRow counts[PHONOSTAT_ROWS] = {}, freq[PHONOSTAT_ROWS] = {}, z[PHONOSTAT_ROWS] = {};
+    ps.countSounds(&list, counts);
+    ps.realFreq(&list, freq);
+    ps.norms(freq, sounds, z);
+    for (int i = 0; i < PHONOSTAT_ROWS && counts[i].CodeLength > 0; ++i)
+        std::printf("%s\t%.0f\t%s\t%s\n", codeText(counts[i]).c_str(), counts[i].Value,
+                    roundtext::format(freq[i].Value, 5).c_str(),
+                    roundtext::format(z[i].Value, 4).c_str());
+
+    SoundRow mean[PHONOSTAT_ROWS] = {};
+    const int32_t nMean = ps.mean(freq, sounds, mean);
+    for (int32_t i = 0; i < nMean; ++i)
+        std::printf("mean\t%s\t%s\n", codeText(mean[i]).c_str(),
+                    roundtext::format(mean[i].Value, 5).c_str());
+    const int32_t nMeanZ = ps.meanZ(freq, sounds, mean);
+    for (int32_t i = 0; i < nMeanZ; ++i)
+        std::printf("meanz\t%s\t%s\n", codeText(mean[i]).c_str(),
+                    roundtext::format(mean[i].Value, 5).c_str());
+    return cli::Ok;
+}
+
+} // namespace
+
+TARNAVEL_CLI_COMMAND("text", "text FILE [UKR]", "sound statistics of a document",
+                     "Reads a plain-text document (UTF-8, or Windows-1251 when it is not valid\n"
+                     "UTF-8; \"-\" reads standard input), takes each line as a line of text and\n"
+                     "prints, one item a line, tab-separated:\n"
+                     "  sounds  N           the number of sounds\n"
+                     "  vowels  N           the number of vowel letters\n"
+                     "  CODE COUNT FREQ Z   each sound of the inventory in table order: count,\n"
+                     "                      relative frequency, z value against its norm\n"
+                     "  mean  CODE Z        sounds that occur with |z| > 1\n"
+                     "  meanz CODE Z        every sound with |z| > 1, absent ones included\n"
+                     "With UKR the Ukrainian inventory is used.",
+                     &runText);

@@ -1,0 +1,20 @@
+# Helpers shared by the folders' CMakeLists.
+
+# A shared library loaded by bare name at run time: no "lib" prefix, so the file
+# is <name>.so in the program's folder, exactly the name the callers look for.
+function(tarnavel_module target)
+    set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${target})
+    install(TARGETS ${target} LIBRARY DESTINATION lib/tarnavel)
+endfunction()
+
+# A test executable: headless, with its own settings folder, run by ctest.
+# Usage: tarnavel_test(NAME name SOURCES a.cpp b.cpp LIBS x y [ENV K=V ...])
+function(tarnavel_test)
+    cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;ENV" ${ARGN})
+    add_executable(${T_NAME} ${T_SOURCES})
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS})
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    set_tests_properties(${T_NAME} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}.config;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;${T_ENV}"
+        TIMEOUT 300)
+endfunction()
