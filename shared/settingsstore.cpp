@@ -1,0 +1,109 @@
+#include "settingsstore.h"
+
+#include "libload.h"
+
+#include <QByteArray>
+
+#include <cstdlib>
+
+namespace SettingsStore {
+namespace {
+
+QString &name()
+{
+    static QString n = QStringLiteral("cfgvault");
+    return n;
+}
+
+// Loads the library, resolves one export, calls it, frees the library.
+template <typename Fn, typename Result, typename Call>
+Result withExport(const char *exportName, Result missing, Call call)
+{
+    libload::Library library(name().toStdString());
+    auto fn = library.resolve<Fn>(exportName);
+    if (!fn)
+        return missing;
+    return call(fn);
+}
+
+} // namespace
+
+QString libraryName() { return name(); }
+void setLibraryName(const QString &bareName) { name() = bareName; }
+
+bool CheckValueExists(const QString &key)
+{
+    const QByteArray k = key.toUtf8();
+    return withExport<int32_t (*)(const char *)>(
+        "CheckValueExists", false, [&](auto fn) { return fn(k.constData()) != 0; });
+}
+
+double GetFloatValue(const QString &key)
+{
+    const QByteArray k = key.toUtf8();
+    return withExport<double (*)(const char *)>("GetFloatValue", 0.0,
+                                                [&](auto fn) { return fn(k.constData()); });
+}
+
+bool GetBoolValue(const QString &key)
+{
+    const QByteArray k = key.toUtf8();
+    return withExport<uint8_t (*)(const char *)>("GetBoolValue", false,
+                                                 [&](auto fn) { return fn(k.constData()) != 0; });
+}
+
+int GetIntValue(const QString &key)
+{
+    const QByteArray k = key.toUtf8();
+    return withExport<int32_t (*)(const char *)>("GetIntValue", 0,
+                                                 [&](auto fn) { return int(fn(k.constData())); });
+}
+
+void GetStringValue(const QString &key, QString &value)
+{
+    const QByteArray k = key.toUtf8();
+    withExport<int32_t (*)(const char *, char **)>("GetStringValue", 0, [&](auto fn) {
+        char *text = nullptr;
+        const int32_t held = fn(k.constData(), &text);
+        value = text ? QString::fromUtf8(text) : QString();
+        std::free(text);
+        return held;
+    });
+}
+
+QString GetStringValue(const QString &key)
+{
+    QString value;
+    GetStringValue(key, value);
+    return value;
+}
+
+bool SetFloatValue(const QString &key, double v)
+{
+    const QByteArray k = key.toUtf8();
+    return withExport<int32_t (*)(const char *, double)>(
+        "SetFloatValue", true, [&](auto fn) { return fn(k.constData(), v) != 0; });
+}
+
+bool SetStringValue(const QString &key, const QString &v)
+{
+    const QByteArray k = key.toUtf8(), text = v.toUtf8();
+    return withExport<int32_t (*)(const char *, const char *)>(
+        "SetStringValue", true, [&](auto fn) { return fn(k.constData(), text.constData()) != 0; });
+}
+
+bool SetBoolValue(const QString &key, bool v)
+{
+    const QByteArray k = key.toUtf8();
+    return withExport<int32_t (*)(const char *, uint8_t)>(
+        "SetBoolValue", true, [&](auto fn) { return fn(k.constData(), v ? 1 : 0) != 0; });
+}
+
+bool SetIntValue(const QString &key, int v)
+{
+    const QByteArray k = key.toUtf8();
+    return withExport<int32_t (*)(const char *, int32_t)>(
+        "SetIntValue", true, [&](auto fn) { return fn(k.constData(), v) != 0; });
+}
+
+} // namespace SettingsStore
