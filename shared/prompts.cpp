@@ -1,0 +1,53 @@
+#include "prompts.h"
+
+#include <QApplication>
+
+namespace prompts {
+namespace {
+Handler &current()
+{
+    static Handler h;
+    return h;
+}
+} // namespace
+
+QMessageBox::StandardButton show(const Message &m)
+{
+    if (current())
+        return current()(m);
+    QMessageBox box(m.icon, m.caption, m.text, m.buttons, m.parent);
+    if (m.defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(m.defaultButton);
+    return QMessageBox::StandardButton(box.exec());
+}
+
+void error(QWidget *parent, const QString &text, const QString &caption)
+{
+    Message m;
+    m.parent = parent;
+    m.icon = QMessageBox::Critical;
+    m.caption = caption;
+    m.text = text;
+    show(m);
+}
+
+QMessageBox::StandardButton question(QWidget *parent, const QString &caption, const QString &text,
+                                     QMessageBox::StandardButtons buttons)
+{
+    Message m;
+    m.parent = parent;
+    m.icon = QMessageBox::Question;
+    m.caption = caption;
+    m.text = text;
+    m.buttons = buttons;
+    return show(m);
+}
+
+Handler setHandler(Handler handler)
+{
+    Handler previous = std::move(current());
+    current() = std::move(handler);
+    return previous;
+}
+
+} // namespace prompts
