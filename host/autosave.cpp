@@ -1,0 +1,43 @@
+#include "autosave.h"
+
+#include "rtfcodec.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace autosave {
+
+QString copyName(const QString &documentName, const QString &defaultFolder)
+{
+    QString path = documentName;
+    if (!path.contains(QLatin1Char('/')))
+        path = defaultFolder + path;
+    const int slash = int(path.lastIndexOf(QLatin1Char('/')));
+    return path.left(slash + 1) + QStringLiteral(".~$") + path.mid(slash + 1);
+}
+
+bool write(const QTextDocument &document, const QString &path, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = rtf::write(document);
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+void remove(const QString &path)
+{
+    if (!path.isEmpty() && QFile::exists(path))
+        QFile::remove(path);
+}
+
+} // namespace autosave

@@ -1,0 +1,104 @@
+#include "dialogseam.h"
+
+#include "filedialogstate.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStandardPaths>
+
+namespace dialogs {
+namespace {
+
+Handlers &current()
+{
+    static Handlers h;
+    return h;
+}
+
+bool runFileDialog(QWidget *parent, FileDialogState &state, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    // The callers ask their own overwrite question.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const QStringList filters = state.nameFilters();
+    dialog.setNameFilters(filters);
+    const int index = state.filterIndex() - 1;
+    if (index >= 0 && index < filters.size())
+        dialog.selectNameFilter(filters[index]);
+    if (!state.defaultExt().isEmpty())
+        dialog.setDefaultSuffix(state.defaultExt().mid(state.defaultExt().startsWith('.') ? 1 : 0));
+    if (!state.initialDir().isEmpty())
+        dialog.setDirectory(state.initialDir());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    state.setFileName(dialog.selectedFiles().constFirst());
+    state.setFilterIndex(int(filters.indexOf(dialog.selectedNameFilter())) + 1);
+    return true;
+}
+
+// QDesktopServices warns when the desktop offers no launcher; a missing
+// handler is an ordinary situation here, so look for one first.
+bool desktopHasLauncher(const QUrl &url)
+{
+    for (const char *tool : {"xdg-open", "gio", "kde-open5", "kde-open", "gnome-open", "kfmclient"})
+        if (!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            return true;
+    if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))
+        return false;
+    // Web addresses may also go to a browser named by the environment or found
+    // on the path, as QDesktopServices does.
+    if (qEnvironmentVariableIsSet("DEFAULT_BROWSER") || qEnvironmentVariableIsSet("BROWSER"))
+        return true;
+    for (const char *browser : {"firefox", "mozilla", "netscape", "opera", "google-chrome"})
+        if (!QStandardPaths::findExecutable(QLatin1String(browser)).isEmpty())
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool print(QWidget *parent, QPrinter &printer)
+{
+    if (current().print)
+        return current().print(parent, printer);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool openFile(QWidget *parent, FileDialogState &state)
+{
+    if (current().openFile)
+        return current().openFile(parent, state);
+    return runFileDialog(parent, state, QFileDialog::AcceptOpen);
+}
+
+bool saveFile(QWidget *parent, FileDialogState &state)
+{
+    if (current().saveFile)
+        return current().saveFile(parent, state);
+    return runFileDialog(parent, state, QFileDialog::AcceptSave);
+}
+
+bool openUrl(const QUrl &url)
+{
+    if (current().openUrl)
+        return current().openUrl(url);
+    if (!desktopHasLauncher(url))
+        return false;
+    return QDesktopServices::openUrl(url);
+}
+
+Handlers setHandlers(Handlers handlers)
+{
+    Handlers previous = std::move(current());
+    current() = std::move(handlers);
+    return previous;
+}
+
+} // namespace dialogs

@@ -1,0 +1,375 @@
+#include "editorwindow.h"
+
+#include "autosave.h"
+#include "colorbox.h"
+#include "dialogseam.h"
+#include "documentprint.h"
+#include "mainwindow.h"
+#include "prompts.h"
+#include "resources.h"
+#include "richedit.h"
+#include "settingsstore.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QPrinter>
+#include <QScopeGuard>
+#include <QTextBlock>
+#include <QTextList>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcAutoSave, "tarnavel.autosave")
+
+namespace {
+
+constexpr int TextMargin = 6;
+
+QFont defaultEditorFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Times New Roman")});
+    font.setPointSize(10);
+    return font;
+}
+
+bool isBulleted(const QTextList *list)
+{
+    if (!list)
+        return false;
+    const QTextListFormat::Style style = list->format().style();
+    return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle ||
+           style == QTextListFormat::ListSquare;
+}
+
+} // namespace
+
+TfmTavEditor::TfmTavEditor(TfmTavMain *mainWindow) : QMdiSubWindow(nullptr), m_main(mainWindow)
+{
+    setObjectName(QStringLiteral("TfmTavEditor"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Тарнавел"));
+    setWindowIcon(resources::documentIcon());
+
+    m_editor = new TRichEdit(this);
+    m_editor->setObjectName(QStringLiteral("Editor"));
+    m_editor->setLineWrapMode(QTextEdit::WidgetWidth);
+    m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_editor->document()->setDocumentMargin(0);
+    QPalette palette = m_editor->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    m_editor->setPalette(palette);
+    setWidget(m_editor);
+    setFocusProxy(m_editor);
+    createPopup();
+
+    m_autoSaveTimer = new QTimer(this);
+    m_autoSaveTimer->setObjectName(QStringLiteral("tmrAutoSave"));
+    m_autoSaveTimer->setInterval(AutoSaveIntervalMs);
+    connect(m_autoSaveTimer, &QTimer::timeout, this, &TfmTavEditor::tmrAutoSaveTimer);
+    m_autoSaveTimer->start();
+
+    connect(m_editor, &QTextEdit::textChanged, this, &TfmTavEditor::RichEditChange);
+    connect(m_editor->document(), &QTextDocument::modificationChanged, this,
+            &TfmTavEditor::ShowModifiedMark);
+    connect(m_editor, &QTextEdit::cursorPositionChanged, this, &TfmTavEditor::SelectionChange);
+    connect(m_editor, &QTextEdit::selectionChanged, this, &TfmTavEditor::SelectionChange);
+
+    FormCreate();
+}
+
+TfmTavEditor::~TfmTavEditor() = default;
+
+void TfmTavEditor::createPopup()
+{
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("EditorPopup"));
+    const MainActions &a = m_main->actions();
+    const std::pair<const char *, QAction *> items[] = {
+        {"pupUndoMenu", a.EditUndoCmd},   {"pupCutMenu", a.EditCutCmd},
+        {"pupCopyMenu", a.EditCopyCmd},   {"pupPasteMenu", a.EditPasteCmd},
+        {"pupFontMenu", a.EditFontCmd},   {"pupSelectAllMenu", a.EditSelectAllCmd}};
+    for (const auto &[name, command] : items) {
+        // The entry mirrors its command: caption, shortcut, picture, state.
+        auto *entry = new QAction(m_popup);
+        entry->setObjectName(QLatin1String(name));
+        entry->setShortcutContext(Qt::WidgetShortcut);
+        const auto mirror = [entry, command = QPointer<QAction>(command)] {
+            if (!command)
+                return;
+            entry->setText(command->text());
+            entry->setIcon(command->icon());
+            entry->setShortcut(command->shortcut());
+            entry->setEnabled(command->isEnabled());
+            entry->setStatusTip(command->statusTip());
+        };
+        mirror();
+        connect(command, &QAction::changed, entry, mirror);
+        connect(entry, &QAction::triggered, command, &QAction::trigger);
+        m_popup->addAction(entry);
+    }
+    m_editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_editor, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        m_popup->popup(m_editor->viewport()->mapToGlobal(pos));
+    });
+}
+
+void TfmTavEditor::FormCreate()
+{
+    TfmTavMain *main = m_main;
+    m_main->setHintHandler([main](const QString &hint) { ShowHint(main, hint); });
+    m_editor->setMaxLength(TextLimit);
+    m_editor->document()->setDefaultFont(defaultEditorFont());
+    QTextCharFormat format;
+    format.setForeground(QColor(Qt::black));
+    m_editor->setCurrentCharFormat(format);
+    SelectionChange();
+}
+
+void TfmTavEditor::showEvent(QShowEvent *event)
+{
+    QMdiSubWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TfmTavEditor::FormShow()
+{
+    ShowCaretPosition();
+    m_editor->document()->setModified(false);
+    RichEditChange();
+    m_editor->setFocus();
+}
+
+void TfmTavEditor::resizeEvent(QResizeEvent *event)
+{
+    QMdiSubWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TfmTavEditor::FormResize()
+{
+    ApplyTextMargins();
+    SelectionChange();
+}
+
+void TfmTavEditor::ApplyTextMargins()
+{
+    m_editor->setTextMargins(TextMargin, TextMargin);
+}
+
+void TfmTavEditor::RichEditChange()
+{
+    ShowModifiedMark(m_editor->document()->isModified());
+}
+
+void TfmTavEditor::AssignDocumentName(const QString &name)
+{
+    // A copy made under the old name would otherwise stay behind.
+    if (name != m_documentName && !m_lastCopy.isEmpty()) {
+        autosave::remove(m_lastCopy);
+        m_lastCopy.clear();
+    }
+    m_documentName = name;
+    const QString fileName = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+    setWindowTitle(QStringLiteral("%1 - %2").arg(fileName, QStringLiteral("Тарнавел")));
+}
+
+QTextCharFormat TfmTavEditor::FormatTarget() const
+{
+    return m_editor->textCursor().hasSelection() ? selectionFormat()
+                                                 : m_editor->currentCharFormat();
+}
+
+void TfmTavEditor::MergeFormatTarget(const QTextCharFormat &format)
+{
+    QTextCursor cursor = m_editor->textCursor();
+    if (cursor.hasSelection())
+        cursor.mergeCharFormat(format);
+    else
+        m_editor->mergeCurrentCharFormat(format);
+}
+
+// The format of the selection's first character, or at the caret.
+QTextCharFormat TfmTavEditor::selectionFormat() const
+{
+    const QTextCursor current = m_editor->textCursor();
+    if (!current.hasSelection())
+        return m_editor->currentCharFormat();
+    QTextCursor first(m_editor->document());
+    first.setPosition(current.selectionStart() + 1);
+    return first.charFormat();
+}
+
+void TfmTavEditor::ShowHint(TfmTavMain *mainWindow, const QString &hint)
+{
+    if (!hint.isEmpty())
+        mainWindow->statusPanel(0)->setText(hint);
+}
+
+void TfmTavEditor::ShowModifiedMark(bool modified)
+{
+    m_main->statusPanel(1)->setText(modified ? QStringLiteral("Изменен") : QString());
+}
+
+QString TfmTavEditor::caretPositionText(int position) const
+{
+    // Lines are the editor's display lines, as the text wraps in the window.
+    QTextDocument *document = m_editor->document();
+    const QTextBlock block = document->findBlock(position);
+    document->documentLayout()->blockBoundingRect(block); // lays out up to here
+    int line = 0;
+    for (QTextBlock b = document->begin(); b.isValid() && b != block; b = b.next())
+        line += qMax(1, b.layout()->lineCount());
+    int lineStart = block.position();
+    if (const QTextLayout *layout = block.layout(); layout && layout->lineCount() > 0) {
+        const QTextLine textLine = layout->lineForTextPosition(position - block.position());
+        if (textLine.isValid()) {
+            line += textLine.lineNumber();
+            lineStart += textLine.textStart();
+        }
+    }
+    return QString::asprintf("Строка: %3d Поз: %3d", line + 1, position - lineStart + 1);
+}
+
+void TfmTavEditor::ShowCaretPosition()
+{
+    m_main->statusPanel(0)->setText(caretPositionText(m_editor->textCursor().selectionStart()));
+}
+
+void TfmTavEditor::SelectionChange()
+{
+    m_syncingToolbar = true;
+    const auto done = qScopeGuard([this] { m_syncingToolbar = false; });
+    const QTextCharFormat format = selectionFormat();
+    const QFont font = format.font().resolve(m_editor->document()->defaultFont());
+    const MainActions &a = m_main->actions();
+    a.FormatBoldCmd->setChecked(font.bold());
+    a.FormatItalicCmd->setChecked(font.italic());
+    a.FormatUnderLineCmd->setChecked(font.underline());
+    a.FormatBullets->setChecked(isBulleted(m_editor->textCursor().currentList()));
+    const FormatControls &controls = m_main->formatControls();
+    const qreal points = font.pointSizeF() > 0 ? font.pointSizeF() : 10.0;
+    controls.FontSize->setText(QString::number(qRound(points)));
+    controls.FontName->setEditText(font.family());
+    const QBrush foreground = format.foreground();
+    controls.ColorBox->setSelected(foreground.style() == Qt::NoBrush ? QColor(Qt::black)
+                                                                      : foreground.color());
+    SyncAlignButtons();
+    ShowCaretPosition();
+}
+
+void TfmTavEditor::SyncAlignButtons()
+{
+    const Qt::Alignment alignment =
+        m_editor->textCursor().blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+    const MainActions &a = m_main->actions();
+    QAction *down = nullptr;
+    if (alignment == Qt::AlignLeft || alignment == Qt::AlignLeading)
+        down = a.FormatAlignLeft;
+    else if (alignment == Qt::AlignRight || alignment == Qt::AlignTrailing)
+        down = a.FormatAlignRight;
+    else if (alignment == Qt::AlignHCenter)
+        down = a.FormatAlignCenter;
+    if (!down)
+        return;
+    for (QAction *button : {a.FormatAlignLeft, a.FormatAlignCenter, a.FormatAlignRight})
+        button->setChecked(button == down);
+}
+
+void TfmTavEditor::FilePrint()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(m_documentName);
+    if (!dialogs::print(this, printer))
+        return;
+    printer.setDocName(m_documentName);
+    if (documentprint::print(*m_editor->document(), printer) < 0) {
+        const QString target = printer.outputFileName().isEmpty() ? printer.printerName()
+                                                                  : printer.outputFileName();
+        qWarning("Printing %s on %s failed", qUtf8Printable(m_documentName), qUtf8Printable(target));
+        prompts::error(this, QStringLiteral("Не удалось напечатать документ \"%1\" на \"%2\".")
+                                 .arg(m_documentName, target));
+    }
+}
+
+QString TfmTavEditor::AutoSaveName() const
+{
+    const QString folder = m_documentName.contains(QLatin1Char('/'))
+                               ? QString()
+                               : SettingsStore::GetStringValue(QStringLiteral("DefSavePath"));
+    return autosave::copyName(m_documentName, folder);
+}
+
+void TfmTavEditor::tmrAutoSaveTimer()
+{
+    const QString path = AutoSaveName();
+    QString error;
+    if (autosave::write(*m_editor->document(), path, &error)) {
+        m_lastCopy = path;
+        m_lastAutoSaveError.clear();
+        return;
+    }
+    // The copy is for a bad day only; a failure is tried again next minute.
+    if (error != m_lastAutoSaveError)
+        qCWarning(lcAutoSave, "Safety copy %s not written: %s", qUtf8Printable(path),
+                  qUtf8Printable(error));
+    m_lastAutoSaveError = error;
+}
+
+bool TfmTavEditor::FormCloseQuery()
+{
+    if (!m_editor->document()->isModified())
+        return true;
+    prompts::Message question;
+    question.parent = this;
+    question.caption = QStringLiteral("Подтвердить");
+    question.text = QStringLiteral("Сохранить изменения в файле %1?").arg(m_documentName);
+    question.buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    switch (prompts::show(question)) {
+    case QMessageBox::Yes:
+        return SaveDocument();
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TfmTavEditor::closeWithoutQuery()
+{
+    m_closeAgreed = true;
+    if (!close())
+        m_closeAgreed = false;
+}
+
+void TfmTavEditor::closeEvent(QCloseEvent *event)
+{
+    if (!m_closeAgreed && !FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
+    if (event->isAccepted())
+        FormClose();
+    else
+        m_closeAgreed = false;
+}
+
+void TfmTavEditor::FormClose()
+{
+    m_autoSaveTimer->stop();
+    autosave::remove(AutoSaveName());
+    if (!m_lastCopy.isEmpty())
+        autosave::remove(m_lastCopy);
+    m_main->documentWindowClosing(this);
+}

@@ -1,0 +1,257 @@
+#include "mainwindow.h"
+
+#include "colorbox.h"
+#include "dialogseam.h"
+#include "editorwindow.h"
+#include "filedialogstate.h"
+#include "libload.h"
+#include "resources.h"
+#include "richedit.h"
+#include "splash.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusTipEvent>
+#include <QStyle>
+#include <QTextEdit>
+#include <QUrl>
+
+#include <algorithm>
+
+TfmTavMain::TfmTavMain(const QSize &screenSize, QWidget *parent)
+    : QMainWindow(parent), m_screenSize(screenSize)
+{
+    resources::init();
+    setObjectName(QStringLiteral("TfmTavMain"));
+    setWindowTitle(QStringLiteral("Тарнавел"));
+    setWindowIcon(resources::programIcon());
+
+    m_actions.create(this);
+    m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setObjectName(QStringLiteral("ClientArea"));
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_mdiArea);
+    m_openDialog = new FileDialogState(QStringLiteral("OpenDialog"),
+                                       QString::fromUtf8(dialogfilters::OpenFilter), QString(), this);
+    m_saveDialog =
+        new FileDialogState(QStringLiteral("SaveDialog"), QString::fromUtf8(dialogfilters::SaveFilter),
+                            QStringLiteral(".doc"), this);
+
+    createMenus();
+    createToolBars();
+    createStatusBar();
+    connectCommands();
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TfmTavMain::subWindowActivated);
+    actlistFileUpdate();
+
+    FormCreate();
+}
+
+TfmTavMain::~TfmTavMain()
+{
+    if (!m_destroyed)
+        FormDestroy();
+}
+
+QLabel *TfmTavMain::statusPanel(int index) const
+{
+    return index >= 0 && index < StatusPanelCount ? m_panels[index] : nullptr;
+}
+
+TfmTavEditor *TfmTavMain::ActiveDocumentWindow() const
+{
+    // The current sub-window stays current while the frame itself is inactive.
+    if (auto *window = qobject_cast<TfmTavEditor *>(m_mdiArea->currentSubWindow()))
+        return window;
+    return m_documents.isEmpty() ? nullptr : m_documents.constLast();
+}
+
+void TfmTavMain::setHintHandler(std::function<void(const QString &)> handler)
+{
+    m_hintHandler = std::move(handler);
+}
+
+void TfmTavMain::connectCommands()
+{
+    const MainActions &a = m_actions;
+    connect(a.FileNewCmd, &QAction::triggered, this, [this] { FileNew(); });
+    connect(a.FileCloseCmd, &QAction::triggered, this, &TfmTavMain::FileClose);
+    connect(a.FilePrintCmd, &QAction::triggered, this, &TfmTavMain::FilePrint);
+    connect(a.FileExitCmd, &QAction::triggered, this, &TfmTavMain::FileExitCmdExecute);
+
+    // The plain editing commands act on the active document's editor.
+    const auto onEditor = [this](void (QTextEdit::*command)()) {
+        return [this, command] {
+            if (TfmTavEditor *window = ActiveDocumentWindow())
+                (window->Editor()->*command)();
+        };
+    };
+    connect(a.EditUndoCmd, &QAction::triggered, this, onEditor(&QTextEdit::undo));
+    connect(a.EditCutCmd, &QAction::triggered, this, onEditor(&QTextEdit::cut));
+    connect(a.EditCopyCmd, &QAction::triggered, this, onEditor(&QTextEdit::copy));
+    connect(a.EditPasteCmd, &QAction::triggered, this, onEditor(&QTextEdit::paste));
+    connect(a.EditSelectAllCmd, &QAction::triggered, this, onEditor(&QTextEdit::selectAll));
+}
+
+TfmTavEditor *TfmTavMain::CreateDocumentWindow()
+{
+    auto *window = new TfmTavEditor(this);
+    m_mdiArea->addSubWindow(window);
+    window->setGeometry(nextDocumentGeometry());
+    ++m_documentsMade;
+    m_documents << window;
+    window->show();
+    actlistFileUpdate();
+    return window;
+}
+
+TfmTavEditor *TfmTavMain::FileNew()
+{
+    ++m_untitledCount;
+    TfmTavEditor *window = CreateDocumentWindow();
+    window->AssignDocumentName(QStringLiteral("Документ%1").arg(m_untitledCount));
+    return window;
+}
+
+// New windows cascade from the top-left corner of the frame's client area,
+// each one title bar further down and right, three quarters of its size.
+QRect TfmTavMain::nextDocumentGeometry() const
+{
+    const QSize area = m_mdiArea->viewport()->size();
+    const QSize size(qMax(320, area.width() * 3 / 4), qMax(200, area.height() * 3 / 4));
+    const int step = qMax(18, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 4);
+    const int room = qMin(area.width() - size.width(), area.height() - size.height());
+    const int places = qMax(1, room / step + 1);
+    const int offset = (m_documentsMade % places) * step;
+    return QRect(QPoint(offset, offset), size);
+}
+
+void TfmTavMain::FileClose()
+{
+    if (TfmTavEditor *window = ActiveDocumentWindow())
+        window->close();
+}
+
+void TfmTavMain::FilePrint()
+{
+    if (TfmTavEditor *window = ActiveDocumentWindow())
+        window->FilePrint();
+}
+
+void TfmTavMain::FileExitCmdExecute()
+{
+    close();
+}
+
+void TfmTavMain::closeEvent(QCloseEvent *event)
+{
+    // Every document is asked first; only when all agree does any close, so
+    // a refusal leaves every window as it was.
+    const QList<TfmTavEditor *> windows = m_documents;
+    for (TfmTavEditor *window : windows) {
+        if (!window->FormCloseQuery()) {
+            event->ignore();
+            return;
+        }
+    }
+    for (TfmTavEditor *window : windows)
+        window->closeWithoutQuery();
+    QMainWindow::closeEvent(event);
+}
+
+bool TfmTavMain::event(QEvent *event)
+{
+    // Hints go to the first status panel through the hint display instead of
+    // covering the panels.
+    if (event->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent *>(event)->tip();
+        if (!tip.isEmpty() && m_hintHandler)
+            m_hintHandler(tip);
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TfmTavMain::subWindowActivated()
+{
+    if (TfmTavEditor *window = qobject_cast<TfmTavEditor *>(m_mdiArea->currentSubWindow())) {
+        window->SelectionChange();
+        window->ShowModifiedMark(window->Editor()->document()->isModified());
+    }
+    actlistFileUpdate();
+}
+
+void TfmTavMain::documentWindowClosing(TfmTavEditor *window)
+{
+    m_documents.removeAll(window);
+    if (m_documents.isEmpty()) {
+        m_panels[0]->clear();
+        m_panels[1]->clear();
+    }
+    actlistFileUpdate();
+}
+
+void TfmTavMain::actlistFileUpdate()
+{
+    const bool any = !m_documents.isEmpty();
+    const MainActions &a = m_actions;
+    for (QAction *action : {a.FileCloseCmd, a.FilePrintAllReportCmd, a.FileSaveCmd,
+                            a.FileSaveAsCmd, a.FilePrintCmd})
+        action->setEnabled(any);
+}
+
+void TfmTavMain::TileItemClick()
+{
+    // One above another, each as wide as the client area; minimized windows
+    // stay where they are.
+    QList<QMdiSubWindow *> windows;
+    const QList<QMdiSubWindow *> stacking = m_mdiArea->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = stacking.crbegin(); it != stacking.crend(); ++it)
+        if ((*it)->isVisible() && !(*it)->isMinimized())
+            windows << *it;
+    if (windows.isEmpty())
+        return;
+    const QSize area = m_mdiArea->viewport()->size();
+    const int count = int(windows.size());
+    const int height = area.height() / count;
+    for (int i = 0; i < count; ++i) {
+        windows[i]->showNormal();
+        const int h = i + 1 == count ? area.height() - i * height : height;
+        windows[i]->setGeometry(0, i * height, area.width(), h);
+    }
+}
+
+void TfmTavMain::CascadeItemClick()
+{
+    m_mdiArea->cascadeSubWindows();
+}
+
+void TfmTavMain::HelpItemClick()
+{
+    const QString page = QString::fromStdString(libload::programFolder()) +
+                         QStringLiteral("phonostat.html");
+    dialogs::openUrl(QUrl::fromLocalFile(page));
+}
+
+void TfmTavMain::AboutItemClick()
+{
+    TfmSplash about;
+    about.PrepareAboutBox();
+    about.exec();
+}
+
+void TfmTavMain::MainSettingsItemClick()
+{
+    openSettingsDialog(false);
+}
+
+void TfmTavMain::PageSetupItemClick()
+{
+    openSettingsDialog(true);
+}

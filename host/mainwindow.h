@@ -1,0 +1,138 @@
+// TfmTavMain: the program's main window, a frame for many document windows,
+// with the menus, the two tool bars, the status bar and the three action
+// lists. It restores and stores its placement through the settings store.
+#pragma once
+
+#include "mainactions.h"
+
+#include <QIcon>
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QSize>
+
+#include <functional>
+
+class FileDialogState;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMdiArea;
+class QMenu;
+class QToolBar;
+class TColorBox;
+class TUpDown;
+class TfmTavEditor;
+
+// The format controls of the standard tool bar.
+struct FormatControls
+{
+    QComboBox *FontName = nullptr;
+    QLineEdit *FontSize = nullptr;
+    TUpDown *UpDown2 = nullptr;
+    TColorBox *ColorBox = nullptr;
+};
+
+class TfmTavMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    static constexpr int StatusPanelCount = 3;
+
+    // `screenSize` stands for the primary screen's size when the placement is
+    // not remembered; an empty size means the real screen.
+    explicit TfmTavMain(const QSize &screenSize = QSize(), QWidget *parent = nullptr);
+    ~TfmTavMain() override;
+
+    const MainActions &actions() const { return m_actions; }
+    const FormatControls &formatControls() const { return m_format; }
+    QLabel *statusPanel(int index) const;
+    QMdiArea *mdiArea() const { return m_mdiArea; }
+    FileDialogState *OpenDialog() const { return m_openDialog; }
+    FileDialogState *SaveDialog() const { return m_saveDialog; }
+    QMenu *CalculatingMenu() const { return m_calculatingMenu; }
+    QToolBar *TnvToolBar() const { return m_tnvToolBar; }
+    // The plug-ins' pictures (16 by 16), in item order.
+    QList<QIcon> &TnvToolBarImg() { return m_tnvToolBarImg; }
+
+    // The open document windows, oldest first, and the active one (or none).
+    QList<TfmTavEditor *> documentWindows() const { return m_documents; }
+    TfmTavEditor *ActiveDocumentWindow() const;
+
+    // Number of untitled documents made since the window was created.
+    int UntitledCount() const { return m_untitledCount; }
+
+    // True when loading the settings failed: the program ends after start-up.
+    bool terminateRequested() const { return m_terminateRequested; }
+
+    // The application-wide hint display: every non-empty hint of a command,
+    // button or menu entry under the mouse is handed to it. None at first.
+    void setHintHandler(std::function<void(const QString &)> handler);
+
+    // Creates and shows a document window, not yet named.
+    TfmTavEditor *CreateDocumentWindow();
+
+    // Commands of the frame.
+    TfmTavEditor *FileNew();
+    void FileClose();
+    void FilePrint();
+    void FileExitCmdExecute();
+    void TileItemClick();
+    void CascadeItemClick();
+    void HelpItemClick();
+    void AboutItemClick();
+    void MainSettingsItemClick();
+    void PageSetupItemClick();
+
+    // Called by a document window as it closes and as its selection changes.
+    void documentWindowClosing(TfmTavEditor *window);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    // Layout (mainlayout.cpp).
+    void createMenus();
+    void createToolBars();
+    void createStatusBar();
+    void rebuildWindowMenu();
+
+    // Start and exit (mainsettings.cpp).
+    void FormCreate();
+    void FillFontNames();
+    bool LoadSettings();
+    void FormDestroy();
+    bool LoadRecentFiles();
+    bool StoreRecentFiles();
+    void LoadPlugIns();
+    void UnloadPlugIns();
+
+    void connectCommands();
+    void subWindowActivated();
+    void actlistFileUpdate();
+    void openSettingsDialog(bool marginsPage);
+    QRect nextDocumentGeometry() const;
+
+    MainActions m_actions;
+    FormatControls m_format;
+    QMdiArea *m_mdiArea = nullptr;
+    QToolBar *m_standardToolBar = nullptr;
+    QToolBar *m_tnvToolBar = nullptr;
+    QMenu *m_windowMenu = nullptr;
+    QMenu *m_calculatingMenu = nullptr;
+    QAction *m_tileItem = nullptr;
+    QAction *m_cascadeItem = nullptr;
+    QLabel *m_panels[StatusPanelCount] = {};
+    FileDialogState *m_openDialog = nullptr;
+    FileDialogState *m_saveDialog = nullptr;
+    QList<QIcon> m_tnvToolBarImg;
+    QList<TfmTavEditor *> m_documents;
+    std::function<void(const QString &)> m_hintHandler;
+    QSize m_screenSize;
+    int m_untitledCount = 0;
+    int m_documentsMade = 0;
+    bool m_terminateRequested = false;
+    bool m_destroyed = false;
+};
