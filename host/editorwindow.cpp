@@ -61,7 +61,11 @@ TfmTavEditor::TfmTavEditor(TfmTavMain *mainWindow) : QMdiSubWindow(nullptr), m_m
     m_editor->setLineWrapMode(QTextEdit::WidgetWidth);
     m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The text margins are the editor's own (ApplyTextMargins); setting this
+    // is no edit the user could undo.
     m_editor->document()->setDocumentMargin(0);
+    m_editor->document()->clearUndoRedoStacks();
+    m_editor->document()->setModified(false);
     QPalette palette = m_editor->palette();
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::Text, Qt::black);
@@ -93,9 +97,9 @@ void TfmTavEditor::createPopup()
     m_popup->setObjectName(QStringLiteral("EditorPopup"));
     const MainActions &a = m_main->actions();
     const std::pair<const char *, QAction *> items[] = {
-        {"pupUndoMenu", a.EditUndoCmd},   {"pupCutMenu", a.EditCutCmd},
-        {"pupCopyMenu", a.EditCopyCmd},   {"pupPasteMenu", a.EditPasteCmd},
-        {"pupFontMenu", a.EditFontCmd},   {"pupSelectAllMenu", a.EditSelectAllCmd}};
+        {"pupUndoMenu", a.EditUndoCmd}, {"pupCutMenu", a.EditCutCmd},
+        {"pupCopyMenu", a.EditCopyCmd}, {"pupPasteMenu", a.EditPasteCmd},
+        {"pupFontMenu", a.EditFontCmd}, {"pupSelectAllMenu", a.EditSelectAllCmd}};
     for (const auto &[name, command] : items) {
         // The entry mirrors its command: caption, shortcut, picture, state.
         auto *entry = new QAction(m_popup);
@@ -116,9 +120,8 @@ void TfmTavEditor::createPopup()
         m_popup->addAction(entry);
     }
     m_editor->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_editor, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        m_popup->popup(m_editor->viewport()->mapToGlobal(pos));
-    });
+    connect(m_editor, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_popup->popup(m_editor->viewport()->mapToGlobal(pos)); });
 }
 
 void TfmTavEditor::FormCreate()
@@ -263,7 +266,7 @@ void TfmTavEditor::SelectionChange()
     controls.FontName->setEditText(font.family());
     const QBrush foreground = format.foreground();
     controls.ColorBox->setSelected(foreground.style() == Qt::NoBrush ? QColor(Qt::black)
-                                                                      : foreground.color());
+                                                                     : foreground.color());
     SyncAlignButtons();
     ShowCaretPosition();
 }
@@ -294,9 +297,10 @@ void TfmTavEditor::FilePrint()
         return;
     printer.setDocName(m_documentName);
     if (documentprint::print(*m_editor->document(), printer) < 0) {
-        const QString target = printer.outputFileName().isEmpty() ? printer.printerName()
-                                                                  : printer.outputFileName();
-        qWarning("Printing %s on %s failed", qUtf8Printable(m_documentName), qUtf8Printable(target));
+        const QString target =
+            printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+        qWarning("Printing %s on %s failed", qUtf8Printable(m_documentName),
+                 qUtf8Printable(target));
         prompts::error(this, QStringLiteral("Не удалось напечатать документ \"%1\" на \"%2\".")
                                  .arg(m_documentName, target));
     }

@@ -15,8 +15,8 @@ class FileDialogState : public QObject
 public:
     // `filter` is written "Description|mask|Description|mask|..."; the
     // default extension is with its dot (".doc") or empty.
-    FileDialogState(const QString &objectName, const QString &filter,
-                    const QString &defaultExt, QObject *parent = nullptr);
+    FileDialogState(const QString &objectName, const QString &filter, const QString &defaultExt,
+                    QObject *parent = nullptr);
 
     QString filter() const { return m_filter; }
     QString defaultExt() const { return m_defaultExt; }

@@ -16,8 +16,8 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(resources::programIcon());
     startup::installTranslations(app);
 
-    std::unique_ptr<QWidget> window =
-        startup::run([] { return std::make_unique<TfmTavMain>(); }, QCoreApplication::arguments().mid(1));
+    std::unique_ptr<QWidget> window = startup::run([] { return std::make_unique<TfmTavMain>(); },
+                                                   QCoreApplication::arguments().mid(1));
     auto *mainWindow = static_cast<TfmTavMain *>(window.get());
     if (mainWindow->terminateRequested())
         return EXIT_FAILURE;

@@ -9,7 +9,11 @@
 
 namespace {
 
-enum class List { File, Edit };
+enum class List
+{
+    File,
+    Edit
+};
 
 struct ActionRow
 {
@@ -18,7 +22,7 @@ struct ActionRow
     List list;
     const char *category;
     const char *caption;
-    const char *hint; // empty: none
+    const char *hint;     // empty: none
     const char *shortcut; // portable text, empty: none
     int image;            // -1: none
     int tag;
@@ -32,18 +36,18 @@ const ActionRow rows[] = {
      "Создание нового файла", "Ctrl+N", TI::New, 0, false},
     {&MainActions::FileOpenCmd, "FileOpenCmd", List::File, "File", "&Открыть...",
      "Открытие существующего файла", "Ctrl+O", TI::Open, 0, false},
-    {&MainActions::FileCloseCmd, "FileCloseCmd", List::File, "File", "&Закрыть",
-     "Закрыть документ", "", -1, 0, false},
+    {&MainActions::FileCloseCmd, "FileCloseCmd", List::File, "File", "&Закрыть", "Закрыть документ",
+     "", -1, 0, false},
     {&MainActions::FileSaveCmd, "FileSaveCmd", List::File, "File", "&Сохранить", "", "", TI::Save,
      0, false},
-    {&MainActions::FileSaveAsCmd, "FileSaveAsCmd", List::File, "File", "Сохранить &как", "", "",
-     -1, 0, false},
+    {&MainActions::FileSaveAsCmd, "FileSaveAsCmd", List::File, "File", "Сохранить &как", "", "", -1,
+     0, false},
     {&MainActions::FilePrintCmd, "FilePrintCmd", List::File, "File", "Печать", "Печать файла",
      "Ctrl+P", TI::Print, 0, false},
     {&MainActions::FilePrintAllReportCmd, "FilePrintAllReportCmd", List::File, "File",
      "Распечатать полный отчет", "Распечатать полный отчет", "", TI::PrintAllReport, 0, false},
-    {&MainActions::FileExitCmd, "FileExitCmd", List::File, "File", "В&ыход",
-     "Выход из приложения", "Alt+X", -1, 0, false},
+    {&MainActions::FileExitCmd, "FileExitCmd", List::File, "File", "В&ыход", "Выход из приложения",
+     "Alt+X", -1, 0, false},
     {&MainActions::EditUndoCmd, "EditUndoCmd", List::Edit, "Edit", "&Отменить",
      "Отмена последнего действия", "Ctrl+Z", TI::Undo, 0, false},
     {&MainActions::EditCutCmd, "EditCutCmd", List::Edit, "Edit", "Вы&резать",
@@ -60,14 +64,14 @@ const ActionRow rows[] = {
      "Жирный шрифт", "Ctrl+B", TI::Bold, 0, true},
     {&MainActions::FormatItalicCmd, "FormatItalicCmd", List::Edit, "Format", "&Курсив", "Курсив",
      "Ctrl+I", TI::Italic, 0, true},
-    {&MainActions::FormatUnderLineCmd, "FormatUnderLineCmd", List::Edit, "Format",
-     "&Подчеркнутый", "Подчеркнутый", "Ctrl+U", TI::Underline, 0, true},
+    {&MainActions::FormatUnderLineCmd, "FormatUnderLineCmd", List::Edit, "Format", "&Подчеркнутый",
+     "Подчеркнутый", "Ctrl+U", TI::Underline, 0, true},
     {&MainActions::FormatAlignLeft, "FormatAlignLeft", List::Edit, "Format", "По &левому краю",
      "Выравнивание по левому краю", "", TI::AlignLeft, 0, true},
     {&MainActions::FormatAlignCenter, "FormatAlignCenter", List::Edit, "Format", "По &центру",
      "Выравнивание по центру", "", TI::AlignCenter, 2, true},
-    {&MainActions::FormatAlignRight, "FormatAlignRight", List::Edit, "Format",
-     "По п&равому краю", "Выравнивание по правому краю", "", TI::AlignRight, 1, true},
+    {&MainActions::FormatAlignRight, "FormatAlignRight", List::Edit, "Format", "По п&равому краю",
+     "Выравнивание по правому краю", "", TI::AlignRight, 1, true},
     {&MainActions::FormatBullets, "FormatBullets", List::Edit, "Format", "&Маркеры списка",
      "Маркеры списка", "", TI::Bullets, 0, true},
 };

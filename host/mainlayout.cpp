@@ -102,8 +102,9 @@ void TfmTavMain::rebuildWindowMenu()
     int number = 0;
     for (TfmTavEditor *window : std::as_const(m_documents)) {
         ++number;
-        const QString caption = number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(window->windowTitle())
-                                            : QStringLiteral("%1 %2").arg(number).arg(window->windowTitle());
+        const QString caption =
+            number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(window->windowTitle())
+                        : QStringLiteral("%1 %2").arg(number).arg(window->windowTitle());
         QAction *entry = m_windowMenu->addAction(caption);
         entry->setCheckable(true);
         entry->setChecked(window == active);

@@ -52,8 +52,8 @@ bool TfmTavMain::LoadSettings()
     for (const char *key : marginKeys)
         if (!CheckValueExists(QLatin1String(key)) && !SetFloatValue(QLatin1String(key), 2.0))
             return false;
-    const QString css = QString::fromStdString(libload::programFolder()) +
-                        QStringLiteral("phonostat.css");
+    const QString css =
+        QString::fromStdString(libload::programFolder()) + QStringLiteral("phonostat.css");
     if (!SetStringValue(QStringLiteral("CSSPath"), css))
         return false;
 
@@ -62,7 +62,8 @@ bool TfmTavMain::LoadSettings()
                              : m_screenSize;
     if (GetBoolValue(QStringLiteral("SaveFormPosition"))) {
         QRect stored(GetIntValue(QStringLiteral("fmLeft")), GetIntValue(QStringLiteral("fmTop")),
-                     GetIntValue(QStringLiteral("fmWidth")), GetIntValue(QStringLiteral("fmHeight")));
+                     GetIntValue(QStringLiteral("fmWidth")),
+                     GetIntValue(QStringLiteral("fmHeight")));
         // A placement never stored (the switch was just turned on) would give
         // a window without size.
         if (stored.width() <= 0 || stored.height() <= 0)
@@ -94,9 +95,10 @@ void TfmTavMain::FormDestroy()
                      SetIntValue(QStringLiteral("fmHeight"), height()) &&
                      SetIntValue(QStringLiteral("fmTop"), y()) &&
                      SetIntValue(QStringLiteral("fmLeft"), x());
-        stored = stored &&
-                 SetStringValue(QStringLiteral("LastSavedDir"), folderPart(m_saveDialog->fileName())) &&
-                 SetIntValue(QStringLiteral("WinStat"), placement::stateCode(windowState()));
+        stored =
+            stored &&
+            SetStringValue(QStringLiteral("LastSavedDir"), folderPart(m_saveDialog->fileName())) &&
+            SetIntValue(QStringLiteral("WinStat"), placement::stateCode(windowState()));
     }
     if (stored && GetBoolValue(QStringLiteral("SaveRecentFiles")))
         stored = StoreRecentFiles();

@@ -37,11 +37,12 @@ TfmTavMain::TfmTavMain(const QSize &screenSize, QWidget *parent)
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdiArea);
-    m_openDialog = new FileDialogState(QStringLiteral("OpenDialog"),
-                                       QString::fromUtf8(dialogfilters::OpenFilter), QString(), this);
-    m_saveDialog =
-        new FileDialogState(QStringLiteral("SaveDialog"), QString::fromUtf8(dialogfilters::SaveFilter),
-                            QStringLiteral(".doc"), this);
+    m_openDialog =
+        new FileDialogState(QStringLiteral("OpenDialog"),
+                            QString::fromUtf8(dialogfilters::OpenFilter), QString(), this);
+    m_saveDialog = new FileDialogState(QStringLiteral("SaveDialog"),
+                                       QString::fromUtf8(dialogfilters::SaveFilter),
+                                       QStringLiteral(".doc"), this);
 
     createMenus();
     createToolBars();
@@ -201,8 +202,8 @@ void TfmTavMain::actlistFileUpdate()
 {
     const bool any = !m_documents.isEmpty();
     const MainActions &a = m_actions;
-    for (QAction *action : {a.FileCloseCmd, a.FilePrintAllReportCmd, a.FileSaveCmd,
-                            a.FileSaveAsCmd, a.FilePrintCmd})
+    for (QAction *action :
+         {a.FileCloseCmd, a.FilePrintAllReportCmd, a.FileSaveCmd, a.FileSaveAsCmd, a.FilePrintCmd})
         action->setEnabled(any);
 }
 
@@ -234,8 +235,8 @@ void TfmTavMain::CascadeItemClick()
 
 void TfmTavMain::HelpItemClick()
 {
-    const QString page = QString::fromStdString(libload::programFolder()) +
-                         QStringLiteral("phonostat.html");
+    const QString page =
+        QString::fromStdString(libload::programFolder()) + QStringLiteral("phonostat.html");
     dialogs::openUrl(QUrl::fromLocalFile(page));
 }
 

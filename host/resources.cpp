@@ -57,7 +57,8 @@ QIcon svgIcon(const QString &path, std::initializer_list<int> sides)
 
 QIcon programIcon()
 {
-    static const QIcon icon = svgIcon(QStringLiteral(":/tarnavel/images/tarnavel.svg"), {16, 24, 32, 48, 64, 128});
+    static const QIcon icon =
+        svgIcon(QStringLiteral(":/tarnavel/images/tarnavel.svg"), {16, 24, 32, 48, 64, 128});
     return icon;
 }
 

@@ -37,8 +37,9 @@ qint64 TRichEdit::room() const
 void TRichEdit::keyPressEvent(QKeyEvent *event)
 {
     const QString text = event->text();
-    const bool inserts = !text.isEmpty() && (text.at(0).isPrint() || text.at(0) == QLatin1Char('\r') ||
-                                             text.at(0) == QLatin1Char('\t'));
+    const bool inserts =
+        !text.isEmpty() && (text.at(0).isPrint() || text.at(0) == QLatin1Char('\r') ||
+                            text.at(0) == QLatin1Char('\t'));
     if (inserts && !isReadOnly() && room() < text.size()) {
         QApplication::beep();
         event->accept();

@@ -18,18 +18,20 @@ const QColor Maroon(0x80, 0x00, 0x00);
 
 const QStringList &bookAntiqua()
 {
-    static const QStringList families = {
-        QStringLiteral("Book Antiqua"), QStringLiteral("Palatino Linotype"),
-        QStringLiteral("P052"),         QStringLiteral("URW Palladio L"),
-        QStringLiteral("TeX Gyre Pagella"), QStringLiteral("serif")};
+    static const QStringList families = {QStringLiteral("Book Antiqua"),
+                                         QStringLiteral("Palatino Linotype"),
+                                         QStringLiteral("P052"),
+                                         QStringLiteral("URW Palladio L"),
+                                         QStringLiteral("TeX Gyre Pagella"),
+                                         QStringLiteral("serif")};
     return families;
 }
 
 const QStringList &timesNewRoman()
 {
-    static const QStringList families = {
-        QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
-        QStringLiteral("Nimbus Roman"), QStringLiteral("serif")};
+    static const QStringList families = {QStringLiteral("Times New Roman"),
+                                         QStringLiteral("Liberation Serif"),
+                                         QStringLiteral("Nimbus Roman"), QStringLiteral("serif")};
     return families;
 }
 

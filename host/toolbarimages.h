@@ -6,7 +6,8 @@
 
 namespace ToolbarImages {
 
-enum Image {
+enum Image
+{
     New = 0,
     Open = 1,
     Save = 2,

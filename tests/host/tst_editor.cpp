@@ -1,0 +1,440 @@
+// The document window: caption, status panels, the format controls, the close
+// query, the safety copy and the text limit.
+#include "autosave.h"
+#include "colorbox.h"
+#include "editorwindow.h"
+#include "mainwindow.h"
+#include "richedit.h"
+#include "settingsstore.h"
+#include "testhelpers.h"
+#include "teststore.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTimer>
+
+class EditorTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { m_guard = guardAgainstMessageBoxes(); }
+    void init();
+    void cleanup();
+    void newWindow();
+    void captionFromName_data();
+    void captionFromName();
+    void caretPosition();
+    void caretPositionCountsWrappedLines();
+    void modifiedMark();
+    void selectionWritesFormatControls();
+    void popupMirrorsCommands();
+    void closeQuery_data();
+    void closeQuery();
+    void closeQueryOfUntitledKeepsText();
+    void autoSaveName_data();
+    void autoSaveName();
+    void autoSaveWritesAndDeletes();
+    void autoSaveFailuresAreQuiet();
+    void autoSaveFollowsRename();
+    void sharedCopyName();
+    void textLimit();
+
+private:
+    std::unique_ptr<NoStore> m_noStore;
+    std::unique_ptr<TfmTavMain> m_main;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<MessageRecorder> m_guard;
+};
+
+void EditorTest::init()
+{
+    m_noStore = std::make_unique<NoStore>();
+    m_main = std::make_unique<TfmTavMain>(QSize(1024, 768));
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    m_dir = std::make_unique<QTemporaryDir>();
+}
+
+void EditorTest::cleanup()
+{
+    // Whatever a test left changed is dropped without asking.
+    MessageRecorder answers(QMessageBox::No);
+    m_main->close();
+    m_main.reset();
+    m_noStore.reset();
+    m_dir.reset();
+}
+
+void EditorTest::newWindow()
+{
+    TfmTavEditor *window = m_main->FileNew();
+    QCOMPARE(window->windowTitle(), QStringLiteral("Документ1 - Тарнавел"));
+    QCOMPARE(m_main->statusPanel(0)->text(), QStringLiteral("Строка:   1 Поз:   1"));
+    QCOMPARE(m_main->statusPanel(1)->text(), QString());
+    auto *editor = window->findChild<QTextEdit *>("Editor");
+    QCOMPARE(editor, window->Editor());
+    QCOMPARE(window->widget(), editor); // fills the window
+    QTRY_VERIFY(editor->hasFocus());
+    QCOMPARE(editor->document()->defaultFont().family(), QStringLiteral("Times New Roman"));
+    QCOMPARE(editor->document()->defaultFont().pointSize(), 10);
+    QCOMPARE(window->Editor()->maxLength(), 16777216);
+    QCOMPARE(window->tmrAutoSave()->interval(), 60000);
+    QVERIFY(window->tmrAutoSave()->isActive());
+    QCOMPARE(editor->viewport()->geometry().left() - editor->contentsRect().left(), 6);
+    QCOMPARE(editor->contentsRect().right() - editor->verticalScrollBar()->width() -
+                 editor->viewport()->geometry().right(),
+             6);
+    QVERIFY(!editor->document()->isUndoAvailable());
+    QVERIFY(!window->SyncingToolbar());
+}
+
+void EditorTest::captionFromName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("path") << "/home/writer/texts/report.rtf"
+                          << "report.rtf - Тарнавел";
+    QTest::newRow("untitled") << "Документ3"
+                              << "Документ3 - Тарнавел";
+    QTest::newRow("empty") << ""
+                           << " - Тарнавел";
+}
+
+void EditorTest::captionFromName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    TfmTavEditor *window = m_main->CreateDocumentWindow();
+    QCOMPARE(window->windowTitle(), QStringLiteral("Тарнавел"));
+    window->AssignDocumentName(name);
+    QCOMPARE(window->DocumentName(), name);
+    QCOMPARE(window->windowTitle(), caption);
+}
+
+void EditorTest::caretPosition()
+{
+    TfmTavEditor *window = m_main->FileNew();
+    window->Editor()->setPlainText("первая строка\nвторая строка\nтретья");
+    QTextCursor cursor = window->Editor()->textCursor();
+    cursor.setPosition(window->Editor()->document()->findBlockByNumber(1).position() + 2);
+    window->Editor()->setTextCursor(cursor);
+    QCOMPARE(m_main->statusPanel(0)->text(), QStringLiteral("Строка:   2 Поз:   3"));
+    cursor.movePosition(QTextCursor::End);
+    window->Editor()->setTextCursor(cursor);
+    QCOMPARE(m_main->statusPanel(0)->text(), QStringLiteral("Строка:   3 Поз:   7"));
+}
+
+void EditorTest::caretPositionCountsWrappedLines()
+{
+    TfmTavEditor *window = m_main->FileNew();
+    window->resize(300, 300);
+    const QString word = QStringLiteral("слово ");
+    window->Editor()->setPlainText(word.repeated(100) + "\nконец");
+    QTextCursor cursor = window->Editor()->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    window->Editor()->setTextCursor(cursor);
+    const QTextBlock first = window->Editor()->document()->firstBlock();
+    const int wrapped = first.layout()->lineCount();
+    QVERIFY(wrapped > 3);
+    QCOMPARE(m_main->statusPanel(0)->text(),
+             QString::asprintf("Строка: %3d Поз:   6", wrapped + 1));
+}
+
+void EditorTest::modifiedMark()
+{
+    TfmTavEditor *window = m_main->FileNew();
+    QTest::keyClick(window->Editor(), Qt::Key_A);
+    QCOMPARE(m_main->statusPanel(1)->text(), QStringLiteral("Изменен"));
+    window->Editor()->document()->setModified(false);
+    QCOMPARE(m_main->statusPanel(1)->text(), QString());
+    window->Editor()->undo();
+    QCOMPARE(m_main->statusPanel(1)->text(), QStringLiteral("Изменен"));
+}
+
+void EditorTest::selectionWritesFormatControls()
+{
+    TfmTavEditor *window = m_main->FileNew();
+    QTextEdit *editor = window->Editor();
+    editor->setPlainText("обычный жирный\nпо центру");
+    QTextCursor cursor(editor->document());
+    cursor.setPosition(8);
+    cursor.setPosition(14, QTextCursor::KeepAnchor);
+    QTextCharFormat format;
+    format.setFontWeight(QFont::Bold);
+    format.setFontItalic(true);
+    format.setFontPointSize(14);
+    format.setFontFamilies({QStringLiteral("DejaVu Sans")});
+    format.setForeground(QColor(0xFF, 0, 0));
+    cursor.mergeCharFormat(format);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    QTextCursor second(editor->document()->findBlockByNumber(1));
+    second.mergeBlockFormat(centred);
+
+    // Every write into the controls happens with SyncingToolbar set.
+    const FormatControls &controls = m_main->formatControls();
+    QList<bool> syncing;
+    connect(controls.FontSize, &QLineEdit::textChanged, this,
+            [&] { syncing << window->SyncingToolbar(); });
+    editor->setTextCursor(cursor);
+    const MainActions &a = m_main->actions();
+    QVERIFY(a.FormatBoldCmd->isChecked());
+    QVERIFY(a.FormatItalicCmd->isChecked());
+    QVERIFY(!a.FormatUnderLineCmd->isChecked());
+    QCOMPARE(controls.FontSize->text(), QStringLiteral("14"));
+    QCOMPARE(controls.FontName->currentText(), QStringLiteral("DejaVu Sans"));
+    QCOMPARE(controls.ColorBox->selected(), QColor(0xFF, 0, 0));
+    QVERIFY(a.FormatAlignLeft->isChecked());
+    QVERIFY(!syncing.isEmpty() && !syncing.contains(false));
+    QVERIFY(!window->SyncingToolbar());
+
+    cursor.setPosition(second.position() + 1);
+    editor->setTextCursor(cursor);
+    QVERIFY(!a.FormatBoldCmd->isChecked());
+    QCOMPARE(controls.FontSize->text(), QStringLiteral("10"));
+    QCOMPARE(controls.FontName->currentText(), QStringLiteral("Times New Roman"));
+    QCOMPARE(controls.ColorBox->selected(), QColor(Qt::black));
+    QVERIFY(a.FormatAlignCenter->isChecked());
+    QVERIFY(!a.FormatAlignLeft->isChecked() && !a.FormatAlignRight->isChecked());
+
+    // Justified text leaves the alignment buttons as they were.
+    QTextBlockFormat justified;
+    justified.setAlignment(Qt::AlignJustify);
+    QTextCursor(editor->document()->firstBlock()).mergeBlockFormat(justified);
+    cursor.setPosition(1);
+    editor->setTextCursor(cursor);
+    QVERIFY(a.FormatAlignCenter->isChecked());
+    QCOMPARE(editor->toPlainText(), QStringLiteral("обычный жирный\nпо центру")); // unchanged
+}
+
+void EditorTest::popupMirrorsCommands()
+{
+    TfmTavEditor *window = m_main->FileNew();
+    QMenu *popup = window->findChild<QMenu *>("EditorPopup");
+    QVERIFY(popup);
+    const QList<QAction *> entries = popup->actions();
+    QStringList names;
+    for (QAction *entry : entries)
+        names << entry->objectName();
+    QCOMPARE(names, QStringList({"pupUndoMenu", "pupCutMenu", "pupCopyMenu", "pupPasteMenu",
+                                 "pupFontMenu", "pupSelectAllMenu"}));
+    const MainActions &a = m_main->actions();
+    QCOMPARE(entries[1]->text(), a.EditCutCmd->text());
+    QCOMPARE(entries[1]->shortcut(), a.EditCutCmd->shortcut());
+    a.EditCutCmd->setEnabled(false);
+    QVERIFY(!entries[1]->isEnabled());
+    a.EditCutCmd->setEnabled(true);
+
+    window->Editor()->setPlainText("всё");
+    entries[5]->trigger();
+    QCOMPARE(window->Editor()->textCursor().selectedText(), QStringLiteral("всё"));
+}
+
+void EditorTest::closeQuery_data()
+{
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("folderExists");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("unchanged") << false << int(QMessageBox::Cancel) << true << false << true
+                               << false;
+    QTest::newRow("Cancel") << true << int(QMessageBox::Cancel) << true << true << false << false;
+    QTest::newRow("No") << true << int(QMessageBox::No) << true << true << true << false;
+    QTest::newRow("Yes") << true << int(QMessageBox::Yes) << true << true << true << true;
+    QTest::newRow("Yes, save fails")
+        << true << int(QMessageBox::Yes) << false << true << false << false;
+}
+
+void EditorTest::closeQuery()
+{
+    QFETCH(bool, modified);
+    QFETCH(int, answer);
+    QFETCH(bool, folderExists);
+    QFETCH(bool, asked);
+    QFETCH(bool, closed);
+    QFETCH(bool, saved);
+    TfmTavEditor *window = m_main->FileNew();
+    const QString name = m_dir->filePath(folderExists ? "a.rtf" : "missing/a.rtf");
+    window->AssignDocumentName(name);
+    if (modified)
+        window->Editor()->insertPlainText("новый текст");
+
+    MessageRecorder messages;
+    messages.answer(QMessageBox::StandardButton(answer));
+    QPointer<TfmTavEditor> guard(window);
+    QCOMPARE(window->close(), closed);
+    QCOMPARE(messages.messages.size(), asked ? 1 : 0);
+    if (asked) {
+        const prompts::Message &m = messages.messages[0];
+        QCOMPARE(m.caption, QStringLiteral("Подтвердить"));
+        QCOMPARE(m.text, QStringLiteral("Сохранить изменения в файле %1?").arg(name));
+        QCOMPARE(m.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(m.icon, QMessageBox::NoIcon);
+    }
+    QCOMPARE(QFile::exists(name), saved);
+    if (saved) {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().startsWith("{\\rtf"));
+    }
+    if (closed) {
+        QTRY_VERIFY(guard.isNull());
+        QVERIFY(!m_main->documentWindows().contains(window));
+    } else {
+        QVERIFY(!guard.isNull());
+        QVERIFY(window->Editor()->document()->isModified()); // the text is kept
+    }
+}
+
+void EditorTest::closeQueryOfUntitledKeepsText()
+{
+    // Yes for a document that could not be saved keeps it open with its text.
+    TfmTavEditor *window = m_main->FileNew();
+    window->Editor()->insertPlainText("несохраненный текст");
+    MessageRecorder messages;
+    messages.answer(QMessageBox::Yes);
+    QVERIFY(!window->close());
+    QCOMPARE(messages.messages.size(), 1);
+    QCOMPARE(messages.messages[0].text, QStringLiteral("Сохранить изменения в файле Документ1?"));
+    QCOMPARE(window->Editor()->toPlainText(), QStringLiteral("несохраненный текст"));
+}
+
+void EditorTest::autoSaveName_data()
+{
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("copy");
+    QTest::newRow("file") << "/texts/a.rtf"
+                          << "/work/"
+                          << "/texts/.~$a.rtf";
+    QTest::newRow("untitled") << "Документ3"
+                              << "/work/"
+                              << "/work/.~$Документ3";
+    QTest::newRow("untitled, no folder") << "Документ3"
+                                         << ""
+                                         << ".~$Документ3";
+    QTest::newRow("no name") << ""
+                             << "/work/"
+                             << "/work/.~$";
+    QTest::newRow("txt keeps its extension") << "/t/b.txt"
+                                             << ""
+                                             << "/t/.~$b.txt";
+}
+
+void EditorTest::autoSaveName()
+{
+    QFETCH(QString, document);
+    QFETCH(QString, folder);
+    QFETCH(QString, copy);
+    QCOMPARE(autosave::copyName(document, folder), copy);
+}
+
+void EditorTest::autoSaveWritesAndDeletes()
+{
+    FakeStore store;
+    SettingsStore::SetStringValue("DefSavePath", m_dir->path() + "/");
+    TfmTavEditor *untitled = m_main->FileNew();
+    untitled->Editor()->setPlainText("Страховая копия");
+    const QString copy = m_dir->filePath(".~$Документ1");
+    QCOMPARE(untitled->AutoSaveName(), copy);
+    untitled->tmrAutoSaveTimer();
+    QFile file(copy);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith("{\\rtf"));
+    file.close();
+    untitled->tmrAutoSaveTimer(); // replaces the copy
+    QVERIFY(QFile::exists(copy));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    MessageRecorder messages(QMessageBox::No);
+    QVERIFY(untitled->close());
+    QVERIFY(!QFile::exists(copy));
+
+    // The copies of windows still open go when the program exits normally.
+    TfmTavEditor *other = m_main->FileNew();
+    other->tmrAutoSaveTimer();
+    QVERIFY(QFile::exists(other->AutoSaveName()));
+    const QString otherCopy = other->AutoSaveName();
+    QVERIFY(m_main->close());
+    QVERIFY(!QFile::exists(otherCopy));
+}
+
+void EditorTest::autoSaveFailuresAreQuiet()
+{
+    TfmTavEditor *window = m_main->FileNew();
+    window->AssignDocumentName(m_dir->filePath("no/such/folder/a.rtf"));
+    MessageRecorder messages;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Safety copy .* not written"));
+    window->tmrAutoSaveTimer();
+    window->tmrAutoSaveTimer(); // the same failure is not logged again
+    QVERIFY(messages.messages.isEmpty());
+    QVERIFY(!QFile::exists(window->AutoSaveName()));
+}
+
+void EditorTest::autoSaveFollowsRename()
+{
+    TfmTavEditor *window = m_main->FileNew();
+    window->AssignDocumentName(m_dir->filePath("old.rtf"));
+    window->tmrAutoSaveTimer();
+    const QString oldCopy = m_dir->filePath(".~$old.rtf");
+    QVERIFY(QFile::exists(oldCopy));
+    window->AssignDocumentName(m_dir->filePath("new.rtf"));
+    QVERIFY(!QFile::exists(oldCopy));
+    window->tmrAutoSaveTimer();
+    QVERIFY(QFile::exists(m_dir->filePath(".~$new.rtf")));
+}
+
+void EditorTest::sharedCopyName()
+{
+    // Two windows on one file share the copy; closing one deletes it and the
+    // other's next tick writes it again.
+    const QString name = m_dir->filePath("same.rtf");
+    TfmTavEditor *one = m_main->FileNew();
+    TfmTavEditor *two = m_main->FileNew();
+    one->AssignDocumentName(name);
+    two->AssignDocumentName(name);
+    two->tmrAutoSaveTimer();
+    QVERIFY(QFile::exists(one->AutoSaveName()));
+    QVERIFY(one->close());
+    QVERIFY(!QFile::exists(two->AutoSaveName()));
+    two->tmrAutoSaveTimer();
+    QVERIFY(QFile::exists(two->AutoSaveName()));
+}
+
+void EditorTest::textLimit()
+{
+    TfmTavEditor *window = m_main->FileNew();
+    TRichEdit *editor = window->Editor();
+    editor->setMaxLength(10);
+    editor->setPlainText("12345678");
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor, "abcd");
+    QCOMPARE(editor->toPlainText(), QStringLiteral("12345678ab"));
+
+    // A paste gets in as far as there is room; a selection makes room.
+    QApplication::clipboard()->setText("вставка длиннее предела");
+    editor->setPlainText("123");
+    editor->moveCursor(QTextCursor::End);
+    editor->paste();
+    QCOMPARE(editor->toPlainText(), QStringLiteral("123вставка"));
+    editor->selectAll();
+    editor->paste();
+    QCOMPARE(editor->toPlainText(), QStringLiteral("вставка дл"));
+}
+
+QTEST_MAIN(EditorTest)
+#include "tst_editor.moc"

@@ -1,0 +1,573 @@
+// The main window: layout, commands, placement through the settings store,
+// exit, hints, help.
+#include "colorbox.h"
+#include "editorwindow.h"
+#include "filedialogstate.h"
+#include "libload.h"
+#include "mainwindow.h"
+#include "placement.h"
+#include "richedit.h"
+#include "settingsstore.h"
+#include "testhelpers.h"
+#include "teststore.h"
+#include "toolbarimages.h"
+#include "updown.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusTipEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+using namespace SettingsStore;
+
+namespace {
+
+QStringList namesOf(const QList<QAction *> &actions)
+{
+    QStringList names;
+    for (QAction *action : actions)
+        names << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
+    return names;
+}
+
+QStringList toolBarItems(QToolBar *bar)
+{
+    QStringList names;
+    for (QAction *action : bar->actions())
+        names << (action->isSeparator() ? QStringLiteral("-")
+                                        : bar->widgetForAction(action)->objectName());
+    return names;
+}
+
+void storePlacement(int left, int top, int width, int height, int state)
+{
+    SetBoolValue("SaveFormPosition", true);
+    SetIntValue("fmLeft", left);
+    SetIntValue("fmTop", top);
+    SetIntValue("fmWidth", width);
+    SetIntValue("fmHeight", height);
+    SetIntValue("WinStat", state);
+}
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { m_guard = guardAgainstMessageBoxes(); }
+    void layout();
+    void menus();
+    void actionTable_data();
+    void actionTable();
+    void toolbarImagesDraw();
+    void dialogFilters();
+    void placementWithoutStore();
+    void placementRestored();
+    void maximizedExitKeepsPlacement();
+    void startWritesMarginsAndStyleSheet();
+    void exitStoresSaveFolder();
+    void storeFailures();
+    void untitledNumbers();
+    void fileCommandsFollowDocuments();
+    void windowMenuAndTiling();
+    void exitAsksEveryDocumentFirst();
+    void hintsGoToFirstPanel();
+    void helpOpensPageInProgramFolder();
+
+private:
+    std::unique_ptr<MessageRecorder> m_guard;
+};
+
+void MainWindowTest::layout()
+{
+    NoStore noStore;
+    TfmTavMain main;
+    QCOMPARE(main.windowTitle(), QStringLiteral("Тарнавел"));
+    QVERIFY(main.mdiArea());
+    auto *standard = main.findChild<QToolBar *>("StandardToolBar");
+    QVERIFY(standard);
+    QCOMPARE(toolBarItems(standard), QStringList({"NewButton",
+                                                  "OpenButton",
+                                                  "SaveButton",
+                                                  "PrintButton",
+                                                  "PrintAllReportButton",
+                                                  "-",
+                                                  "CutButton",
+                                                  "CopyButton",
+                                                  "PasteButton",
+                                                  "UndoButton",
+                                                  "-",
+                                                  "FontName",
+                                                  "-",
+                                                  "FontSize",
+                                                  "UpDown2",
+                                                  "-",
+                                                  "BoldButton",
+                                                  "ItalicButton",
+                                                  "UnderLineButton",
+                                                  "-",
+                                                  "LeftAlign",
+                                                  "CenterAlign",
+                                                  "RightAlign",
+                                                  "-",
+                                                  "BulletsButton",
+                                                  "-",
+                                                  "ColorBox"}));
+    const FormatControls &format = main.formatControls();
+    QCOMPARE(format.FontName->width(), 125);
+    QVERIFY(format.FontName->count() > 0);
+    QCOMPARE(format.FontSize->text(), QStringLiteral("0"));
+    QCOMPARE(format.FontSize->width(), 26);
+    QCOMPARE(format.ColorBox->count(), 16);
+    QCOMPARE(format.ColorBox->width(), 40);
+    QCOMPARE(format.UpDown2->minimum(), 0);
+    QCOMPARE(format.UpDown2->maximum(), 100);
+    QVERIFY(!format.UpDown2->wrap());
+    QCOMPARE(standard->findChild<QWidget *>("BoldButton")->property("tag").toInt(), 1);
+    QCOMPARE(standard->findChild<QWidget *>("UnderLineButton")->property("tag").toInt(), 3);
+    QCOMPARE(standard->findChild<QWidget *>("RightAlign")->property("tag").toInt(), 1);
+
+    auto *plugIns = main.findChild<QToolBar *>("TnvToolBar");
+    QVERIFY(plugIns && plugIns->actions().isEmpty());
+    QCOMPARE(plugIns->height(), 29);
+    QVERIFY(main.TnvToolBarImg().isEmpty());
+
+    QCOMPARE(main.statusPanel(0)->width(), 180);
+    QCOMPARE(main.statusPanel(1)->width(), 80);
+    QVERIFY(main.statusPanel(1)->alignment() & Qt::AlignHCenter);
+    QVERIFY(main.statusPanel(2)->minimumWidth() >= 50);
+}
+
+void MainWindowTest::menus()
+{
+    NoStore noStore;
+    TfmTavMain main;
+    const QList<QAction *> top = main.menuBar()->actions();
+    QStringList captions;
+    for (QAction *action : top)
+        captions << action->text();
+    QCOMPARE(captions, QStringList({"&Файл", "&Правка", "Расчет", "Окно", "?"}));
+    QCOMPARE(top[2]->menu(), main.CalculatingMenu());
+    QCOMPARE(main.CalculatingMenu()->objectName(), QStringLiteral("CalculatingMenu"));
+    QVERIFY(main.CalculatingMenu()->actions().isEmpty());
+
+    QCOMPARE(namesOf(top[0]->menu()->actions()),
+             QStringList({"FileNewCmd", "FileOpenCmd", "FileCloseCmd", "FileSaveAsCmd", "-",
+                          "PageSetupItem", "MainSettingsItem", "-", "FilePrintCmd",
+                          "FilePrintAllReportCmd", "-", "FileExitCmd"}));
+    QCOMPARE(namesOf(top[1]->menu()->actions()),
+             QStringList({"EditUndoCmd", "-", "EditCutCmd", "EditCopyCmd", "EditPasteCmd",
+                          "EditSelectAllCmd", "-", "EditFontCmd"}));
+    QCOMPARE(namesOf(top[4]->menu()->actions()), QStringList({"HelpItem", "-", "AboutItem"}));
+    QAction *help = top[4]->menu()->actions()[0];
+    QCOMPARE(help->text(), QStringLiteral("Помощь"));
+    QCOMPARE(help->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(top[4]->menu()->actions()[2]->text(), QStringLiteral("О программе"));
+    QCOMPARE(top[0]->menu()->actions()[5]->text(), QStringLiteral("Параметры страницы"));
+    QCOMPARE(top[0]->menu()->actions()[6]->text(), QStringLiteral("Настройки"));
+}
+
+void MainWindowTest::actionTable_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QString>("shortcut");
+    QTest::addColumn<int>("image");
+    QTest::addColumn<int>("tag");
+    const auto row = [](const char *name, const char *list, const char *category,
+                        const char *caption, const char *hint, const char *shortcut, int image,
+                        int tag = 0) {
+        QTest::newRow(name) << list << category << QString::fromUtf8(caption)
+                            << QString::fromUtf8(hint) << shortcut << image << tag;
+    };
+    row("FileNewCmd", "actlistFile", "File", "&Создать", "Создание нового файла", "Ctrl+N", 0);
+    row("FileOpenCmd", "actlistFile", "File", "&Открыть...", "Открытие существующего файла",
+        "Ctrl+O", 1);
+    row("FileCloseCmd", "actlistFile", "File", "&Закрыть", "Закрыть документ", "", -1);
+    row("FileSaveCmd", "actlistFile", "File", "&Сохранить", "", "", 2);
+    row("FileSaveAsCmd", "actlistFile", "File", "Сохранить &как", "", "", -1);
+    row("FilePrintCmd", "actlistFile", "File", "Печать", "Печать файла", "Ctrl+P", 3);
+    row("FilePrintAllReportCmd", "actlistFile", "File", "Распечатать полный отчет",
+        "Распечатать полный отчет", "", 15);
+    row("FileExitCmd", "actlistFile", "File", "В&ыход", "Выход из приложения", "Alt+X", -1);
+    row("EditUndoCmd", "actlistEdit", "Edit", "&Отменить", "Отмена последнего действия", "Ctrl+Z",
+        4);
+    row("EditCutCmd", "actlistEdit", "Edit", "Вы&резать", "Удаление выделенного фрагмента",
+        "Ctrl+X", 5);
+    row("EditCopyCmd", "actlistEdit", "Edit", "&Копировать", "Скопировать в буфер", "Ctrl+C", 6);
+    row("EditPasteCmd", "actlistEdit", "Edit", "&Вставить", "Вставить содержимое буфера", "Ctrl+V",
+        7);
+    row("EditFontCmd", "actlistEdit", "Edit", "&Шрифт...", "", "", -1);
+    row("EditSelectAllCmd", "actlistEdit", "Edit", "Выделить &Все",
+        "Выделяет весь текст в документе", "Ctrl+A", -1);
+    row("FormatBoldCmd", "actlistEdit", "Format", "&Жирный шрифт", "Жирный шрифт", "Ctrl+B", 8);
+    row("FormatItalicCmd", "actlistEdit", "Format", "&Курсив", "Курсив", "Ctrl+I", 9);
+    row("FormatUnderLineCmd", "actlistEdit", "Format", "&Подчеркнутый", "Подчеркнутый", "Ctrl+U",
+        10);
+    row("FormatAlignLeft", "actlistEdit", "Format", "По &левому краю",
+        "Выравнивание по левому краю", "", 11);
+    row("FormatAlignCenter", "actlistEdit", "Format", "По &центру", "Выравнивание по центру", "",
+        12, 2);
+    row("FormatAlignRight", "actlistEdit", "Format", "По п&равому краю",
+        "Выравнивание по правому краю", "", 13, 1);
+    row("FormatBullets", "actlistEdit", "Format", "&Маркеры списка", "Маркеры списка", "", 14);
+}
+
+void MainWindowTest::actionTable()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, category);
+    QFETCH(QString, caption);
+    QFETCH(QString, hint);
+    QFETCH(QString, shortcut);
+    QFETCH(int, image);
+    QFETCH(int, tag);
+    NoStore noStore;
+    TfmTavMain main;
+    auto *action = main.findChild<QAction *>(QTest::currentDataTag());
+    QVERIFY(action);
+    QCOMPARE(action->actionGroup(), main.findChild<QActionGroup *>(list));
+    QCOMPARE(action->property("category").toString(), category);
+    QCOMPARE(action->text(), caption);
+    QCOMPARE(action->statusTip(), hint);
+    QCOMPARE(action->shortcut(), QKeySequence(shortcut));
+    QCOMPARE(action->property("imageIndex").toInt(), image);
+    QCOMPARE(action->icon().isNull(), image < 0);
+    QCOMPARE(action->property("tag").toInt(), tag);
+    QCOMPARE(action->isCheckable(), category == QLatin1String("Format"));
+    QVERIFY(main.actions().all().contains(action));
+    QVERIFY(main.findChild<QActionGroup *>("actlistPlugIns")->actions().isEmpty());
+}
+
+void MainWindowTest::toolbarImagesDraw()
+{
+    // Drawn from the program's own pictures, without any icon theme.
+    for (int n = 0; n < ToolbarImages::Count; ++n) {
+        const QImage image = ToolbarImages::icon(n).pixmap(16, 16).toImage();
+        QCOMPARE(image.size(), QSize(16, 16));
+        int painted = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                painted += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+        QVERIFY2(painted > 20, qPrintable(QString::number(n)));
+    }
+    QVERIFY(ToolbarImages::icon(16).isNull());
+}
+
+void MainWindowTest::dialogFilters()
+{
+    NoStore noStore;
+    TfmTavMain main;
+    QCOMPARE(main.OpenDialog()->nameFilters(),
+             QStringList({"Файлы Microsoft Word (*.doc)", "Текстовые файлы (*.txt)",
+                          "Файлы RTF (*.rtf)", "Все файлы (*)"}));
+    QCOMPARE(main.SaveDialog()->nameFilters(),
+             QStringList({"Файлы Microsoft Word (*.doc)", "Файлы RTF (*.rtf)",
+                          "Текстовые файлы (*.txt)", "Все файлы (*)"}));
+    QCOMPARE(main.SaveDialog()->defaultExt(), QStringLiteral(".doc"));
+    QVERIFY(main.OpenDialog()->defaultExt().isEmpty());
+    QCOMPARE(main.SaveDialog()->filterIndex(), 1);
+}
+
+void MainWindowTest::placementWithoutStore()
+{
+    MessageRecorder messages;
+    NoStore noStore;
+    TfmTavMain main(QSize(1024, 768));
+    QCOMPARE(main.size(), QSize(768, 576));
+    QCOMPARE(main.pos(), QPoint(170, 128));
+    QCOMPARE(main.windowState(), Qt::WindowNoState);
+    QVERIFY(!main.terminateRequested());
+    QVERIFY(messages.messages.isEmpty());
+    QCOMPARE(placement::defaultPlacement(QSize(1025, 769)), QRect(170, 128, 768, 576));
+}
+
+void MainWindowTest::placementRestored()
+{
+    FakeStore store;
+    QVERIFY(store.loaded());
+    storePlacement(40, 30, 700, 500, 0);
+    SetStringValue("LastOpenDir", "/texts/in/");
+    SetStringValue("LastSavedDir", "/texts/out/");
+    {
+        TfmTavMain main(QSize(1024, 768));
+        QCOMPARE(main.size(), QSize(700, 500));
+        QCOMPARE(main.pos(), QPoint(40, 30));
+        QCOMPARE(main.OpenDialog()->initialDir(), QStringLiteral("/texts/in/"));
+        QCOMPARE(main.SaveDialog()->initialDir(), QStringLiteral("/texts/out/"));
+        main.move(60, 50);
+        main.resize(640, 480);
+    }
+    QCOMPARE(GetIntValue("fmLeft"), 60);
+    QCOMPARE(GetIntValue("fmTop"), 50);
+    QCOMPARE(GetIntValue("fmWidth"), 640);
+    QCOMPARE(GetIntValue("fmHeight"), 480);
+    QCOMPARE(GetIntValue("WinStat"), 0);
+
+    // Switched on but never stored: the default placement, not a window
+    // without size.
+    store.reset();
+    SetBoolValue("SaveFormPosition", true);
+    TfmTavMain fresh(QSize(1024, 768));
+    QCOMPARE(fresh.size(), QSize(768, 576));
+}
+
+void MainWindowTest::maximizedExitKeepsPlacement()
+{
+    FakeStore store;
+    storePlacement(40, 30, 700, 500, 0);
+    {
+        TfmTavMain main(QSize(1024, 768));
+        main.setWindowState(Qt::WindowMaximized);
+    }
+    QCOMPARE(GetIntValue("WinStat"), 2);
+    QCOMPARE(GetIntValue("fmWidth"), 700);
+    QCOMPARE(GetIntValue("fmHeight"), 500);
+    QCOMPARE(GetIntValue("fmLeft"), 40);
+    QCOMPARE(GetIntValue("fmTop"), 30);
+    {
+        TfmTavMain next(QSize(1024, 768));
+        QCOMPARE(next.windowState(), Qt::WindowMaximized);
+        QCOMPARE(next.normalGeometry().size(), QSize(700, 500));
+    }
+
+    // With the switch off nothing is written at exit.
+    store.reset();
+    {
+        TfmTavMain main(QSize(1024, 768));
+        main.resize(500, 400);
+    }
+    QVERIFY(!CheckValueExists("fmWidth"));
+    QVERIFY(!CheckValueExists("WinStat"));
+    QVERIFY(!CheckValueExists("LastSavedDir"));
+}
+
+void MainWindowTest::startWritesMarginsAndStyleSheet()
+{
+    FakeStore store;
+    SetFloatValue("TopMargin", 1.25);
+    SetStringValue("CSSPath", "/somewhere/else.css");
+    {
+        TfmTavMain main;
+    }
+    QCOMPARE(GetFloatValue("LeftMargin"), 2.0);
+    QCOMPARE(GetFloatValue("RightMargin"), 2.0);
+    QCOMPARE(GetFloatValue("TopMargin"), 1.25);
+    QCOMPARE(GetFloatValue("BottomMargin"), 2.0);
+    QCOMPARE(GetStringValue("CSSPath"),
+             QString::fromStdString(libload::programFolder()) + "phonostat.css");
+}
+
+void MainWindowTest::exitStoresSaveFolder()
+{
+    FakeStore store;
+    storePlacement(10, 10, 600, 400, 0);
+    {
+        TfmTavMain main;
+        main.SaveDialog()->setFileName("/home/writer/texts/a.rtf");
+    }
+    QCOMPARE(GetStringValue("LastSavedDir"), QStringLiteral("/home/writer/texts/"));
+    {
+        TfmTavMain main;
+    }
+    QCOMPARE(GetStringValue("LastSavedDir"), QString());
+    QVERIFY(CheckValueExists("LastSavedDir"));
+    QVERIFY(!CheckValueExists("LastOpenDir")); // only ever read
+}
+
+void MainWindowTest::storeFailures()
+{
+    FakeStore store;
+    storePlacement(10, 10, 600, 400, 0);
+    store.failWrites(true);
+    MessageRecorder messages;
+    {
+        TfmTavMain main;
+        QVERIFY(main.terminateRequested());
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages[0].caption, QStringLiteral("Ошибка"));
+        QCOMPARE(messages.messages[0].text,
+                 QStringLiteral("Ошибки в системном реестре. Возможно программа \"Тарнавел\" не "
+                                "установлена"));
+        QCOMPARE(messages.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+    QCOMPARE(messages.messages.size(), 2);
+    QCOMPARE(messages.messages[1].caption, QStringLiteral("Ошибка"));
+    QCOMPARE(messages.messages[1].text,
+             QStringLiteral("Ошибки при работе с реестром. Возможно программа \"Тарнавел\" не "
+                            "установлена"));
+}
+
+void MainWindowTest::untitledNumbers()
+{
+    NoStore noStore;
+    TfmTavMain main;
+    main.show();
+    QCOMPARE(main.UntitledCount(), 0);
+    TfmTavEditor *first = main.FileNew();
+    TfmTavEditor *second = main.FileNew();
+    QCOMPARE(first->DocumentName(), QStringLiteral("Документ1"));
+    QCOMPARE(first->windowTitle(), QStringLiteral("Документ1 - Тарнавел"));
+    QCOMPARE(second->DocumentName(), QStringLiteral("Документ2"));
+    QCOMPARE(main.documentWindows(), QList<TfmTavEditor *>({first, second}));
+    QCOMPARE(main.ActiveDocumentWindow(), second);
+    QVERIFY(first->close());
+    QCOMPARE(main.FileNew()->DocumentName(), QStringLiteral("Документ3"));
+    main.actions().FileNewCmd->trigger();
+    QCOMPARE(main.ActiveDocumentWindow()->DocumentName(), QStringLiteral("Документ4"));
+}
+
+void MainWindowTest::fileCommandsFollowDocuments()
+{
+    NoStore noStore;
+    TfmTavMain main;
+    main.show();
+    const MainActions &a = main.actions();
+    const QList<QAction *> documentCommands = {a.FileCloseCmd, a.FilePrintAllReportCmd,
+                                               a.FileSaveCmd, a.FileSaveAsCmd, a.FilePrintCmd};
+    for (QAction *action : documentCommands)
+        QVERIFY(!action->isEnabled());
+    for (QAction *action : {a.FileNewCmd, a.FileOpenCmd, a.FileExitCmd})
+        QVERIFY(action->isEnabled());
+    TfmTavEditor *window = main.FileNew();
+    for (QAction *action : documentCommands)
+        QVERIFY(action->isEnabled());
+    a.FileCloseCmd->trigger();
+    QTRY_VERIFY(main.documentWindows().isEmpty());
+    Q_UNUSED(window);
+    for (QAction *action : documentCommands)
+        QVERIFY(!action->isEnabled());
+    QVERIFY(main.statusPanel(0)->text().isEmpty());
+}
+
+void MainWindowTest::windowMenuAndTiling()
+{
+    NoStore noStore;
+    TfmTavMain main(QSize(1024, 768));
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QMenu *windowMenu = main.menuBar()->actions()[3]->menu();
+    emit windowMenu->aboutToShow();
+    QCOMPARE(namesOf(windowMenu->actions()), QStringList({"TileItem", "CascadeItem"}));
+    main.TileItemClick(); // nothing open: nothing happens
+
+    TfmTavEditor *a = main.FileNew();
+    TfmTavEditor *b = main.FileNew();
+    TfmTavEditor *c = main.FileNew();
+    emit windowMenu->aboutToShow();
+    const QList<QAction *> entries = windowMenu->actions();
+    QCOMPARE(entries.size(), 6);
+    QCOMPARE(entries[3]->text(), QStringLiteral("&1 Документ1 - Тарнавел"));
+    QVERIFY(entries[5]->isChecked()); // the active one
+    entries[3]->trigger();
+    QCOMPARE(main.mdiArea()->currentSubWindow(), a);
+
+    main.TileItemClick();
+    const QSize area = main.mdiArea()->viewport()->size();
+    QList<int> tops;
+    for (TfmTavEditor *window : {a, b, c}) {
+        QCOMPARE(window->x(), 0);
+        QCOMPARE(window->width(), area.width());
+        QVERIFY(qAbs(window->height() - area.height() / 3) <= 2);
+        tops << window->y();
+    }
+    std::sort(tops.begin(), tops.end());
+    QCOMPARE(tops, QList<int>({0, area.height() / 3, 2 * (area.height() / 3)}));
+
+    main.CascadeItemClick();
+    QVERIFY(a->pos() != b->pos() && b->pos() != c->pos());
+}
+
+void MainWindowTest::exitAsksEveryDocumentFirst()
+{
+    NoStore noStore;
+    QTemporaryDir dir;
+    TfmTavMain main;
+    main.show();
+    TfmTavEditor *first = main.FileNew();
+    TfmTavEditor *second = main.FileNew();
+    for (TfmTavEditor *window : {first, second}) {
+        window->AssignDocumentName(dir.filePath(window->DocumentName() + ".rtf"));
+        window->Editor()->insertPlainText("текст");
+        window->tmrAutoSaveTimer();
+        QVERIFY(QFile::exists(window->AutoSaveName()));
+    }
+    const QString copies[] = {first->AutoSaveName(), second->AutoSaveName()};
+
+    // No for the first, Cancel for the second: nothing closes.
+    MessageRecorder messages;
+    messages.answer(QMessageBox::No);
+    messages.answer(QMessageBox::Cancel);
+    QVERIFY(!main.close());
+    QCOMPARE(messages.messages.size(), 2);
+    QCOMPARE(main.documentWindows().size(), 2);
+    QVERIFY(first->Editor()->document()->isModified());
+
+    // No for both: everything closes, each asked once, the copies go.
+    messages.messages.clear();
+    messages.answer(QMessageBox::No);
+    messages.answer(QMessageBox::No);
+    QVERIFY(main.close());
+    QCOMPARE(messages.messages.size(), 2);
+    QVERIFY(main.documentWindows().isEmpty());
+    for (const QString &copy : copies)
+        QVERIFY2(!QFile::exists(copy), qPrintable(copy));
+}
+
+void MainWindowTest::hintsGoToFirstPanel()
+{
+    NoStore noStore;
+    TfmTavMain main;
+    main.statusPanel(0)->setText("before");
+    QStatusTipEvent early(QStringLiteral("Печать файла"));
+    QApplication::sendEvent(&main, &early);
+    QCOMPARE(main.statusPanel(0)->text(), QStringLiteral("before")); // no document yet
+
+    TfmTavEditor *window = main.FileNew();
+    QStatusTipEvent hint(QStringLiteral("Печать файла"));
+    QApplication::sendEvent(&main, &hint);
+    QCOMPARE(main.statusPanel(0)->text(), QStringLiteral("Печать файла"));
+    QStatusTipEvent empty{QString()};
+    QApplication::sendEvent(&main, &empty);
+    QCOMPARE(main.statusPanel(0)->text(), QStringLiteral("Печать файла"));
+
+    // The display stays after its window has gone.
+    window->close();
+    QStatusTipEvent later(QStringLiteral("Курсив"));
+    QApplication::sendEvent(&main, &later);
+    QCOMPARE(main.statusPanel(0)->text(), QStringLiteral("Курсив"));
+}
+
+void MainWindowTest::helpOpensPageInProgramFolder()
+{
+    NoStore noStore;
+    QList<QUrl> opened;
+    DialogHandlers handlers({{}, {}, {}, [&](const QUrl &url) {
+                                 opened << url;
+                                 return false; // no viewer: nothing reported
+                             }});
+    MessageRecorder messages;
+    TfmTavMain main;
+    main.HelpItemClick();
+    QCOMPARE(opened.size(), 1);
+    const QString page = opened[0].toLocalFile();
+    QCOMPARE(page, QString::fromStdString(libload::programFolder()) + "phonostat.html");
+    QVERIFY(QFile::exists(page));
+    QVERIFY(messages.messages.isEmpty());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,149 @@
+// Printing a document: the whole text, as many pages as it needs, in one job
+// titled with the document's name.
+#include "documentprint.h"
+#include "editorwindow.h"
+#include "mainwindow.h"
+#include "richedit.h"
+#include "testhelpers.h"
+#include "teststore.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace {
+
+int pdfPageCount(const QByteArray &pdf)
+{
+    return int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page ") + pdf.count("/Type /Page/") +
+               pdf.count("/Type /Page>"));
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class PrintingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { m_guard = guardAgainstMessageBoxes(); }
+    void printsEveryPageToPdf_data();
+    void printsEveryPageToPdf();
+    void cancelledDialogPrintsNothing();
+    void nothingLostBetweenPages();
+
+private:
+    std::unique_ptr<MessageRecorder> m_guard;
+};
+
+void PrintingTest::printsEveryPageToPdf_data()
+{
+    QTest::addColumn<int>("paragraphs");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("empty document: one page") << 0 << false;
+    QTest::newRow("long untitled document") << 400 << false;
+    QTest::newRow("long saved document") << 250 << true;
+}
+
+void PrintingTest::printsEveryPageToPdf()
+{
+    QFETCH(int, paragraphs);
+    QFETCH(bool, saved);
+    NoStore noStore;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("out.pdf");
+    TfmTavMain main;
+    main.show();
+    TfmTavEditor *window = main.FileNew();
+    if (saved)
+        window->AssignDocumentName(dir.filePath("report.rtf"));
+    QStringList lines;
+    for (int i = 1; i <= paragraphs; ++i)
+        lines << QStringLiteral("Абзац %1: текст внушения, который печатается целиком.").arg(i);
+    window->Editor()->setPlainText(lines.join('\n'));
+
+    int expectedPages = 0;
+    QString jobTitle;
+    int dialogs = 0;
+    DialogHandlers handlers({[&](QWidget *, QPrinter &printer) {
+                                 ++dialogs;
+                                 printer.setOutputFormat(QPrinter::PdfFormat);
+                                 printer.setOutputFileName(pdf);
+                                 expectedPages = documentprint::pageCount(
+                                     *window->Editor()->document(), printer);
+                                 return true;
+                             },
+                             {},
+                             {},
+                             {}});
+    MessageRecorder messages;
+    main.actions().FilePrintCmd->trigger();
+    QCOMPARE(dialogs, 1);
+    QVERIFY(messages.messages.isEmpty());
+
+    const QByteArray bytes = readAll(pdf);
+    QVERIFY(bytes.startsWith("%PDF"));
+    if (paragraphs == 0)
+        QCOMPARE(expectedPages, 1);
+    else
+        QVERIFY(expectedPages > 2);
+    QCOMPARE(pdfPageCount(bytes), expectedPages);
+    // The job's title is the document's name as stored.
+    const QString title = window->DocumentName();
+    QByteArray utf16("\xfe\xff");
+    for (QChar c : title)
+        utf16 += char(c.unicode() >> 8), utf16 += char(c.unicode() & 0xff);
+    QVERIFY2(bytes.contains(utf16) || bytes.contains(title.toUtf8()), qPrintable(title));
+}
+
+void PrintingTest::cancelledDialogPrintsNothing()
+{
+    NoStore noStore;
+    QTemporaryDir dir;
+    TfmTavMain main;
+    TfmTavEditor *window = main.FileNew();
+    window->Editor()->setPlainText("текст");
+    DialogHandlers handlers({[&](QWidget *, QPrinter &printer) {
+                                 printer.setOutputFormat(QPrinter::PdfFormat);
+                                 printer.setOutputFileName(dir.filePath("out.pdf"));
+                                 return false;
+                             },
+                             {},
+                             {},
+                             {}});
+    window->FilePrint();
+    QVERIFY(!QFile::exists(dir.filePath("out.pdf")));
+}
+
+void PrintingTest::nothingLostBetweenPages()
+{
+    // Laid out on the page, no line crosses a page's end, and the page count
+    // covers the last line.
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("x.pdf"));
+    QTextDocument document;
+    QStringList lines;
+    for (int i = 0; i < 300; ++i)
+        lines << QStringLiteral("строка %1 ").arg(i).repeated(i % 7 + 1);
+    document.setPlainText(lines.join('\n'));
+    const int pages = documentprint::pageCount(document, printer);
+    QVERIFY(pages > 2);
+    QCOMPARE(documentprint::print(document, printer), pages);
+    QCOMPARE(pdfPageCount(readAll(dir.filePath("x.pdf"))), pages);
+}
+
+QTEST_MAIN(PrintingTest)
+#include "tst_printing.moc"

@@ -1,0 +1,189 @@
+// The start-up sequence, the splash and the about box.
+#include "splash.h"
+#include "startup.h"
+#include "testhelpers.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+TfmSplash *visibleSplash()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *splash = qobject_cast<TfmSplash *>(widget); splash && splash->isVisible())
+            return splash;
+    return nullptr;
+}
+
+int splashCount()
+{
+    int n = 0;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        n += qobject_cast<TfmSplash *>(widget) ? 1 : 0;
+    return n;
+}
+
+// A clock that only moves when the test moves it.
+struct FakeClock
+{
+    qint64 now = 100000;
+    QList<qint64> waits;
+    bool splashShownWhileWaiting = true;
+
+    startup::Clock clock()
+    {
+        startup::Clock c;
+        c.nowMs = [this] { return now; };
+        c.waitMs = [this](QWidget *splash, qint64 ms) {
+            splashShownWhileWaiting = splashShownWhileWaiting && splash == visibleSplash();
+            waits << ms;
+            now += qMin<qint64>(ms, 1000); // wakes early, as timers may
+        };
+        return c;
+    }
+};
+
+} // namespace
+
+class StartupTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { m_guard = guardAgainstMessageBoxes(); }
+    void splashWaitsOutItsTime_data();
+    void splashWaitsOutItsTime();
+    void versionLabel_data();
+    void versionLabel();
+    void aboutBoxClosesWithOk_data();
+    void aboutBoxClosesWithOk();
+    void addressLabels();
+
+private:
+    std::unique_ptr<MessageRecorder> m_guard;
+};
+
+void StartupTest::splashWaitsOutItsTime_data()
+{
+    QTest::addColumn<qint64>("creationMs");
+    QTest::addColumn<qint64>("waitedMs");
+    QTest::newRow("2 s start-up: 5.5 s more") << qint64(2000) << qint64(5500);
+    QTest::newRow("9 s start-up: no wait") << qint64(9000) << qint64(0);
+    QTest::newRow("instant start-up") << qint64(0) << qint64(7500);
+}
+
+void StartupTest::splashWaitsOutItsTime()
+{
+    QFETCH(qint64, creationMs);
+    QFETCH(qint64, waitedMs);
+    FakeClock fake;
+    bool splashUpDuringCreation = false;
+    QWidget *created = nullptr;
+    std::unique_ptr<QWidget> main = startup::run(
+        [&] {
+            splashUpDuringCreation = visibleSplash() != nullptr;
+            fake.now += creationMs;
+            auto window = std::make_unique<QWidget>();
+            created = window.get();
+            return window;
+        },
+        {}, fake.clock());
+
+    QVERIFY(splashUpDuringCreation);
+    QCOMPARE(main.get(), created);
+    QVERIFY(!main->isVisible()); // shown by the caller after the splash
+    qint64 waited = 0;
+    for (qint64 w : fake.waits)
+        waited += qMin<qint64>(w, 1000);
+    QCOMPARE(waited, waitedMs);
+    if (!fake.waits.isEmpty())
+        QCOMPARE(fake.waits.first(), waitedMs); // asks for the whole rest at once
+    QVERIFY(fake.splashShownWhileWaiting);
+    QCOMPARE(splashCount(), 0); // destroyed, not hidden
+}
+
+void StartupTest::versionLabel_data()
+{
+    QTest::addColumn<QStringList>("parameters");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("none") << QStringList() << "Тарнавел 1.93";
+    QTest::newRow("ukr admin") << QStringList{"ukr", "admin"}
+                               << "Тарнавел 1.93 Украинский язык Режим администрирования";
+    QTest::newRow("UKR UKR") << QStringList{"UKR", "UKR"}
+                             << "Тарнавел 1.93 Украинский язык Украинский язык";
+    QTest::newRow("others ignored")
+        << QStringList{"RU", "Test", "-x", "ukrainian"} << "Тарнавел 1.93 Режим тестирования";
+}
+
+void StartupTest::versionLabel()
+{
+    QFETCH(QStringList, parameters);
+    QFETCH(QString, expected);
+    TfmSplash splash(parameters);
+    QCOMPARE(splash.findChild<QLabel *>("VersionLabel")->text(), expected);
+    TfmSplash about(parameters);
+    about.PrepareAboutBox();
+    QCOMPARE(about.findChild<QLabel *>("VersionLabel")->text(), expected);
+}
+
+void StartupTest::aboutBoxClosesWithOk_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+}
+
+void StartupTest::aboutBoxClosesWithOk()
+{
+    QFETCH(int, key);
+    TfmSplash about(QStringList{});
+    QCOMPARE(about.size(), QSize(TfmSplash::ClientWidth, TfmSplash::ClientHeight));
+    QCOMPARE(about.windowTitle(), QStringLiteral("О программе"));
+    auto *ok = about.findChild<QPushButton *>("btOK");
+    QVERIFY(ok->isHidden());
+    about.PrepareAboutBox();
+    QTimer::singleShot(0, &about, [&] {
+        QTRY_VERIFY(about.isVisible());
+        QTest::keyClick(&about, Qt::Key(key));
+    });
+    QCOMPARE(about.exec(), int(QDialog::Accepted));
+    QVERIFY(!ok->isHidden());
+}
+
+void StartupTest::addressLabels()
+{
+    QList<QUrl> opened;
+    DialogHandlers handlers({{}, {}, {}, [&](const QUrl &url) {
+                                 opened << url;
+                                 return true;
+                             }});
+    TfmSplash about(QStringList{});
+    about.PrepareAboutBox();
+    about.show();
+    auto *web = about.findChild<QLabel *>("lbWebAddress");
+    auto *mail = about.findChild<QLabel *>("lbEmailAddress");
+    const QColor maroon(0x80, 0, 0);
+    QCOMPARE(web->palette().color(QPalette::WindowText), maroon);
+    QCOMPARE(web->cursor().shape(), Qt::PointingHandCursor);
+
+    QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+    QApplication::sendEvent(web, &enter);
+    QCOMPARE(web->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    QApplication::sendEvent(web, &leave);
+    QCOMPARE(web->palette().color(QPalette::WindowText), QColor(Qt::black));
+
+    QTest::mouseClick(web, Qt::LeftButton);
+    QTest::mouseClick(mail, Qt::LeftButton);
+    QCOMPARE(opened.size(), 2);
+    QVERIFY(opened[0].scheme().startsWith("http"));
+    QCOMPARE(opened[0].host(), web->text());
+    QCOMPARE(opened[1].toString(), "mailto:" + mail->text());
+}
+
+QTEST_MAIN(StartupTest)
+#include "tst_startup.moc"
