@@ -55,16 +55,19 @@ INSTANTIATE_TEST_SUITE_P(Letters, Cp1251Case,
 TEST(Cp1251, CaseMappingLeavesOtherBytesAlone)
 {
     // µ (0xB5) has no upper-case form in the code page; digits and signs stay.
-    EXPECT_EQ(cp1251::toUpper("\xB5" "123-'"), "\xB5" "123-'");
+    EXPECT_EQ(cp1251::toUpper("\xB5"
+                              "123-'"),
+              "\xB5"
+              "123-'");
 }
 
 TEST(Utf8, ValidationRejectsMalformedSequences)
 {
     EXPECT_TRUE(cp1251::isValidUtf8("Мать \xEF\xBF\xBD ok"));
-    EXPECT_FALSE(cp1251::isValidUtf8("\xCC\xE0\xF2\xFC"));        // Windows-1251 bytes
-    EXPECT_FALSE(cp1251::isValidUtf8("\xC0\x80"));                // overlong
-    EXPECT_FALSE(cp1251::isValidUtf8("\xED\xA0\x80"));            // surrogate
-    EXPECT_FALSE(cp1251::isValidUtf8("\xD0"));                    // truncated
+    EXPECT_FALSE(cp1251::isValidUtf8("\xCC\xE0\xF2\xFC")); // Windows-1251 bytes
+    EXPECT_FALSE(cp1251::isValidUtf8("\xC0\x80"));         // overlong
+    EXPECT_FALSE(cp1251::isValidUtf8("\xED\xA0\x80"));     // surrogate
+    EXPECT_FALSE(cp1251::isValidUtf8("\xD0"));             // truncated
 }
 
 TEST(PlainText, DetectsTheEncodingOfADocument)
@@ -74,7 +77,9 @@ TEST(PlainText, DetectsTheEncodingOfADocument)
     EXPECT_EQ(cp1251::detectPlainText("Мать"), PlainText::Utf8);
     EXPECT_EQ(cp1251::detectPlainText("\xCC\xE0\xF2\xFC"), PlainText::Windows1251);
     EXPECT_EQ(cp1251::detectPlainText("ascii"), PlainText::Windows1251);
-    EXPECT_EQ(cp1251::plainTextToUtf8("\xEF\xBB\xBF" "дом"), "дом");
+    EXPECT_EQ(cp1251::plainTextToUtf8("\xEF\xBB\xBF"
+                                      "дом"),
+              "дом");
     EXPECT_EQ(cp1251::plainTextToUtf8("\xE4\xEE\xEC"), "дом");
 }
 

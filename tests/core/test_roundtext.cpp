@@ -31,13 +31,14 @@ INSTANTIATE_TEST_SUITE_P(
         // 18 significant digits first, then half away from zero on the digits.
         RoundCase{1.0 / 3.0, 5, "0.33333"}, RoundCase{0.123455, 5, "0.12345"},
         RoundCase{0.500005, 5, "0.50001"}, RoundCase{-0.500005, 5, "-0.50001"},
-        RoundCase{2.0 / 3.0, 5, "0.66667"}, RoundCase{0.999995, 5, "0.99999"}, RoundCase{0.9999951, 5, "1.00000"},
-        RoundCase{9.9999951, 5, "10.00000"}, RoundCase{-3.370249, 4, "-3.3702"},
-        RoundCase{0.125, 2, "0.13"}, RoundCase{-0.125, 2, "-0.13"}, RoundCase{2.675, 2, "2.67"},
-        RoundCase{1.005, 2, "1.00"}, RoundCase{0.0, 2, "0.00"}, RoundCase{-0.001, 2, "0.00"},
-        RoundCase{0.000004, 5, "0.00000"}, RoundCase{0.000005, 5, "0.00001"},
-        RoundCase{123456.789, 2, "123456.79"}, RoundCase{1e20, 2, "100000000000000000000.00"},
-        RoundCase{7.0, 0, "7"}, RoundCase{6.5, 0, "7"}));
+        RoundCase{2.0 / 3.0, 5, "0.66667"}, RoundCase{0.999995, 5, "0.99999"},
+        RoundCase{0.9999951, 5, "1.00000"}, RoundCase{9.9999951, 5, "10.00000"},
+        RoundCase{-3.370249, 4, "-3.3702"}, RoundCase{0.125, 2, "0.13"},
+        RoundCase{-0.125, 2, "-0.13"}, RoundCase{2.675, 2, "2.67"}, RoundCase{1.005, 2, "1.00"},
+        RoundCase{0.0, 2, "0.00"}, RoundCase{-0.001, 2, "0.00"}, RoundCase{0.000004, 5, "0.00000"},
+        RoundCase{0.000005, 5, "0.00001"}, RoundCase{123456.789, 2, "123456.79"},
+        RoundCase{1e20, 2, "100000000000000000000.00"}, RoundCase{7.0, 0, "7"},
+        RoundCase{6.5, 0, "7"}));
 
 TEST(RoundThroughTextLocale, IgnoresACommaDecimalSeparator)
 {

@@ -19,7 +19,8 @@ struct Library
 {
     libload::Library lib{"phonostat"};
     decltype(&GetNormFreq) normFreq = lib.resolve<decltype(&GetNormFreq)>("GetNormFreq");
-    decltype(&GetGlasnayaCount) vowels = lib.resolve<decltype(&GetGlasnayaCount)>("GetGlasnayaCount");
+    decltype(&GetGlasnayaCount) vowels =
+        lib.resolve<decltype(&GetGlasnayaCount)>("GetGlasnayaCount");
     decltype(&GetSoundCharCount) sounds =
         lib.resolve<decltype(&GetSoundCharCount)>("GetSoundCharCount");
     decltype(&CountSoundChar) count = lib.resolve<decltype(&CountSoundChar)>("CountSoundChar");
@@ -74,9 +75,15 @@ double norm(const char *utf8)
     return ps().normFreq(reinterpret_cast<const unsigned char *>(code(utf8).data()));
 }
 
-std::string rowCode(const SoundRow &r) { return cp1251::decode(std::string(r.Code, r.CodeLength)); }
+std::string rowCode(const SoundRow &r)
+{
+    return cp1251::decode(std::string(r.Code, r.CodeLength));
+}
 
-int activeCount() { return g_ukrainian ? 46 : 45; }
+int activeCount()
+{
+    return g_ukrainian ? 46 : 45;
+}
 
 // Rows filled with a marker, to see which rows an export writes.
 struct Rows
@@ -123,8 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NormCase{"ё", 0, 0}, NormCase{"ь", 0, 0}, NormCase{"Т", 0, 0},
                       NormCase{"", 0, 0}, NormCase{"э", 0.005, 0}, NormCase{"ы", 0.018, 0},
                       NormCase{"и", 0.056, 0.056 - 0.005 - 0.019}, NormCase{"і", 0, 0.019},
-                      NormCase{"ї", 0, 0.019}, NormCase{"є", 0, 0.005},
-                      NormCase{"о", 0.102, 0.102}, NormCase{"л'", 0.017, 0.017}));
+                      NormCase{"ї", 0, 0.019}, NormCase{"є", 0, 0.005}, NormCase{"о", 0.102, 0.102},
+                      NormCase{"л'", 0.017, 0.017}));
 
 struct CountCase
 {
@@ -160,19 +167,19 @@ TEST_P(Counting, GivesSoundsVowelsAndRowCounts)
         EXPECT_EQ(out[r].Value, -99.0) << "row " << r << " lies behind the active rows";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, Counting,
-    ::testing::Values(
-        // т before ь is soft; ь itself is no sound.
-        CountCase{{"Мать"}, 3, 1, {{8, 1}, {27, 1}, {31, 1}}},
-        // л before е is soft; ж is unpaired and stays hard before и.
-        CountCase{{"лес"}, 3, 1, {{30, 1}, {42, 1}, {2, 1}}},
-        CountCase{{"жир"}, 3, 1, {{32, 1}, {45, 1}, {4, 1}}},
-        // Softness does not reach across lines.
-        CountCase{{"брат", "ья"}, 5, 2, {{9, 1}, {4, 1}, {31, 1}, {12, 1}, {44, 1}}},
-        CountCase{{}, 0, 0, {}}, CountCase{{"", "", "123 !?"}, 0, 0, {}},
-        // ё counts nowhere; ъ is skipped but does not soften.
-        CountCase{{"ёж съел"}, 4, 1, {{32, 1}, {2, 1}, {42, 1}, {15, 1}}}));
+INSTANTIATE_TEST_SUITE_P(Texts, Counting,
+                         ::testing::Values(
+                             // т before ь is soft; ь itself is no sound.
+                             CountCase{{"Мать"}, 3, 1, {{8, 1}, {27, 1}, {31, 1}}},
+                             // л before е is soft; ж is unpaired and stays hard before и.
+                             CountCase{{"лес"}, 3, 1, {{30, 1}, {42, 1}, {2, 1}}},
+                             CountCase{{"жир"}, 3, 1, {{32, 1}, {45, 1}, {4, 1}}},
+                             // Softness does not reach across lines.
+                             CountCase{
+                                 {"брат", "ья"}, 5, 2, {{9, 1}, {4, 1}, {31, 1}, {12, 1}, {44, 1}}},
+                             CountCase{{}, 0, 0, {}}, CountCase{{"", "", "123 !?"}, 0, 0, {}},
+                             // ё counts nowhere; ъ is skipped but does not soften.
+                             CountCase{{"ёж съел"}, 4, 1, {{32, 1}, {2, 1}, {42, 1}, {15, 1}}}));
 
 TEST(Counting, UkrainianLettersDependOnTheInventory)
 {
