@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -55,6 +57,30 @@ TEST(RoundThroughTextSpecial, NonFiniteValuesPassThrough)
 {
     EXPECT_EQ(roundtext::format(1.0 / 0.0, 2), "INF");
     EXPECT_TRUE(std::isinf(roundtext::round(-1.0 / 0.0, 2)));
+}
+
+} // namespace
+
+namespace {
+
+// round() has a fast arithmetic path; it must give exactly what reading the
+// formatted text back gives, near halfway points above all.
+TEST(RoundThroughTextFastPath, AgreesWithTheText)
+{
+    std::mt19937_64 rng(42);
+    std::uniform_real_distribution<double> wide(-1000.0, 1000.0);
+    std::uniform_int_distribution<int> digits(0, 6);
+    for (int i = 0; i < 500000; ++i) {
+        const int d = 2 + i % 4;
+        double v = wide(rng);
+        if (i % 2) // a value at or next to a halfway point of d decimals
+            v = (std::floor(v * std::pow(10.0, d)) + 0.5) / std::pow(10.0, d) +
+                (digits(rng) - 3) * 1e-17 * std::fabs(v);
+        const std::string text = roundtext::format(v, d);
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        ASSERT_EQ(roundtext::round(v, d), expected) << v << " with " << d << " decimals";
+    }
 }
 
 } // namespace
