@@ -49,7 +49,13 @@ public:
     void Calculate();
 };
 
-// The scale (1 to 25) of a pole name of PoleNames, or 0.
-int PoleScale(const std::string &pole);
+// The index (0 to 49) of a pole name in PoleNames, or -1. Its scale is
+// index / 2 + 1; odd indexes are second poles.
+int PoleIndex(const std::string &pole);
+
+// Where the stress goes by default: the position of the first vowel of the
+// word (counting every character from 1), 0 without a vowel. *vowels receives
+// the number of vowels when given.
+int FirstVowelPosition(const std::string &word, int *vowels = nullptr);
 
 } // namespace sonprobe

@@ -226,11 +226,17 @@ constexpr SoundRow vowel(const char *code, double frequency)
     return row;
 }
 
+// Codes are compared by length and characters after cutting the wanted code to
+// at most two characters.
 bool sameCode(const std::uint8_t length, const char *code, std::string_view wanted)
 {
-    if (wanted.size() > 2)
-        wanted = wanted.substr(0, 2);
-    return length == wanted.size() && std::string_view(code, length) == wanted;
+    const size_t n = wanted.size() < 2 ? wanted.size() : 2;
+    if (length != n)
+        return false;
+    for (size_t i = 0; i < n; ++i)
+        if (code[i] != wanted[i])
+            return false;
+    return true;
 }
 
 } // namespace

@@ -111,9 +111,10 @@ TEST(Tables, PoleNames)
     EXPECT_EQ(cp1251::decode(PoleNames[32]), "Яркий");
     EXPECT_EQ(cp1251::decode(PoleNames[48]), "Подвижный");
     EXPECT_EQ(cp1251::decode(PoleNames[49]), "Медлительный");
-    EXPECT_EQ(PoleScale(PoleNames[17]), 9);
-    EXPECT_EQ(PoleScale(cp("Злой")), 23);
-    EXPECT_EQ(PoleScale("x"), 0);
+    EXPECT_EQ(PoleIndex(PoleNames[17]), 17);
+    EXPECT_EQ(PoleIndex(cp("Злой")), 45);
+    EXPECT_EQ(PoleIndex(cp("Злой ")), -1);
+    EXPECT_EQ(PoleIndex(""), -1);
 }
 
 // The rating rows follow the statistics library's sound table, except that ш
@@ -283,6 +284,24 @@ TEST(CheckWordWithoutLibrary, RefusesEverything)
     GetNormFreqProc = saved;
 }
 
+TEST(FirstVowel, GivesTheDefaultStress)
+{
+    const struct
+    {
+        const char *word;
+        int position;
+        int vowels;
+    } cases[] = {
+        {"ДОМ", 2, 1},  {"мама", 2, 2}, {"ВСТ", 0, 0}, {"ЬА", 2, 1},     {"", 0, 0},
+        {"ЇЖАК", 1, 2}, {"ЁЖ", 0, 0},   {"ЭХО", 1, 2}, {"ПИСЬМО", 2, 2},
+    };
+    for (const auto &c : cases) {
+        int vowels = -1;
+        EXPECT_EQ(FirstVowelPosition(cp(c.word), &vowels), c.position) << c.word;
+        EXPECT_EQ(vowels, c.vowels) << c.word;
+    }
+}
+
 // --- Profiles -------------------------------------------------------------------
 
 using Result = std::pair<std::string, std::string>; // pole, value as "0.00"
@@ -384,8 +403,9 @@ TEST_F(WithNorms, SingleLetterShowsItsRatings)
     for (const auto &[letter, storedRow] : letters) {
         const TFonoSemWord word = profile(letter, 1);
         for (int i = 0; i < ScaleCount; ++i) {
-            const int scale = PoleScale(word.Poles[i]);
-            ASSERT_GT(scale, 0) << letter;
+            const int index = PoleIndex(word.Poles[i]);
+            ASSERT_GE(index, 0) << letter;
+            const int scale = index / 2 + 1;
             const double rating = stored[storedRow - 1].Ratings[scale - 1];
             const bool second = word.Poles[i] == PoleNames[2 * scale - 1];
             EXPECT_EQ(second, rating > PoleThreshold) << letter << " scale " << scale;
