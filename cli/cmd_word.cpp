@@ -99,7 +99,7 @@ int usage(const char *synopsis, const std::string &problem)
     return cli::Usage;
 }
 
-const char kWordSynopsis[] = "word WORD [--stress N] [--format json] [UKR]";
+const char kWordSynopsis[] = "word WORD [OPTIONS] [UKR]";
 
 int runWord(const std::vector<std::string> &rawArgs)
 {
@@ -202,7 +202,7 @@ void profileListedWord(std::string_view given, size_t lineNumber, Format format,
                            : cli::appendProfileRow(out, given, profile);
 }
 
-const char kWordsSynopsis[] = "words FILE [--format json] [UKR]";
+const char kWordsSynopsis[] = "words FILE [OPTIONS] [UKR]";
 
 int runWords(const std::vector<std::string> &rawArgs)
 {
@@ -247,25 +247,28 @@ int runWords(const std::vector<std::string> &rawArgs)
 TARNAVEL_CLI_COMMAND(
     "word", kWordSynopsis, "phonosemantic profile of a word",
     "Prints the profile of WORD on the 25 scales, strongest first, one scale a line:\n"
-    "  POLE<TAB>VALUE   the pole the word leans to, with a value from 2.6 to 4.8;\n"
-    "                   values of 3.4 and more are significant.\n"
+    "  POLE<TAB>VALUE   the pole the word leans to, with a value above 2.6 and up\n"
+    "                   to 4.8; values of 3.4 and more are significant.\n"
     "WORD is Russian (with UKR, Ukrainian), in either case. The stress falls on the\n"
-    "first vowel unless it is marked: \"--stress N\" gives its position, counting\n"
-    "every character from 1 (ь included); in the word itself, \"+\" before the\n"
-    "stressed vowel or a combining acute accent after it does the same.\n"
-    "--format json prints one JSON object: word, stress and the profile as a list of\n"
-    "{pole, scale, value, significant}.\n"
-    "A word that cannot be analysed exits with status 3, a wrong call with 2.",
+    "first vowel unless it is marked in the word, by \"+\" before the stressed vowel\n"
+    "or a combining acute accent (U+0301) after it, or given as an option.\n"
+    "Options:\n"
+    "  --stress N      the position of the stressed vowel, counting every character\n"
+    "                  from 1 (ь included); 0 only for a word without vowels\n"
+    "  --format json   one JSON object: word, stress and the profile as a list of\n"
+    "                  {pole, scale, value, significant}\n"
+    "Exit status 3: the word cannot be analysed; 2: a wrong call.",
     &runWord);
 
-TARNAVEL_CLI_COMMAND(
-    "words", kWordsSynopsis, "phonosemantic profiles of a list of words",
-    "Reads one word per line (UTF-8; \"-\" reads standard input; stress marks as for\n"
-    "\"word\", blank lines skipped) and prints one line per word, tab-separated:\n"
-    "  WORD STRESS POLE1 VALUE1 ... POLE25 VALUE25\n"
-    "with the word as given, or \"WORD<TAB>refused\" for a word that cannot be\n"
-    "analysed; the list goes on after it. A stress mark that is not on a vowel\n"
-    "refuses the word too, with the reason on standard error.\n"
-    "--format json prints a JSON list of the objects \"word --format json\" prints,\n"
-    "{word, refused: true} for a refused word.",
-    &runWords);
+TARNAVEL_CLI_COMMAND("words", kWordsSynopsis, "phonosemantic profiles of a list of words",
+                     "Reads one word per line (UTF-8, or Windows-1251 when the file is not UTF-8;\n"
+                     "\"-\" reads standard input; stress marks as for \"word\"; blank lines are\n"
+                     "skipped) and prints one line per word, tab-separated:\n"
+                     "  WORD STRESS POLE1 VALUE1 ... POLE25 VALUE25\n"
+                     "with the word as given, or \"WORD<TAB>refused\" for a word that cannot be\n"
+                     "analysed; the list goes on after it. A stress mark that is not on a vowel\n"
+                     "refuses the word too, with the reason on standard error.\n"
+                     "Options:\n"
+                     "  --format json   a JSON list of the objects that \"word --format json\"\n"
+                     "                  prints, {word, refused: true} for a refused word",
+                     &runWords);

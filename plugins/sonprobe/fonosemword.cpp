@@ -177,6 +177,7 @@ void TFonoSemWord::Calculate()
     Weights.clear();
     Values.fill(0.0);
     Poles.fill(std::string());
+    // Weights first holds each letter's frequency, then its weight.
     std::vector<const double *> ratings;
     if (!GetNormFreqProc || !collectLetters(lower, Stress, Letters, Weights, ratings))
         return;

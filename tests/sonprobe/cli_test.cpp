@@ -147,6 +147,10 @@ TEST(WordCommand, PrintsTheRankedProfile)
         EXPECT_EQ(run.out, domLines()) << args[1];
         EXPECT_EQ(run.err, "") << args[1];
     }
+    // A decomposed й (и and a combining breve) reads as й.
+    const CliRun decomposed = runCli({"word", "вои\u0306на"});
+    EXPECT_EQ(decomposed.status, 0);
+    EXPECT_EQ(decomposed.out, runCli({"word", "война"}).out);
 }
 
 TEST(WordCommand, Json)
