@@ -2,6 +2,7 @@
 
 #include "cp1251.h"
 
+#include <array>
 #include <charconv>
 #include <cstdio>
 
@@ -32,10 +33,17 @@ void appendValue(std::string &out, double value)
     out.append(text, result.ptr);
 }
 
+// The pole names in UTF-8, decoded once.
 void appendPole(std::string &out, const std::string &pole)
 {
-    for (char c : pole)
-        cp1251::appendUtf8(out, cp1251::toUnicode(byteOf(c)));
+    static const auto names = [] {
+        std::array<std::string, 2 * sonprobe::ScaleCount> utf8;
+        for (size_t i = 0; i < utf8.size(); ++i)
+            utf8[i] = cp1251::decode(sonprobe::PoleNames[i]);
+        return utf8;
+    }();
+    const int index = sonprobe::PoleIndex(pole);
+    out += index >= 0 ? names[size_t(index)] : cp1251::decode(pole);
 }
 
 } // namespace
