@@ -52,7 +52,10 @@ int32_t CheckValueExists(const char *Key)
     return guarded<int32_t>(0, [&] { return lookup(Key) ? 1 : 0; });
 }
 
-double GetFloatValue(const char *Key) { return valueOf(Key, 0.0, asFloat); }
+double GetFloatValue(const char *Key)
+{
+    return valueOf(Key, 0.0, asFloat);
+}
 
 int32_t SetFloatValue(const char *Key, double Value)
 {
@@ -89,10 +92,14 @@ uint8_t GetBoolValue(const char *Key)
 
 int32_t SetBoolValue(const char *Key, uint8_t Value)
 {
-    return guarded<int32_t>(0, [&] { return store(Key, Type::Bool, boolText(Value != 0).c_str()); });
+    return guarded<int32_t>(0,
+                            [&] { return store(Key, Type::Bool, boolText(Value != 0).c_str()); });
 }
 
-int32_t GetIntValue(const char *Key) { return valueOf<int32_t>(Key, 0, asInt); }
+int32_t GetIntValue(const char *Key)
+{
+    return valueOf<int32_t>(Key, 0, asInt);
+}
 
 int32_t SetIntValue(const char *Key, int32_t Value)
 {

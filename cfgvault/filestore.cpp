@@ -19,7 +19,13 @@ namespace {
 // A settings file larger than this is not ours to parse.
 constexpr off_t kMaxFileSize = 16 << 20;
 
-enum class State { Missing, Read, Unreadable, Failed };
+enum class State
+{
+    Missing,
+    Read,
+    Unreadable,
+    Failed
+};
 
 struct FileText
 {
@@ -252,7 +258,10 @@ private:
     int m_fd;
 };
 
-Document initialDocument() { return Document::fresh(initialEntries()); }
+Document initialDocument()
+{
+    return Document::fresh(initialEntries());
+}
 
 // First use: creates the file with the initial values, unless another process
 // did so meanwhile. Answers the initial values even when they cannot be kept.

@@ -9,7 +9,10 @@ namespace {
 constexpr std::string_view kSection = "Settings";
 constexpr const char *kHex = "0123456789ABCDEF";
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 std::string_view trim(std::string_view s)
 {
@@ -20,7 +23,10 @@ std::string_view trim(std::string_view s)
     return s;
 }
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+char lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
 
 bool equalsNoCase(std::string_view a, std::string_view b)
 {
@@ -140,10 +146,8 @@ struct TypeName
     Type type;
     std::string_view name;
 };
-constexpr TypeName kTypeNames[] = {{Type::Bool, "bool"},
-                                   {Type::Int, "int"},
-                                   {Type::Float, "float"},
-                                   {Type::String, "string"}};
+constexpr TypeName kTypeNames[] = {
+    {Type::Bool, "bool"}, {Type::Int, "int"}, {Type::Float, "float"}, {Type::String, "string"}};
 
 std::string_view typeName(Type type)
 {
@@ -213,9 +217,15 @@ std::optional<std::string> asString(const Entry &e)
     return e.text;
 }
 
-std::string boolText(bool value) { return value ? "true" : "false"; }
+std::string boolText(bool value)
+{
+    return value ? "true" : "false";
+}
 
-std::string intText(int32_t value) { return std::to_string(value); }
+std::string intText(int32_t value)
+{
+    return std::to_string(value);
+}
 
 std::string floatText(double value)
 {
@@ -251,10 +261,18 @@ std::optional<std::string> unescape(std::string_view field)
         if (++i == field.size())
             return std::nullopt;
         switch (field[i]) {
-        case '\\': out += '\\'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
+        case '\\':
+            out += '\\';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 't':
+            out += '\t';
+            break;
         case 'x': {
             if (i + 2 >= field.size())
                 return std::nullopt;

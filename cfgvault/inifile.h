@@ -11,7 +11,14 @@
 
 namespace cfgvault {
 
-enum class Type { Bool, Int, Float, String, Untyped };
+enum class Type
+{
+    Bool,
+    Int,
+    Float,
+    String,
+    Untyped
+};
 
 // One value as the file holds it: its type and its text (unescaped; for the
 // numeric types the canonical text that parses).
@@ -69,7 +76,15 @@ public:
     std::string serialize() const;
 
 private:
-    enum class Kind { Blank, Comment, Section, Entry, Foreign, Damaged };
+    enum class Kind
+    {
+        Blank,
+        Comment,
+        Section,
+        Entry,
+        Foreign,
+        Damaged
+    };
     struct Line
     {
         Kind kind = Kind::Blank;
