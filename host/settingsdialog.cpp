@@ -89,12 +89,34 @@ TFolderTree::TFolderTree(QWidget *parent) : QTreeView(parent), m_model(new QFile
 
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { m_pending.clear(); });
-    // Folders fill in as they are read; keep the chosen one in view meanwhile.
-    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this](const QString &folder) {
-        const QModelIndex current = currentIndex();
-        if (current.isValid() && m_model->filePath(current).startsWith(folder))
-            scrollTo(current);
-    });
+    // Folders fill in and get sorted a little later than they are asked for;
+    // the chosen one stays in view meanwhile, until the user moves the view.
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, &TFolderTree::keepChosenInView);
+    connect(m_model, &QFileSystemModel::layoutChanged, this, &TFolderTree::keepChosenInView);
+}
+
+void TFolderTree::keepChosenInView()
+{
+    if (m_follow && currentIndex().isValid())
+        scrollTo(currentIndex(), PositionAtCenter);
+}
+
+void TFolderTree::mousePressEvent(QMouseEvent *event)
+{
+    m_follow = false;
+    QTreeView::mousePressEvent(event);
+}
+
+void TFolderTree::keyPressEvent(QKeyEvent *event)
+{
+    m_follow = false;
+    QTreeView::keyPressEvent(event);
+}
+
+void TFolderTree::wheelEvent(QWheelEvent *event)
+{
+    m_follow = false;
+    QTreeView::wheelEvent(event);
 }
 
 QString TFolderTree::path() const
@@ -107,9 +129,10 @@ void TFolderTree::setPath(const QString &path)
 {
     const QString target = QDir::cleanPath(path.isEmpty() ? QDir::homePath() : path);
     const QModelIndex index = isFolder(target) ? m_model->index(target) : QModelIndex();
+    m_follow = true;
     if (index.isValid()) {
         setCurrentIndex(index);
-        scrollTo(index);
+        scrollTo(index, PositionAtCenter);
         return;
     }
     clearSelection();
@@ -123,7 +146,7 @@ void TFolderTree::setPath(const QString &path)
             clearSelection();
             m_pending = target;
             expand(shown);
-            scrollTo(shown);
+            scrollTo(shown, PositionAtCenter);
             break;
         }
     }

@@ -35,9 +35,17 @@ public:
     // keeps the path as the chosen one until the user picks a folder.
     void setPath(const QString &path);
 
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
 private:
+    void keepChosenInView();
+
     QFileSystemModel *m_model;
-    QString m_pending; // a chosen path the tree cannot show
+    QString m_pending;    // a chosen path the tree cannot show
+    bool m_follow = true; // keep the chosen folder in view while folders load
 };
 
 class TfmTavSettings : public QDialog

@@ -296,6 +296,33 @@ private slots:
         QCOMPARE(tree(again)->path(), reports);
     }
 
+    // Folders are read in the background; the chosen one stays in view.
+    void chosenFolderIsShown()
+    {
+        // Many folders before the chosen one on every level of its path.
+        QString chosen = home();
+        for (int level = 0; level < 3; ++level) {
+            for (int i = 0; i < 30; ++i)
+                QVERIFY(
+                    QDir().mkpath(chosen + QStringLiteral("/a%1").arg(i, 2, 10, QLatin1Char('0'))));
+            chosen += QStringLiteral("/zz");
+        }
+        QVERIFY(QDir().mkpath(chosen));
+        QVERIFY(SetStringValue(QStringLiteral("DefSavePath"), chosen + QLatin1Char('/')));
+
+        TfmTavSettings dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        TFolderTree *folders = tree(dlg);
+        QCOMPARE(folders->path(), chosen);
+        for (QModelIndex folder = folders->currentIndex().parent();
+             folder.isValid() && folder != folders->rootIndex(); folder = folder.parent())
+            if (folders->model()->data(folder).toString() == QLatin1String("zz"))
+                QTRY_COMPARE(folders->model()->rowCount(folder), 31);
+        QTRY_VERIFY(
+            folders->viewport()->rect().contains(folders->visualRect(folders->currentIndex())));
+    }
+
     void missingFolderQuestion_data()
     {
         QTest::addColumn<int>("answer");
