@@ -65,8 +65,9 @@ TEST(Format, EscapesKeepEveryByteStringOnOneLine)
         }
         const std::string key = escapeKey(s);
         EXPECT_EQ(key.find('='), std::string::npos) << key;
-        if (!key.empty())
+        if (!key.empty()) {
             EXPECT_EQ(std::string(";#[").find(key.front()), std::string::npos) << key;
+        }
     }
 }
 
@@ -219,8 +220,9 @@ TEST(Format, DamagedLinesServeNothingAndAreDropped)
         const std::string text = std::string("good=int:1\n") + c.line + "\n";
         Document doc = Document::parse(text);
         EXPECT_TRUE(doc.damaged()) << c.line;
-        if (c.key)
+        if (c.key) {
             EXPECT_EQ(doc.find(c.key), nullptr) << c.line;
+        }
         EXPECT_EQ(asInt(*doc.find("good")), 1) << c.line;
         EXPECT_EQ(doc.serialize(), "good=int:1\n") << c.line;
     }
