@@ -141,7 +141,7 @@ void TFolderTree::setPath(const QString &path)
     for (QString parent = target; QDir::isAbsolutePath(parent) && parent != QLatin1String("/");) {
         parent = QFileInfo(parent).path();
         const QModelIndex shown = isFolder(parent) ? m_model->index(parent) : QModelIndex();
-        if (shown.isValid()) {
+        if (shown.isValid() && shown != rootIndex()) {
             setCurrentIndex(shown);
             clearSelection();
             m_pending = target;
