@@ -5,7 +5,15 @@
  * default). Keys and strings are UTF-8. Every write reaches the disk before the
  * call returns, atomically. A string handed to the caller is malloc()ed and the
  * caller free()s it. A key that holds no value of the asked type reads as
- * false, 0, 0.0 or the empty string.
+ * false, 0, 0.0 or the empty string. A null or empty key holds nothing and
+ * cannot be written.
+ *
+ * The file: lines Key=type:value (bool, int, float, string) in the section
+ * [Settings]; doubles in the shortest form that reads back bit for bit; \\, \n,
+ * \r, \t and \xHH escapes in keys and strings. A new store holds the initial
+ * values of the program's settings. Writers lock tarnavel.ini.lock, re-read,
+ * and replace the file by rename; a damaged file is kept as
+ * tarnavel.ini.damaged-<time> before it is replaced. Details: README.md.
  */
 #ifndef CFGVAULT_H
 #define CFGVAULT_H

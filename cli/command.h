@@ -8,7 +8,13 @@
 namespace cli {
 
 // Exit statuses shared by every command.
-enum Status { Ok = 0, Failure = 1, Usage = 2, Refused = 3 };
+enum Status
+{
+    Ok = 0,
+    Failure = 1,
+    Usage = 2,
+    Refused = 3
+};
 
 struct Command
 {

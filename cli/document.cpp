@@ -55,8 +55,7 @@ bool readBytes(const std::string &path, std::string &bytes, std::string *error)
 
 } // namespace
 
-bool readDocumentLines(const std::string &path, std::vector<std::string> &lines,
-                       std::string *error)
+bool readDocumentLines(const std::string &path, std::vector<std::string> &lines, std::string *error)
 {
     std::string bytes;
     if (!readBytes(path, bytes, error))

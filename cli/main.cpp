@@ -23,7 +23,10 @@ Registrar::Registrar(const Command &command)
               [](const Command &a, const Command &b) { return std::strcmp(a.name, b.name) < 0; });
 }
 
-const std::vector<Command> &commands() { return registry(); }
+const std::vector<Command> &commands()
+{
+    return registry();
+}
 
 std::vector<std::string> withoutLanguageWords(const std::vector<std::string> &args)
 {

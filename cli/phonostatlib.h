@@ -19,7 +19,8 @@ struct Phonostat
     decltype(&CountSoundChar) countSounds =
         library.resolve<decltype(&CountSoundChar)>("CountSoundChar");
     decltype(&GetRealFreq) realFreq = library.resolve<decltype(&GetRealFreq)>("GetRealFreq");
-    decltype(&GetMeanSoundChar) mean = library.resolve<decltype(&GetMeanSoundChar)>("GetMeanSoundChar");
+    decltype(&GetMeanSoundChar) mean =
+        library.resolve<decltype(&GetMeanSoundChar)>("GetMeanSoundChar");
     decltype(&GetMeanSoundChar_Z) meanZ =
         library.resolve<decltype(&GetMeanSoundChar_Z)>("GetMeanSoundChar_Z");
     decltype(&GetNorms) norms = library.resolve<decltype(&GetNorms)>("GetNorms");

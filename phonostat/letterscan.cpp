@@ -43,10 +43,15 @@ void LetterScanner::addLine(const unsigned char *line, size_t length, PairHistog
 {
     if (length == 0)
         return;
-    uint64_t *p = pairs.data();
-    for (size_t i = 0; i + 1 < length; ++i)
-        ++p[(line[i] << 1) | softens[line[i + 1]]];
-    ++p[line[length - 1] << 1]; // the last letter of a line is never soft
+    uint64_t *even = pairs.data(), *odd = pairs.data() + 512;
+    size_t i = 0;
+    for (; i + 2 < length; i += 2) {
+        ++even[(line[i] << 1) | softens[line[i + 1]]];
+        ++odd[(line[i + 1] << 1) | softens[line[i + 2]]];
+    }
+    for (; i + 1 < length; ++i)
+        ++even[(line[i] << 1) | softens[line[i + 1]]];
+    ++even[line[length - 1] << 1]; // the last letter of a line is never soft
 }
 
 void LetterScanner::toRows(const PairHistogram &pairs, std::array<uint64_t, kRows> &counts) const
@@ -56,8 +61,9 @@ void LetterScanner::toRows(const PairHistogram &pairs, std::array<uint64_t, kRow
         const int r = m_row[b];
         if (r < 0)
             continue;
-        counts[r] += pairs[b << 1];
-        counts[m_hasSoft[r] ? r + kPairedRows : r] += pairs[(b << 1) | 1];
+        counts[r] += pairs[b << 1] + pairs[512 + (b << 1)];
+        counts[m_hasSoft[r] ? r + kPairedRows : r] +=
+            pairs[(b << 1) | 1] + pairs[512 + ((b << 1) | 1)];
     }
 }
 

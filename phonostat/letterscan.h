@@ -18,7 +18,8 @@ public:
     // The scan keeps a histogram of (byte, whether the next byte softens)
     // pairs over the whole text and maps it to rows once at the end: its inner
     // loop costs what a plain byte histogram costs.
-    using PairHistogram = std::array<uint64_t, 512>;
+    // Two interleaved halves, so neighbouring bytes rarely update one counter.
+    using PairHistogram = std::array<uint64_t, 1024>;
     static void addLine(const unsigned char *line, size_t length, PairHistogram &pairs,
                         const uint8_t *softens);
     void addLine(const unsigned char *line, size_t length, PairHistogram &pairs) const
@@ -34,9 +35,9 @@ public:
     void countText(const LineList *text, std::array<uint64_t, kRows> &counts) const;
 
 private:
-    std::array<int8_t, 256> m_row;       // byte -> 0-based row of its one-letter sound, or -1
-    std::array<uint8_t, 256> m_softens;  // byte lower-cases into SofteningLetters
-    std::array<uint8_t, 256> m_isVowel;  // byte lower-cases into Vowels
+    std::array<int8_t, 256> m_row;        // byte -> 0-based row of its one-letter sound, or -1
+    std::array<uint8_t, 256> m_softens;   // byte lower-cases into SofteningLetters
+    std::array<uint8_t, 256> m_isVowel;   // byte lower-cases into Vowels
     std::array<uint8_t, kRows> m_hasSoft; // row's letter is a paired consonant with a soft row
 };
 

@@ -80,8 +80,8 @@ int32_t GetGlasnayaCount(const LineList *text)
         int32_t length = 0;
         const char *line = text->Line(text->Context, i, &length);
         if (line && length > 0)
-            total += scanner().vowelCount(reinterpret_cast<const unsigned char *>(line),
-                                          size_t(length));
+            total +=
+                scanner().vowelCount(reinterpret_cast<const unsigned char *>(line), size_t(length));
     }
     return int32_t(total);
 }

@@ -29,7 +29,8 @@ extern "C" {
 
 /* One row of a sound table: the code (length, then up to 7 bytes) and a value
  * (a norm, a count, a relative frequency or a z value). 16 bytes. */
-typedef struct SoundRow {
+typedef struct SoundRow
+{
     uint8_t CodeLength;
     char Code[7];
     double Value;
@@ -40,7 +41,8 @@ typedef struct SoundRow {
 
 /* The caller's text, read only: a line count and the line at a 0-based index
  * (Windows-1251 bytes, Length bytes long; no terminator needed). */
-typedef struct LineList {
+typedef struct LineList
+{
     void *Context;
     int32_t (*Count)(void *Context);
     const char *(*Line)(void *Context, int32_t Index, int32_t *Length);

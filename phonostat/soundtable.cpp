@@ -101,7 +101,10 @@ const LetterSet &unpairedConsonants()
     return s;
 }
 
-const std::array<SoundRow, kRows> &storedTable() { return kStored; }
+const std::array<SoundRow, kRows> &storedTable()
+{
+    return kStored;
+}
 
 Inventory selectLanguage(const std::vector<std::string> &words)
 {

@@ -34,7 +34,12 @@ bool isValidUtf8(std::string_view bytes);
 // How a plain-text document is read: as UTF-8 when it starts with a UTF-8
 // byte-order mark, or is valid UTF-8 holding non-ASCII bytes; else as
 // Windows-1251 (pure ASCII reads the same either way).
-enum class PlainText { Windows1251, Utf8, Utf8WithBom };
+enum class PlainText
+{
+    Windows1251,
+    Utf8,
+    Utf8WithBom
+};
 PlainText detectPlainText(std::string_view bytes);
 
 // The document's text as UTF-8 (byte-order mark dropped), by the rule above.

@@ -77,6 +77,25 @@ double round(double value, int decimals)
 {
     if (!std::isfinite(value))
         return value;
+    // Fast path, exact: away from a halfway point the digit string rounds the
+    // way the value itself does, and k / 10^d is the double nearest to the
+    // text "k" with d decimals, which is what reading the text back gives.
+    // Near a halfway point (or for large values) the text decides.
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (decimals >= 0 && decimals <= 9) {
+        const double scale = kPow10[decimals];
+        const double scaled = std::fabs(value) * scale;
+        if (scaled < 1e9) {
+            const double whole = std::floor(scaled);
+            const double fraction = scaled - whole;
+            if (std::fabs(fraction - 0.5) > 1e-6) {
+                const double k = fraction > 0.5 ? whole + 1.0 : whole;
+                if (k == 0.0)
+                    return 0.0;
+                return value < 0 ? -(k / scale) : k / scale;
+            }
+        }
+    }
     // from_chars, unlike strtod, ignores the process locale (a Qt program sets it
     // from the environment, where the decimal separator may be a comma).
     const std::string text = format(value, decimals);

@@ -28,14 +28,20 @@ Result withExport(const char *exportName, Result missing, Call call)
 
 } // namespace
 
-QString libraryName() { return name(); }
-void setLibraryName(const QString &bareName) { name() = bareName; }
+QString libraryName()
+{
+    return name();
+}
+void setLibraryName(const QString &bareName)
+{
+    name() = bareName;
+}
 
 bool CheckValueExists(const QString &key)
 {
     const QByteArray k = key.toUtf8();
-    return withExport<int32_t (*)(const char *)>(
-        "CheckValueExists", false, [&](auto fn) { return fn(k.constData()) != 0; });
+    return withExport<int32_t (*)(const char *)>("CheckValueExists", false,
+                                                 [&](auto fn) { return fn(k.constData()) != 0; });
 }
 
 double GetFloatValue(const QString &key)

@@ -1,0 +1,46 @@
+// The word commands' side of the word profile: reading a word with its stress
+// mark, choosing the stress, and writing a profile as text or JSON.
+#pragma once
+
+#include "fonosemword.h"
+
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+// A word as typed: UTF-8, the stress possibly marked by a combining acute
+// accent (U+0301) after the stressed vowel or by "+" before it.
+struct MarkedWord
+{
+    std::string word;     // Windows-1251, marks removed ('?' for what it lacks)
+    int markedStress = 0; // the marked position (from 1, every character), 0 without a mark
+    std::string problem;  // why the marks cannot be used; empty when they can
+};
+
+MarkedWord readMarkedWord(std::string_view utf8);
+
+// The stress position of a word: the marked one, else the given one (`given`
+// < 0 when none was given), else the first vowel (0 without a vowel). Returns
+// false with a reason in *problem when that position is not a vowel of the
+// word, or when a mark and the given position disagree.
+bool chooseStress(const std::string &word, int markedStress, int given, int *stress,
+                  std::string *problem);
+
+// The profile of an accepted word (Windows-1251) with its stress.
+sonprobe::TFonoSemWord computeProfile(const std::string &word, int stress);
+
+// Output. `given` is the word as the user gave it (UTF-8); every function
+// appends to `out`.
+void appendProfileLines(std::string &out, const sonprobe::TFonoSemWord &profile);
+void appendProfileRow(std::string &out, std::string_view given,
+                      const sonprobe::TFonoSemWord &profile);
+void appendRefusedRow(std::string &out, std::string_view given);
+void appendProfileJson(std::string &out, std::string_view given,
+                       const sonprobe::TFonoSemWord &profile);
+void appendRefusedJson(std::string &out, std::string_view given);
+
+// A string as a JSON string literal; malformed UTF-8 becomes U+FFFD.
+void appendJsonString(std::string &out, std::string_view utf8);
+
+} // namespace cli

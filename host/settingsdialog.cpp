@@ -1,0 +1,337 @@
+#include "settingsdialog.h"
+
+#include "libload.h"
+#include "prompts.h"
+#include "settingsstore.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+// The fields show a margin times 100. They have no limits a user would meet.
+constexpr int kFieldLimit = 99999999;
+
+int fieldValue(double margin)
+{
+    if (!std::isfinite(margin))
+        return 0;
+    const double v = std::clamp(margin * 100.0, double(-kFieldLimit), double(kFieldLimit));
+    return int(std::lround(v));
+}
+
+QString withSeparator(const QString &path)
+{
+    return path.isEmpty() || path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+
+QString programFolder()
+{
+    return QFile::decodeName(libload::programFolder().c_str());
+}
+
+bool isFolder(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+// Creates one folder level; the reason of a failure goes to the log.
+bool createFolder(const QString &path)
+{
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0)
+        return true;
+    qWarning("Cannot create the folder \"%s\": %s", qUtf8Printable(QDir::toNativeSeparators(path)),
+             std::strerror(errno));
+    return false;
+}
+
+// Gives a page control's page the one group box that fills it.
+void fillPage(QWidget *page, QGroupBox *box)
+{
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(box);
+}
+
+} // namespace
+
+TFolderTree::TFolderTree(QWidget *parent) : QTreeView(parent), m_model(new QFileSystemModel(this))
+{
+    m_model->setOption(QFileSystemModel::DontWatchForChanges);
+    m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    m_model->setRootPath(QStringLiteral("/"));
+    setModel(m_model);
+    setRootIndex(m_model->index(QStringLiteral("/")));
+    for (int column = 1; column < m_model->columnCount(); ++column)
+        hideColumn(column);
+    setHeaderHidden(true);
+    setIndentation(19);
+    setSelectionMode(SingleSelection);
+    setEditTriggers(NoEditTriggers);
+    setSortingEnabled(true);
+    sortByColumn(0, Qt::AscendingOrder);
+
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { m_pending.clear(); });
+    // Folders fill in and get sorted a little later than they are asked for;
+    // the chosen one stays in view meanwhile, until the user moves the view.
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, &TFolderTree::keepChosenInView);
+    connect(m_model, &QFileSystemModel::layoutChanged, this, &TFolderTree::keepChosenInView);
+}
+
+void TFolderTree::keepChosenInView()
+{
+    if (m_follow && currentIndex().isValid())
+        scrollTo(currentIndex(), PositionAtCenter);
+}
+
+void TFolderTree::mousePressEvent(QMouseEvent *event)
+{
+    m_follow = false;
+    QTreeView::mousePressEvent(event);
+}
+
+void TFolderTree::keyPressEvent(QKeyEvent *event)
+{
+    m_follow = false;
+    QTreeView::keyPressEvent(event);
+}
+
+void TFolderTree::wheelEvent(QWheelEvent *event)
+{
+    m_follow = false;
+    QTreeView::wheelEvent(event);
+}
+
+QString TFolderTree::path() const
+{
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? m_pending : m_model->filePath(rows.first());
+}
+
+void TFolderTree::setPath(const QString &path)
+{
+    const QString target = QDir::cleanPath(path.isEmpty() ? QDir::homePath() : path);
+    const QModelIndex index = isFolder(target) ? m_model->index(target) : QModelIndex();
+    m_follow = true;
+    if (index.isValid()) {
+        setCurrentIndex(index);
+        scrollTo(index, PositionAtCenter);
+        return;
+    }
+    clearSelection();
+    m_pending = target;
+    // Open the nearest folder that does exist.
+    for (QString parent = target; QDir::isAbsolutePath(parent) && parent != QLatin1String("/");) {
+        parent = QFileInfo(parent).path();
+        const QModelIndex shown = isFolder(parent) ? m_model->index(parent) : QModelIndex();
+        if (shown.isValid() && shown != rootIndex()) {
+            setCurrentIndex(shown);
+            clearSelection();
+            m_pending = target;
+            expand(shown);
+            scrollTo(shown, PositionAtCenter);
+            break;
+        }
+    }
+}
+
+TfmTavSettings::TfmTavSettings(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("fmTavSettings"));
+    setWindowTitle(QStringLiteral("Настройки"));
+    setFixedSize(360, 230);
+    setSizeGripEnabled(false);
+
+    pgcSettingsTab = new QTabWidget(this);
+    pgcSettingsTab->setObjectName(QStringLiteral("pgcSettingsTab"));
+    pgcSettingsTab->setGeometry(0, 0, 360, 193);
+    createCommonPage();
+    createMarginsPage();
+    createButtons();
+
+    FormCreate();
+}
+
+void TfmTavSettings::createCommonPage()
+{
+    tbsCommon = new QWidget;
+    tbsCommon->setObjectName(QStringLiteral("tbsCommon"));
+    pgcSettingsTab->addTab(tbsCommon, QStringLiteral("Общие"));
+
+    gbxSetings = new QGroupBox(QStringLiteral("Настройки"));
+    gbxSetings->setObjectName(QStringLiteral("gbxSetings"));
+    fillPage(tbsCommon, gbxSetings);
+
+    cbRecentFiles = new QCheckBox(QStringLiteral("Запоминать  последние файлы"), gbxSetings);
+    cbRecentFiles->setObjectName(QStringLiteral("cbRecentFiles"));
+    cbRecentFiles->setGeometry(8, 16, 337, 17);
+
+    cbWindowSize = new QCheckBox(QStringLiteral("Запоминать размеры главного окна"), gbxSetings);
+    cbWindowSize->setObjectName(QStringLiteral("cbWindowSize"));
+    cbWindowSize->setGeometry(8, 40, 337, 17);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Каталог по умолчанию:"), gbxSetings);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(8, 56, 337, 105);
+
+    edDefSavePath = new TFolderTree(GroupBox1);
+    edDefSavePath->setObjectName(QStringLiteral("edDefSavePath"));
+    edDefSavePath->setGeometry(8, 16, 321, 81);
+}
+
+// The fields stand in two columns, each caption, field and "мм" side by side
+// in a grid, so that captions of any font fit before their fields.
+void TfmTavSettings::createMarginsPage()
+{
+    tbsPageRect = new QWidget;
+    tbsPageRect->setObjectName(QStringLiteral("tbsPageRect"));
+    pgcSettingsTab->addTab(tbsPageRect, QStringLiteral("Поля"));
+
+    gbxMargins = new QGroupBox;
+    gbxMargins->setObjectName(QStringLiteral("gbxMargins"));
+    fillPage(tbsPageRect, gbxMargins);
+
+    auto *grid = new QGridLayout(gbxMargins);
+    grid->setContentsMargins(10, 16, 12, 0);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(10);
+    edLeftMargin = addMarginField(grid, 0, 0, QStringLiteral("Левое:"), "edLeftMargin");
+    edRightMargin = addMarginField(grid, 1, 0, QStringLiteral("Правое:"), "edRightMargin");
+    edTopMargin = addMarginField(grid, 0, 4, QStringLiteral("Верхнее:"), "edTopMargin");
+    edBottomMargin = addMarginField(grid, 1, 4, QStringLiteral("Нижнее:"), "edBottomMargin");
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(2, 1);
+}
+
+QSpinBox *TfmTavSettings::addMarginField(QGridLayout *grid, int row, int column,
+                                         const QString &caption, const char *name)
+{
+    auto *field = new QSpinBox(gbxMargins);
+    field->setObjectName(QLatin1String(name));
+    field->setRange(-kFieldLimit, kFieldLimit);
+    field->setSingleStep(10);
+    field->setValue(0);
+    field->setFixedSize(57, 22);
+
+    auto *label = new QLabel(caption, gbxMargins);
+    label->setObjectName(QLatin1String(name) + QLatin1String("Caption"));
+    label->setBuddy(field);
+    auto *unit = new QLabel(QStringLiteral("мм"), gbxMargins);
+    unit->setObjectName(QLatin1String(name) + QLatin1String("Unit"));
+
+    grid->addWidget(label, row, column);
+    grid->addWidget(field, row, column + 1);
+    grid->addWidget(unit, row, column + 2);
+    return field;
+}
+
+void TfmTavSettings::createButtons()
+{
+    btOk = new QPushButton(QStringLiteral("OK"), this);
+    btOk->setObjectName(QStringLiteral("btOk"));
+    btOk->setGeometry(8, 200, 75, 25);
+    btOk->setDefault(true);
+    connect(btOk, &QPushButton::clicked, this, [this] {
+        if (btOkClick())
+            accept();
+    });
+
+    btCancel = new QPushButton(QStringLiteral("Отмена"), this);
+    btCancel->setObjectName(QStringLiteral("btCancel"));
+    btCancel->setGeometry(280, 200, 75, 25);
+    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfmTavSettings::setActivePage(Page page)
+{
+    const bool margins = page == Page::Margins;
+    pgcSettingsTab->setCurrentWidget(margins ? tbsPageRect : tbsCommon);
+    if (margins)
+        edLeftMargin->setFocus();
+    else
+        cbRecentFiles->setFocus();
+}
+
+TfmTavSettings::Page TfmTavSettings::activePage() const
+{
+    return pgcSettingsTab->currentWidget() == tbsPageRect ? Page::Margins : Page::Common;
+}
+
+void TfmTavSettings::FormCreate()
+{
+    using namespace SettingsStore;
+    cbRecentFiles->setChecked(GetBoolValue(QStringLiteral("SaveRecentFiles")));
+    cbWindowSize->setChecked(GetBoolValue(QStringLiteral("SaveFormPosition")));
+
+    const QString folder = GetStringValue(QStringLiteral("DefSavePath"));
+    edDefSavePath->setPath(folder.isEmpty() ? programFolder() : folder);
+
+    edLeftMargin->setValue(fieldValue(GetFloatValue(QStringLiteral("LeftMargin"))));
+    edRightMargin->setValue(fieldValue(GetFloatValue(QStringLiteral("RightMargin"))));
+    edTopMargin->setValue(fieldValue(GetFloatValue(QStringLiteral("TopMargin"))));
+    edBottomMargin->setValue(fieldValue(GetFloatValue(QStringLiteral("BottomMargin"))));
+}
+
+// The folder to store: the one chosen in the tree, created on the user's word
+// when it does not exist; after a No the tree's starting folder. Nothing when
+// the creation failed: the tree is then reset and the dialog stays open.
+std::optional<QString> TfmTavSettings::chosenFolder()
+{
+    const QString path = edDefSavePath->path();
+    if (isFolder(path))
+        return path;
+    const auto answer = prompts::question(this, QStringLiteral("Вопрос"),
+                                          QStringLiteral("Каталог ") + path +
+                                              QStringLiteral(" не существует. Создать?"),
+                                          QMessageBox::Yes | QMessageBox::No);
+    if (answer == QMessageBox::Yes && !path.isEmpty()) {
+        if (createFolder(path))
+            return path;
+        edDefSavePath->setPath(QString());
+        prompts::error(this,
+                       QStringLiteral("Не удалось создать каталог ") + path + QLatin1Char('.'));
+        return std::nullopt;
+    }
+    edDefSavePath->setPath(QString());
+    return edDefSavePath->path();
+}
+
+bool TfmTavSettings::btOkClick()
+{
+    const std::optional<QString> folder = chosenFolder();
+    if (!folder)
+        return false;
+
+    using namespace SettingsStore;
+    bool stored = SetBoolValue(QStringLiteral("SaveRecentFiles"), cbRecentFiles->isChecked());
+    stored &= SetBoolValue(QStringLiteral("SaveFormPosition"), cbWindowSize->isChecked());
+    stored &= SetStringValue(QStringLiteral("DefSavePath"), withSeparator(*folder));
+    stored &= SetFloatValue(QStringLiteral("LeftMargin"), edLeftMargin->value() / 100.0);
+    stored &= SetFloatValue(QStringLiteral("RightMargin"), edRightMargin->value() / 100.0);
+    stored &= SetFloatValue(QStringLiteral("TopMargin"), edTopMargin->value() / 100.0);
+    stored &= SetFloatValue(QStringLiteral("BottomMargin"), edBottomMargin->value() / 100.0);
+    if (!stored) {
+        qWarning("The settings store could not write the settings file");
+        prompts::error(this, QStringLiteral("Не удалось сохранить настройки."));
+    }
+    return stored;
+}

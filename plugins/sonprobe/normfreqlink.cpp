@@ -1,0 +1,25 @@
+#include "normfreqlink.h"
+
+namespace sonprobe {
+
+NormFreqLink::NormFreqLink() : m_library("phonostat"), m_previous(GetNormFreqProc)
+{
+    if (!m_library.loaded()) {
+        m_error = "cannot load phonostat.so: " + m_library.error();
+        return;
+    }
+    m_normFreq = m_library.resolve<TGetNormFreq>("GetNormFreq");
+    if (!m_normFreq) {
+        m_error = "phonostat.so lacks GetNormFreq";
+        return;
+    }
+    GetNormFreqProc = m_normFreq;
+}
+
+NormFreqLink::~NormFreqLink()
+{
+    if (m_normFreq && GetNormFreqProc == m_normFreq)
+        GetNormFreqProc = m_previous;
+}
+
+} // namespace sonprobe

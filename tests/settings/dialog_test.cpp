@@ -1,0 +1,502 @@
+// The settings dialog, headless, over the real settings store in a settings
+// folder of its own for every test. Questions are answered through the
+// message-box seam.
+#include "prompts.h"
+#include "settingsdialog.h"
+#include "settingsstore.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+using namespace SettingsStore;
+
+namespace {
+
+const char *const kMarginFields[] = {"edLeftMargin", "edRightMargin", "edTopMargin",
+                                     "edBottomMargin"};
+const char *const kMarginKeys[] = {"LeftMargin", "RightMargin", "TopMargin", "BottomMargin"};
+
+template <typename T> T *control(QWidget &dlg, const char *name)
+{
+    T *w = dlg.findChild<T *>(QLatin1String(name));
+    if (!w)
+        qFatal("The settings dialog has no %s", name);
+    return w;
+}
+
+QString programFolder()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class SettingsDialogTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString home() const { return m_dir->filePath(QStringLiteral("home")); }
+    QString iniPath() const
+    {
+        return m_dir->filePath(QStringLiteral("config/tarnavel/tarnavel.ini"));
+    }
+    TFolderTree *tree(QWidget &dlg) { return control<TFolderTree>(dlg, "edDefSavePath"); }
+    QString storedFolder() { return GetStringValue(QStringLiteral("DefSavePath")); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QList<prompts::Message> m_asked;
+    QMessageBox::StandardButton m_answer = QMessageBox::No;
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        QVERIFY(QDir().mkpath(home()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir->filePath(QStringLiteral("config"))));
+        qputenv("HOME", QFile::encodeName(home()));
+        setLibraryName(QStringLiteral("cfgvault"));
+        m_asked.clear();
+        m_answer = QMessageBox::No;
+        prompts::setHandler([this](const prompts::Message &m) {
+            m_asked << m;
+            return m.buttons.testFlag(QMessageBox::Yes) ? m_answer : QMessageBox::Ok;
+        });
+    }
+
+    void cleanup()
+    {
+        prompts::setHandler({});
+        setLibraryName(QStringLiteral("cfgvault"));
+    }
+
+    void layoutIsAsDesigned()
+    {
+        TfmTavSettings dlg;
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("Настройки"));
+        QCOMPARE(dlg.size(), QSize(360, 230));
+        QCOMPARE(dlg.minimumSize(), dlg.maximumSize());
+        QVERIFY(!(dlg.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                                       Qt::WindowContextHelpButtonHint)));
+
+        auto *tabs = control<QTabWidget>(dlg, "pgcSettingsTab");
+        QCOMPARE(tabs->geometry(), QRect(0, 0, 360, 193));
+        QCOMPARE(tabs->count(), 2);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("Общие"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("Поля"));
+        QCOMPARE(tabs->widget(0), control<QWidget>(dlg, "tbsCommon"));
+        QCOMPARE(tabs->widget(1), control<QWidget>(dlg, "tbsPageRect"));
+
+        QCOMPARE(control<QGroupBox>(dlg, "gbxSetings")->title(), QStringLiteral("Настройки"));
+        QCOMPARE(control<QGroupBox>(dlg, "gbxMargins")->title(), QString());
+        auto *folderBox = control<QGroupBox>(dlg, "GroupBox1");
+        QCOMPARE(folderBox->title(), QStringLiteral("Каталог по умолчанию:"));
+        QCOMPARE(folderBox->geometry(), QRect(8, 56, 337, 105));
+
+        auto *recent = control<QCheckBox>(dlg, "cbRecentFiles");
+        QCOMPARE(recent->text(), QStringLiteral("Запоминать  последние файлы"));
+        QCOMPARE(recent->geometry(), QRect(8, 16, 337, 17));
+        auto *window = control<QCheckBox>(dlg, "cbWindowSize");
+        QCOMPARE(window->text(), QStringLiteral("Запоминать размеры главного окна"));
+        QCOMPARE(window->geometry(), QRect(8, 40, 337, 17));
+
+        TFolderTree *folders = tree(dlg);
+        QCOMPARE(folders->parentWidget(), folderBox);
+        QCOMPARE(folders->geometry(), QRect(8, 16, 321, 81));
+        QCOMPARE(folders->indentation(), 19);
+        QVERIFY(folders->isHeaderHidden());
+
+        const char *captions[] = {"Левое:", "Правое:", "Верхнее:", "Нижнее:"};
+        for (int i = 0; i < 4; ++i) {
+            auto *field = control<QSpinBox>(dlg, kMarginFields[i]);
+            QCOMPARE(field->singleStep(), 10);
+            QVERIFY(field->minimum() <= -1000000 && field->maximum() >= 1000000);
+            QCOMPARE(field->size(), QSize(57, 22));
+            const QByteArray name = kMarginFields[i];
+            QCOMPARE(control<QLabel>(dlg, name + "Caption")->text(),
+                     QString::fromUtf8(captions[i]));
+            QCOMPARE(control<QLabel>(dlg, name + "Unit")->text(), QStringLiteral("мм"));
+        }
+
+        auto *ok = control<QPushButton>(dlg, "btOk");
+        QCOMPARE(ok->text(), QStringLiteral("OK"));
+        QVERIFY(ok->isDefault());
+        QCOMPARE(ok->geometry(), QRect(8, 200, 75, 25));
+        auto *cancel = control<QPushButton>(dlg, "btCancel");
+        QCOMPARE(cancel->text(), QStringLiteral("Отмена"));
+        QCOMPARE(cancel->geometry(), QRect(280, 200, 75, 25));
+    }
+
+    // Nothing on the margins page overlaps, whatever the font.
+    void marginsPageFitsItsCaptions()
+    {
+        TfmTavSettings dlg;
+        dlg.setActivePage(TfmTavSettings::Page::Margins);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        auto *box = control<QGroupBox>(dlg, "gbxMargins");
+        const QList<QWidget *> parts =
+            box->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(parts.size(), 12);
+        for (QWidget *a : parts) {
+            QVERIFY2(box->rect().contains(a->geometry()), qPrintable(a->objectName()));
+            if (auto *label = qobject_cast<QLabel *>(a))
+                QVERIFY(label->width() >= label->sizeHint().width());
+            for (QWidget *b : parts)
+                if (a != b)
+                    QVERIFY2(!a->geometry().intersects(b->geometry()),
+                             qPrintable(a->objectName() + QLatin1Char(' ') + b->objectName()));
+        }
+    }
+
+    void opensOnTheChosenPage_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("by default") << -1 << QStringLiteral("tbsCommon");
+        QTest::newRow("Настройки")
+            << int(TfmTavSettings::Page::Common) << QStringLiteral("tbsCommon");
+        QTest::newRow("Параметры страницы")
+            << int(TfmTavSettings::Page::Margins) << QStringLiteral("tbsPageRect");
+    }
+    void opensOnTheChosenPage()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, shown);
+        TfmTavSettings dlg;
+        if (page >= 0)
+            dlg.setActivePage(TfmTavSettings::Page(page));
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QCOMPARE(control<QTabWidget>(dlg, "pgcSettingsTab")->currentWidget()->objectName(), shown);
+        QCOMPARE(dlg.activePage(), page == int(TfmTavSettings::Page::Margins)
+                                       ? TfmTavSettings::Page::Margins
+                                       : TfmTavSettings::Page::Common);
+    }
+
+    void newStoreShowsItsInitialValues()
+    {
+        TfmTavSettings dlg;
+        QVERIFY(!control<QCheckBox>(dlg, "cbRecentFiles")->isChecked());
+        QVERIFY(!control<QCheckBox>(dlg, "cbWindowSize")->isChecked());
+        for (const char *name : kMarginFields)
+            QCOMPARE(control<QSpinBox>(dlg, name)->value(), 200);
+        QCOMPARE(tree(dlg)->path(), programFolder());
+    }
+
+    void marginShowsStoredValueTimes100_data()
+    {
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("2.0") << 2.0 << 200;
+        QTest::newRow("1.55") << 1.55 << 155;
+        QTest::newRow("1.5") << 1.5 << 150;
+        QTest::newRow("0.286 rounds") << 0.286 << 29;
+        QTest::newRow("negative") << -0.25 << -25;
+        QTest::newRow("zero") << 0.0 << 0;
+        QTest::newRow("huge") << 1e300 << 99999999;
+        QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << 0;
+    }
+    void marginShowsStoredValueTimes100()
+    {
+        QFETCH(double, stored);
+        QFETCH(int, shown);
+        for (const char *key : kMarginKeys)
+            QVERIFY(SetFloatValue(QLatin1String(key), stored));
+        TfmTavSettings dlg;
+        for (const char *name : kMarginFields)
+            QCOMPARE(control<QSpinBox>(dlg, name)->value(), shown);
+    }
+
+    void marginStoresFieldOver100_data()
+    {
+        QTest::addColumn<int>("entered");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("155") << 155 << 1.55;
+        QTest::newRow("150") << 150 << 1.5;
+        QTest::newRow("200") << 200 << 2.0;
+        QTest::newRow("-30") << -30 << -0.3;
+        QTest::newRow("0") << 0 << 0.0;
+        QTest::newRow("12345") << 12345 << 123.45;
+    }
+    void marginStoresFieldOver100()
+    {
+        QFETCH(int, entered);
+        QFETCH(double, stored);
+        {
+            TfmTavSettings dlg;
+            for (const char *name : kMarginFields)
+                control<QSpinBox>(dlg, name)->setValue(entered);
+            QSignalSpy accepted(&dlg, &QDialog::accepted);
+            control<QPushButton>(dlg, "btOk")->click();
+            QCOMPARE(accepted.count(), 1);
+        }
+        for (const char *key : kMarginKeys)
+            QCOMPARE(GetFloatValue(QLatin1String(key)), stored); // exactly, not nearly
+        TfmTavSettings again;
+        for (const char *name : kMarginFields)
+            QCOMPARE(control<QSpinBox>(again, name)->value(), entered);
+    }
+
+    void switchesAreStored()
+    {
+        {
+            TfmTavSettings dlg;
+            control<QCheckBox>(dlg, "cbRecentFiles")->setChecked(true);
+            control<QCheckBox>(dlg, "cbWindowSize")->setChecked(true);
+            control<QPushButton>(dlg, "btOk")->click();
+        }
+        QVERIFY(GetBoolValue(QStringLiteral("SaveRecentFiles")));
+        QVERIFY(GetBoolValue(QStringLiteral("SaveFormPosition")));
+        {
+            TfmTavSettings dlg;
+            QVERIFY(control<QCheckBox>(dlg, "cbRecentFiles")->isChecked());
+            QVERIFY(control<QCheckBox>(dlg, "cbWindowSize")->isChecked());
+            control<QCheckBox>(dlg, "cbWindowSize")->setChecked(false);
+            control<QPushButton>(dlg, "btOk")->click();
+        }
+        QVERIFY(GetBoolValue(QStringLiteral("SaveRecentFiles")));
+        QVERIFY(!GetBoolValue(QStringLiteral("SaveFormPosition")));
+        QVERIFY(m_asked.isEmpty());
+    }
+
+    void chosenFolderIsStoredWithSeparator()
+    {
+        const QString reports = home() + QStringLiteral("/Отчёты");
+        QVERIFY(QDir().mkpath(reports));
+        {
+            TfmTavSettings dlg;
+            tree(dlg)->setPath(reports);
+            QCOMPARE(tree(dlg)->path(), reports);
+            control<QPushButton>(dlg, "btOk")->click();
+        }
+        QCOMPARE(storedFolder(), reports + QLatin1Char('/'));
+        QVERIFY(m_asked.isEmpty());
+        TfmTavSettings again;
+        QCOMPARE(tree(again)->path(), reports);
+    }
+
+    // Folders are read in the background; the chosen one stays in view.
+    void chosenFolderIsShown()
+    {
+        // Many folders before the chosen one on every level of its path.
+        QString chosen = home();
+        for (int level = 0; level < 3; ++level) {
+            for (int i = 0; i < 30; ++i)
+                QVERIFY(
+                    QDir().mkpath(chosen + QStringLiteral("/a%1").arg(i, 2, 10, QLatin1Char('0'))));
+            chosen += QStringLiteral("/zz");
+        }
+        QVERIFY(QDir().mkpath(chosen));
+        QVERIFY(SetStringValue(QStringLiteral("DefSavePath"), chosen + QLatin1Char('/')));
+
+        TfmTavSettings dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        TFolderTree *folders = tree(dlg);
+        QCOMPARE(folders->path(), chosen);
+        for (QModelIndex folder = folders->currentIndex().parent();
+             folder.isValid() && folder != folders->rootIndex(); folder = folder.parent())
+            if (folders->model()->data(folder).toString() == QLatin1String("zz"))
+                QTRY_COMPARE(folders->model()->rowCount(folder), 31);
+        QTRY_VERIFY(
+            folders->viewport()->rect().contains(folders->visualRect(folders->currentIndex())));
+    }
+
+    void missingFolderQuestion_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Yes") << int(QMessageBox::Yes);
+        QTest::newRow("No") << int(QMessageBox::No);
+    }
+    void missingFolderQuestion()
+    {
+        QFETCH(int, answer);
+        m_answer = QMessageBox::StandardButton(answer);
+        const QString missing = home() + QStringLiteral("/Новая папка");
+        TfmTavSettings dlg;
+        tree(dlg)->setPath(missing);
+        QCOMPARE(tree(dlg)->path(), missing);
+        QSignalSpy accepted(&dlg, &QDialog::accepted);
+        control<QPushButton>(dlg, "btOk")->click();
+
+        QCOMPARE(m_asked.size(), 1);
+        QCOMPARE(m_asked[0].caption, QStringLiteral("Вопрос"));
+        QCOMPARE(m_asked[0].text,
+                 QStringLiteral("Каталог ") + missing + QStringLiteral(" не существует. Создать?"));
+        QCOMPARE(m_asked[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(accepted.count(), 1);
+        if (m_answer == QMessageBox::Yes) {
+            QVERIFY(QFileInfo(missing).isDir());
+            QCOMPARE(storedFolder(), missing + QLatin1Char('/'));
+        } else {
+            QVERIFY(!QFileInfo::exists(missing));
+            QCOMPARE(storedFolder(), home() + QLatin1Char('/')); // the tree's starting folder
+        }
+    }
+
+    void failedCreationKeepsTheDialogOpen()
+    {
+        m_answer = QMessageBox::Yes;
+        const QString unreachable = home() + QStringLiteral("/no/such");
+        const QString before = storedFolder();
+        TfmTavSettings dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        tree(dlg)->setPath(unreachable);
+        QSignalSpy finished(&dlg, &QDialog::finished);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("Cannot create the folder")));
+        control<QPushButton>(dlg, "btOk")->click();
+
+        QCOMPARE(m_asked.size(), 2);
+        QCOMPARE(m_asked[1].caption, QStringLiteral("Ошибка"));
+        QVERIFY(m_asked[1].text.contains(unreachable));
+        QCOMPARE(finished.count(), 0);
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(storedFolder(), before);
+        QCOMPARE(tree(dlg)->path(), home());
+
+        control<QPushButton>(dlg, "btOk")->click();
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(storedFolder(), home() + QLatin1Char('/'));
+    }
+
+    void noFolderChosenAsksWithTheEmptyPath()
+    {
+        m_answer = QMessageBox::Yes;
+        TfmTavSettings dlg;
+        tree(dlg)->clearSelection();
+        QCOMPARE(tree(dlg)->path(), QString());
+        control<QPushButton>(dlg, "btOk")->click();
+        QCOMPARE(m_asked.size(), 1);
+        QCOMPARE(m_asked[0].text, QStringLiteral("Каталог  не существует. Создать?"));
+        QCOMPARE(storedFolder(), home() + QLatin1Char('/'));
+    }
+
+    void vanishedStoredFolderIsOfferedForCreation()
+    {
+        const QString gone = home() + QStringLiteral("/USB/reports");
+        QVERIFY(SetStringValue(QStringLiteral("DefSavePath"), gone + QLatin1Char('/')));
+        m_answer = QMessageBox::No;
+        {
+            TfmTavSettings dlg;
+            QCOMPARE(tree(dlg)->path(), gone);
+            QVERIFY(tree(dlg)->currentIndex().isValid()); // its nearest parent is open
+            control<QPushButton>(dlg, "btOk")->click();
+        }
+        QCOMPARE(m_asked.size(), 1);
+        QVERIFY(m_asked[0].text.contains(gone));
+        QCOMPARE(storedFolder(), home() + QLatin1Char('/'));
+
+        // Picking a folder drops the vanished one.
+        QVERIFY(SetStringValue(QStringLiteral("DefSavePath"), gone + QLatin1Char('/')));
+        TfmTavSettings dlg;
+        TFolderTree *folders = tree(dlg);
+        folders->setCurrentIndex(folders->currentIndex());
+        QCOMPARE(folders->path(), home());
+    }
+
+    void cancelStoresNothing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Отмена") << QStringLiteral("button");
+        QTest::newRow("Escape") << QStringLiteral("escape");
+        QTest::newRow("system menu") << QStringLiteral("close");
+    }
+    void cancelStoresNothing()
+    {
+        QFETCH(QString, how);
+        QVERIFY(SetFloatValue(QStringLiteral("LeftMargin"), 1.55));
+        const QByteArray before = fileBytes(iniPath());
+        QVERIFY(!before.isEmpty());
+
+        TfmTavSettings dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        control<QCheckBox>(dlg, "cbRecentFiles")->setChecked(true);
+        control<QCheckBox>(dlg, "cbWindowSize")->setChecked(true);
+        tree(dlg)->setPath(home() + QStringLiteral("/missing"));
+        for (const char *name : kMarginFields)
+            control<QSpinBox>(dlg, name)->setValue(999);
+        QSignalSpy rejected(&dlg, &QDialog::rejected);
+        if (how == QLatin1String("button"))
+            control<QPushButton>(dlg, "btCancel")->click();
+        else if (how == QLatin1String("escape"))
+            QTest::keyClick(control<QCheckBox>(dlg, "cbRecentFiles"), Qt::Key_Escape);
+        else
+            dlg.close();
+
+        QCOMPARE(rejected.count(), 1);
+        QVERIFY(m_asked.isEmpty());
+        QCOMPARE(fileBytes(iniPath()), before);
+        QVERIFY(!QFileInfo::exists(home() + QStringLiteral("/missing")));
+    }
+
+    void enterPressesOk()
+    {
+        TfmTavSettings dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        auto *recent = control<QCheckBox>(dlg, "cbRecentFiles");
+        recent->setChecked(true);
+        QSignalSpy accepted(&dlg, &QDialog::accepted);
+        QTest::keyClick(recent, Qt::Key_Return);
+        QCOMPARE(accepted.count(), 1);
+        QVERIFY(GetBoolValue(QStringLiteral("SaveRecentFiles")));
+    }
+
+    void missingStoreShowsNothingAndStoresNothing()
+    {
+        setLibraryName(QStringLiteral("cfgvault-missing"));
+        TfmTavSettings dlg;
+        QVERIFY(!control<QCheckBox>(dlg, "cbRecentFiles")->isChecked());
+        QVERIFY(!control<QCheckBox>(dlg, "cbWindowSize")->isChecked());
+        for (const char *name : kMarginFields)
+            QCOMPARE(control<QSpinBox>(dlg, name)->value(), 0);
+        QCOMPARE(tree(dlg)->path(), programFolder());
+        QSignalSpy accepted(&dlg, &QDialog::accepted);
+        control<QPushButton>(dlg, "btOk")->click();
+        QCOMPARE(accepted.count(), 1);
+        QVERIFY(!QFileInfo::exists(iniPath()));
+    }
+
+    void storeThatCannotWriteKeepsTheDialogOpen()
+    {
+        QVERIFY(SetIntValue(QStringLiteral("fmWidth"), 1));         // the store exists
+        QVERIFY(QDir().mkpath(iniPath() + QStringLiteral(".new"))); // but cannot write
+        TfmTavSettings dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QSignalSpy finished(&dlg, &QDialog::finished);
+        QTest::ignoreMessage(QtWarningMsg, "The settings store could not write the settings file");
+        control<QPushButton>(dlg, "btOk")->click();
+        QCOMPARE(finished.count(), 0);
+        QCOMPARE(m_asked.size(), 1);
+        QCOMPARE(m_asked[0].caption, QStringLiteral("Ошибка"));
+        QCOMPARE(m_asked[0].text, QStringLiteral("Не удалось сохранить настройки."));
+    }
+};
+
+QTEST_MAIN(SettingsDialogTest)
+#include "dialog_test.moc"

@@ -1,0 +1,263 @@
+// tarnavel-cli word and words, run as the user runs them: the real program in
+// the program's folder, with the real phonostat.so beside it.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CliRun
+{
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs tarnavel-cli with the arguments, feeding `input` to its standard input.
+CliRun runCli(const std::vector<std::string> &args, const std::string &input = {})
+{
+    int in[2], out[2], err[2];
+    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0)
+        return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
+            close(fd);
+        std::vector<char *> argv{const_cast<char *>(TARNAVEL_CLI)};
+        for (const auto &a : args)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(TARNAVEL_CLI, argv.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    CliRun run;
+    size_t written = 0;
+    int toChild = in[1];
+    if (input.empty()) {
+        close(toChild);
+        toChild = -1;
+    }
+    for (;;) {
+        pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {toChild, POLLOUT, 0}};
+        if (fds[0].fd < 0 && fds[1].fd < 0)
+            break;
+        if (poll(fds, 3, -1) < 0 && errno != EINTR)
+            break;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].revents == 0)
+                continue;
+            char buffer[65536];
+            const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                (i == 0 ? run.out : run.err).append(buffer, size_t(n));
+            } else {
+                close(fds[i].fd);
+                (i == 0 ? out[0] : err[0]) = -1;
+            }
+        }
+        if (toChild >= 0 && fds[2].revents) {
+            const ssize_t n = write(toChild, input.data() + written, input.size() - written);
+            if (n > 0)
+                written += size_t(n);
+            if (n <= 0 || written == input.size()) {
+                close(toChild);
+                toChild = -1;
+            }
+        }
+    }
+    if (toChild >= 0)
+        close(toChild);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+const std::vector<std::pair<std::string, std::string>> kDom = {
+    {"Мужественный", "4.22"},   {"Большой", "4.06"},   {"Грубый", "4.02"},
+    {"Сильный", "3.96"},        {"Могучий", "3.89"},   {"Храбрый", "3.86"},
+    {"Громкий", "3.76"},        {"Яркий", "3.75"},     {"Хороший", "3.73"},
+    {"Величественный", "3.67"}, {"Холодный", "3.65"},  {"Простой", "3.59"},
+    {"Красивый", "3.54"},       {"Подвижный", "3.45"}, {"Активный", "3.42"},
+    {"Тяжелый", "3.22"},        {"Короткий", "3.14"},  {"Угловатый", "3.06"},
+    {"Темный", "3.03"},         {"Грустный", "3.00"},  {"Злой", "2.97"},
+    {"Шероховатый", "2.97"},    {"Медленный", "2.80"}, {"Страшный", "2.75"},
+    {"Печальный", "2.73"},
+};
+const int kDomScales[] = {4,  2, 3,  8,  24, 22, 20, 17, 1,  16, 9,  7, 11,
+                          25, 6, 13, 21, 18, 5,  14, 23, 12, 10, 15, 19};
+
+std::string domLines()
+{
+    std::string text;
+    for (const auto &[pole, value] : kDom)
+        text += pole + "\t" + value + "\n";
+    return text;
+}
+
+std::string domRow()
+{
+    std::string row;
+    for (const auto &[pole, value] : kDom)
+        row += "\t" + pole + "\t" + value;
+    return row;
+}
+
+std::string domJson(const std::string &given)
+{
+    std::string json = "{\"word\":\"" + given + "\",\"stress\":2,\"profile\":[";
+    for (size_t i = 0; i < kDom.size(); ++i) {
+        const bool significant = std::stod(kDom[i].second) >= 3.4;
+        json += (i ? ",{\"pole\":\"" : "{\"pole\":\"") + kDom[i].first +
+                "\",\"scale\":" + std::to_string(kDomScales[i]) + ",\"value\":" + kDom[i].second +
+                ",\"significant\":" + (significant ? "true}" : "false}");
+    }
+    return json + "]}";
+}
+
+const char kRefusal[] = "Слово не принадлежит русскому языку, или содержит недопустимые символы\n";
+
+TEST(WordCommand, PrintsTheRankedProfile)
+{
+    // The stress: given, by default on the only vowel, or marked in the word.
+    const std::vector<std::vector<std::string>> calls = {
+        {"word", "дом", "--stress", "2"},
+        {"word", "ДОМ"},
+        {"word", "до\u0301м"},
+        {"word", "д+ом"},
+        {"word", "--stress=2", "Дом"},
+        {"word", "дом", "RU"},
+        {"word", "дом", "UKR"},
+        {"word", "д+ом", "--stress", "2"},
+    };
+    for (const auto &args : calls) {
+        const CliRun run = runCli(args);
+        EXPECT_EQ(run.status, 0) << args[1] << "\n" << run.err;
+        EXPECT_EQ(run.out, domLines()) << args[1];
+        EXPECT_EQ(run.err, "") << args[1];
+    }
+    // A decomposed й (и and a combining breve) reads as й.
+    const CliRun decomposed = runCli({"word", "вои\u0306на"});
+    EXPECT_EQ(decomposed.status, 0);
+    EXPECT_EQ(decomposed.out, runCli({"word", "война"}).out);
+}
+
+TEST(WordCommand, Json)
+{
+    const CliRun run = runCli({"word", "ДОМ", "--format", "json"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, domJson("ДОМ") + "\n");
+
+    const CliRun refused = runCli({"word", "Д\"ОМ", "--format=json"});
+    EXPECT_EQ(refused.status, 3);
+    EXPECT_EQ(refused.out, "{\"word\":\"Д\\\"ОМ\",\"refused\":true}\n");
+    EXPECT_EQ(refused.err, kRefusal);
+}
+
+TEST(WordCommand, RefusedWordsExitWithThree)
+{
+    const std::vector<std::vector<std::string>> calls = {
+        {"word", "ДОМ1"}, {"word", "ЁЖ"},    {"word", "ЇЖАК"},     {"word", "ЭХО", "UKR"},
+        {"word", "ЬЬ"},   {"word", "дом "},  {"word", "dom"},      {"word", "МЫШЬ", "ukr"},
+        {"word", "д😀м"},  {"word", "ОБЪЕМ"}, {"word", "\xff\xfe"},
+    };
+    for (const auto &args : calls) {
+        const CliRun run = runCli(args);
+        EXPECT_EQ(run.status, 3) << args[1];
+        EXPECT_EQ(run.out, "") << args[1];
+        EXPECT_EQ(run.err, kRefusal) << args[1];
+    }
+    EXPECT_EQ(runCli({"word", "ЇЖАК", "UKR"}).status, 0);
+    EXPECT_EQ(runCli({"word", "ЭХО"}).status, 0);
+}
+
+TEST(WordCommand, UsageErrorsExitWithTwo)
+{
+    const std::vector<std::vector<std::string>> calls = {
+        {"word"},
+        {"word", "дом", "кот"},
+        {"word", "дом", "--stress", "1"},  // д is no vowel
+        {"word", "дом", "--stress", "4"},  // behind the word
+        {"word", "дом", "--stress", "0"},  // the word has a vowel
+        {"word", "дом", "--stress", "-2"}, // not a position
+        {"word", "дом", "--stress"},
+        {"word", "+дом"},                  // the mark is on д
+        {"word", "до+"},                   // a mark at the end
+        {"word", "\u0301дом"},             // a mark before any letter
+        {"word", "д+о\u0301м"},            // two marks
+        {"word", "д+ом", "--stress", "3"}, // the mark and the option disagree
+        {"word", "дом", "--format", "xml"},
+        {"word", "дом", "--bogus"},
+    };
+    for (const auto &args : calls) {
+        const CliRun run = runCli(args);
+        std::string shown;
+        for (const auto &a : args)
+            shown += a + " ";
+        EXPECT_EQ(run.status, 2) << shown;
+        EXPECT_EQ(run.out, "") << shown;
+        EXPECT_NE(run.err.find("Usage: tarnavel-cli word"), std::string::npos) << shown;
+    }
+    // A word without vowels takes no stress, and 0 says so.
+    EXPECT_EQ(runCli({"word", "ВСТ", "--stress", "0"}).status, 0);
+}
+
+TEST(WordsCommand, GoesOnAfterARefusedWord)
+{
+    const std::string list = "дом\nДОМ1\r\n\n  до\u0301м \nм+ама\n+дом\nвст\n";
+    const CliRun run = runCli({"words", "-"}, list);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string expectedStart =
+        "дом\t2" + domRow() + "\nДОМ1\trefused\nдо\u0301м\t2" + domRow() + "\nм+ама\t2\t";
+    EXPECT_EQ(run.out.substr(0, expectedStart.size()), expectedStart);
+    EXPECT_NE(run.out.find("\n+дом\trefused\nвст\t0\tКороткий\t3.84\t"), std::string::npos);
+    size_t lines = 0;
+    for (char c : run.out)
+        lines += c == '\n';
+    EXPECT_EQ(lines, 6u);
+    // Only the misplaced mark is explained; a refused word is not an error.
+    EXPECT_EQ(run.err, "tarnavel-cli: line 6: the stress mark is not on a vowel\n");
+}
+
+TEST(WordsCommand, Json)
+{
+    const CliRun run = runCli({"words", "-", "--format", "json"}, "ДОМ\nДОМ1\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "[\n" + domJson("ДОМ") + ",\n{\"word\":\"ДОМ1\",\"refused\":true}\n]\n");
+
+    const CliRun empty = runCli({"words", "-", "--format", "json"}, "\n");
+    EXPECT_EQ(empty.out, "[]\n");
+}
+
+TEST(WordsCommand, ReadsWindows1251AndTheUkrainianInventory)
+{
+    const CliRun run = runCli({"words", "-"}, "\xC4\xCE\xCC\n"); // ДОМ in Windows-1251
+    EXPECT_EQ(run.out, "ДОМ\t2" + domRow() + "\n");
+
+    const CliRun ukrainian = runCli({"words", "-", "UKR"}, "їжак\nэхо\n");
+    EXPECT_EQ(ukrainian.out.rfind("їжак\t1\t", 0), 0u);
+    EXPECT_NE(ukrainian.out.find("\nэхо\trefused\n"), std::string::npos);
+}
+
+TEST(WordsCommand, Failures)
+{
+    EXPECT_EQ(runCli({"words"}).status, 2);
+    EXPECT_EQ(runCli({"words", "a", "b"}).status, 2);
+    EXPECT_EQ(runCli({"words", "-", "--stress", "2"}).status, 2);
+    const CliRun missing = runCli({"words", "/nonexistent/words.txt"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("/nonexistent/words.txt"), std::string::npos);
+}
+
+} // namespace
