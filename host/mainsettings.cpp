@@ -5,6 +5,7 @@
 #include "mainwindow.h"
 #include "placement.h"
 #include "prompts.h"
+#include "settingsdialog.h"
 #include "settingsstore.h"
 
 #include <QComboBox>
@@ -125,8 +126,10 @@ void TfmTavMain::LoadPlugIns() {}
 
 void TfmTavMain::UnloadPlugIns() {}
 
+// A new dialog for each opening, without an owner, on the asked page.
 void TfmTavMain::openSettingsDialog(bool marginsPage)
 {
-    // The settings dialog opens here on its page "Общие" or "Поля".
-    Q_UNUSED(marginsPage);
+    TfmTavSettings dialog;
+    dialog.setActivePage(marginsPage ? TfmTavSettings::Page::Margins : TfmTavSettings::Page::Common);
+    dialog.exec();
 }

@@ -7,6 +7,7 @@
 #include "mainwindow.h"
 #include "placement.h"
 #include "richedit.h"
+#include "settingsdialog.h"
 #include "settingsstore.h"
 #include "testhelpers.h"
 #include "teststore.h"
@@ -24,7 +25,9 @@
 #include <QMenuBar>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 using namespace SettingsStore;
@@ -78,6 +81,9 @@ private slots:
     void startWritesMarginsAndStyleSheet();
     void exitStoresSaveFolder();
     void storeFailures();
+    void realStoreFirstStartAndMaximizedExit();
+    void settingsDialogPages_data();
+    void settingsDialogPages();
     void untitledNumbers();
     void fileCommandsFollowDocuments();
     void windowMenuAndTiling();
@@ -409,6 +415,78 @@ void MainWindowTest::storeFailures()
     QCOMPARE(messages.messages[1].text,
              QStringLiteral("Ошибки при работе с реестром. Возможно программа \"Тарнавел\" не "
                             "установлена"));
+}
+
+void MainWindowTest::realStoreFirstStartAndMaximizedExit()
+{
+    // The settings store of the program's folder, on a machine without a
+    // settings file.
+    QTemporaryDir config;
+    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", previous); });
+    QCOMPARE(SettingsStore::libraryName(), QStringLiteral("cfgvault"));
+    {
+        TfmTavMain main(QSize(1024, 768));
+        QVERIFY(!main.terminateRequested());
+        QCOMPARE(main.size(), QSize(768, 576));
+        QCOMPARE(main.pos(), QPoint(170, 128));
+    }
+    QVERIFY2(CheckValueExists("CSSPath"), "no settings store in the program's folder");
+    QCOMPARE(GetFloatValue("BottomMargin"), 2.0);
+    QVERIFY(!GetBoolValue("SaveFormPosition"));
+
+    SetBoolValue("SaveFormPosition", true);
+    {
+        TfmTavMain main(QSize(1024, 768)); // first start with the switch on
+        main.resize(700, 500);
+        main.move(40, 30);
+    }
+    QCOMPARE(GetIntValue("fmWidth"), 700);
+    QCOMPARE(GetIntValue("WinStat"), 0);
+    {
+        TfmTavMain main(QSize(1024, 768));
+        QCOMPARE(main.size(), QSize(700, 500));
+        main.setWindowState(Qt::WindowMaximized);
+    }
+    QCOMPARE(GetIntValue("WinStat"), 2);
+    QCOMPARE(GetIntValue("fmWidth"), 700);
+    QCOMPARE(GetIntValue("fmHeight"), 500);
+    QCOMPARE(GetIntValue("fmLeft"), 40);
+    QCOMPARE(GetIntValue("fmTop"), 30);
+    TfmTavMain next(QSize(1024, 768));
+    QCOMPARE(next.windowState(), Qt::WindowMaximized);
+    QCOMPARE(next.normalGeometry().size(), QSize(700, 500));
+}
+
+void MainWindowTest::settingsDialogPages_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("page");
+    QTest::newRow("Настройки") << "MainSettingsItem" << int(TfmTavSettings::Page::Common);
+    QTest::newRow("Параметры страницы") << "PageSetupItem" << int(TfmTavSettings::Page::Margins);
+}
+
+void MainWindowTest::settingsDialogPages()
+{
+    QFETCH(QString, item);
+    QFETCH(int, page);
+    NoStore noStore;
+    TfmTavMain main;
+    main.show();
+    int shown = -1;
+    QWidget *owner = &main;
+    QTimer::singleShot(0, this, [&] {
+        QTRY_VERIFY(qobject_cast<TfmTavSettings *>(QApplication::activeModalWidget()));
+        auto *dialog = qobject_cast<TfmTavSettings *>(QApplication::activeModalWidget());
+        shown = int(dialog->activePage());
+        owner = dialog->parentWidget();
+        dialog->reject();
+    });
+    main.findChild<QAction *>(item)->trigger();
+    QCOMPARE(shown, page);
+    QCOMPARE(owner, nullptr);
+    QVERIFY(!main.findChild<TfmTavSettings *>()); // released when closed
 }
 
 void MainWindowTest::untitledNumbers()
