@@ -43,19 +43,31 @@ bool runFileDialog(QWidget *parent, FileDialogState &state, QFileDialog::AcceptM
 
 // QDesktopServices warns when the desktop offers no launcher; a missing
 // handler is an ordinary situation here, so look for one first.
+bool onPath(const char *tool)
+{
+    return !QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty();
+}
+
+// The launchers QDesktopServices tries: xdg-open, then the desktop's own.
 bool desktopHasLauncher(const QUrl &url)
 {
-    for (const char *tool : {"xdg-open", "gio", "kde-open5", "kde-open", "gnome-open", "kfmclient"})
-        if (!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-            return true;
+    if (onPath("xdg-open"))
+        return true;
+    const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP").toUpper();
+    if ((desktop.contains("KDE") || qEnvironmentVariableIsSet("KDE_FULL_SESSION")) &&
+        (onPath("kde-open5") || onPath("kfmclient")))
+        return true;
+    if ((desktop.contains("GNOME") || qEnvironmentVariableIsSet("GNOME_DESKTOP_SESSION_ID")) &&
+        onPath("gnome-open"))
+        return true;
     if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))
         return false;
     // Web addresses may also go to a browser named by the environment or found
-    // on the path, as QDesktopServices does.
+    // on the path.
     if (qEnvironmentVariableIsSet("DEFAULT_BROWSER") || qEnvironmentVariableIsSet("BROWSER"))
         return true;
     for (const char *browser : {"firefox", "mozilla", "netscape", "opera", "google-chrome"})
-        if (!QStandardPaths::findExecutable(QLatin1String(browser)).isEmpty())
+        if (onPath(browser))
             return true;
     return false;
 }

@@ -89,7 +89,12 @@ TfmTavEditor::TfmTavEditor(TfmTavMain *mainWindow) : QMdiSubWindow(nullptr), m_m
     FormCreate();
 }
 
-TfmTavEditor::~TfmTavEditor() = default;
+TfmTavEditor::~TfmTavEditor()
+{
+    // The editor outlives this part of the window by a moment.
+    disconnect(m_editor, nullptr, this, nullptr);
+    disconnect(m_editor->document(), nullptr, this, nullptr);
+}
 
 void TfmTavEditor::createPopup()
 {
@@ -264,6 +269,8 @@ void TfmTavEditor::SelectionChange()
     const qreal points = font.pointSizeF() > 0 ? font.pointSizeF() : 10.0;
     controls.FontSize->setText(QString::number(qRound(points)));
     controls.FontName->setEditText(font.family());
+    if (QLineEdit *edit = controls.FontName->lineEdit())
+        edit->setCursorPosition(0); // show the name's beginning
     const QBrush foreground = format.foreground();
     controls.ColorBox->setSelected(foreground.style() == Qt::NoBrush ? QColor(Qt::black)
                                                                      : foreground.color());

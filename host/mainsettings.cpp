@@ -130,6 +130,7 @@ void TfmTavMain::UnloadPlugIns() {}
 void TfmTavMain::openSettingsDialog(bool marginsPage)
 {
     TfmTavSettings dialog;
-    dialog.setActivePage(marginsPage ? TfmTavSettings::Page::Margins : TfmTavSettings::Page::Common);
+    dialog.setActivePage(marginsPage ? TfmTavSettings::Page::Margins
+                                     : TfmTavSettings::Page::Common);
     dialog.exec();
 }

@@ -58,6 +58,11 @@ TfmTavMain::~TfmTavMain()
 {
     if (!m_destroyed)
         FormDestroy();
+    // Windows still open go with the frame, without their closing step; they
+    // must not report back into a frame that is going.
+    disconnect(m_mdiArea, nullptr, this, nullptr);
+    m_documents.clear();
+    delete m_mdiArea;
 }
 
 QLabel *TfmTavMain::statusPanel(int index) const
