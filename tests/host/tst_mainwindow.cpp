@@ -71,6 +71,7 @@ private slots:
     void initTestCase() { m_guard = guardAgainstMessageBoxes(); }
     void layout();
     void menus();
+    void fontSizeArrows();
     void actionTable_data();
     void actionTable();
     void toolbarImagesDraw();
@@ -182,6 +183,26 @@ void MainWindowTest::menus()
     QCOMPARE(top[4]->menu()->actions()[2]->text(), QStringLiteral("О программе"));
     QCOMPARE(top[0]->menu()->actions()[5]->text(), QStringLiteral("Параметры страницы"));
     QCOMPARE(top[0]->menu()->actions()[6]->text(), QStringLiteral("Настройки"));
+}
+
+void MainWindowTest::fontSizeArrows()
+{
+    NoStore noStore;
+    TfmTavMain main;
+    QLineEdit *size = main.formatControls().FontSize;
+    TUpDown *arrows = main.formatControls().UpDown2;
+    QCOMPARE(arrows->associate(), size);
+    size->setText("14");
+    arrows->step(+1);
+    QCOMPARE(size->text(), QStringLiteral("15"));
+    QTest::keyClick(size, Qt::Key_Down);
+    QCOMPARE(size->text(), QStringLiteral("14"));
+    size->setText("100");
+    arrows->step(+1); // no wrap-around
+    QCOMPARE(size->text(), QStringLiteral("100"));
+    size->setText("0");
+    QTest::keyClick(size, Qt::Key_Down);
+    QCOMPARE(size->text(), QStringLiteral("0"));
 }
 
 void MainWindowTest::actionTable_data()
