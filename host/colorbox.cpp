@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <iterator>
+
 namespace {
 
 struct NamedColor
@@ -64,4 +66,25 @@ QColor TColorBox::selected() const
 void TColorBox::setSelected(const QColor &color)
 {
     setCurrentIndex(int(standardColors().indexOf(QColor::fromRgb(color.rgb()))));
+}
+
+void TColorBox::selectAny(const QColor &color)
+{
+    while (count() > int(std::size(colors)))
+        removeItem(count() - 1);
+    setSelected(color);
+    if (currentIndex() >= 0 || !color.isValid())
+        return;
+    const QColor other = QColor::fromRgb(color.rgb());
+    const QString name = QStringLiteral("Другой");
+    addItem(swatch(other), m_showNames ? name : QString(), other);
+    setItemData(count() - 1, name, Qt::ToolTipRole);
+    setCurrentIndex(count() - 1);
+}
+
+void TColorBox::showNames()
+{
+    m_showNames = true;
+    for (int i = 0; i < count(); ++i)
+        setItemText(i, itemData(i, Qt::ToolTipRole).toString());
 }

@@ -1,6 +1,7 @@
 #include "dialogseam.h"
 
 #include "filedialogstate.h"
+#include "fontdialog.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -14,6 +15,12 @@ namespace {
 Handlers &current()
 {
     static Handlers h;
+    return h;
+}
+
+FontHandler &fontHandler()
+{
+    static FontHandler h;
     return h;
 }
 
@@ -97,6 +104,18 @@ bool saveFile(QWidget *parent, FileDialogState &state)
     return runFileDialog(parent, state, QFileDialog::AcceptSave);
 }
 
+bool chooseFont(QWidget *parent, FontChoice &choice)
+{
+    if (fontHandler())
+        return fontHandler()(parent, choice);
+    TFontDialog dialog(parent);
+    dialog.setChoice(choice);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    choice = dialog.choice();
+    return true;
+}
+
 bool openUrl(const QUrl &url)
 {
     if (current().openUrl)
@@ -110,6 +129,13 @@ Handlers setHandlers(Handlers handlers)
 {
     Handlers previous = std::move(current());
     current() = std::move(handlers);
+    return previous;
+}
+
+FontHandler setFontHandler(FontHandler handler)
+{
+    FontHandler previous = std::move(fontHandler());
+    fontHandler() = std::move(handler);
     return previous;
 }
 

@@ -1,5 +1,5 @@
-// The one seam through which windows show the print dialog, pick a file or
-// hand an address to the desktop. Production code uses Qt's dialogs and
+// The one seam through which windows show the print and font dialogs, pick a
+// file or hand an address to the desktop. Production code uses Qt's dialogs and
 // QDesktopServices; tests install handlers that answer instead. Message boxes
 // go through prompts.h.
 #pragma once
@@ -10,6 +10,7 @@
 #include <functional>
 
 class FileDialogState;
+struct FontChoice;
 class QPrinter;
 class QWidget;
 
@@ -24,6 +25,10 @@ bool print(QWidget *parent, QPrinter &printer);
 // index into `state` and returns true.
 bool openFile(QWidget *parent, FileDialogState &state);
 bool saveFile(QWidget *parent, FileDialogState &state);
+
+// Shows the font dialog starting from `choice`. On confirmation stores the
+// chosen font and colour into `choice` and returns true.
+bool chooseFont(QWidget *parent, FontChoice &choice);
 
 // Hands a file, web or mail address to the desktop's handler. Returns false
 // when the desktop has no handler; nothing is reported either way.
@@ -40,5 +45,10 @@ struct Handlers
 // Installs handlers for later calls (an empty member keeps the real dialog for
 // that call). Returns the previous handlers.
 Handlers setHandlers(Handlers handlers);
+
+// Installs a handler that answers the font dialog instead (empty: the real
+// dialog). Returns the previous one.
+using FontHandler = std::function<bool(QWidget *, FontChoice &)>;
+FontHandler setFontHandler(FontHandler handler);
 
 } // namespace dialogs

@@ -9,6 +9,7 @@
 #include "resources.h"
 #include "richedit.h"
 #include "settingsstore.h"
+#include "textformat.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -36,15 +37,6 @@ QFont defaultEditorFont()
     font.setFamilies({QStringLiteral("Times New Roman")});
     font.setPointSize(10);
     return font;
-}
-
-bool isBulleted(const QTextList *list)
-{
-    if (!list)
-        return false;
-    const QTextListFormat::Style style = list->format().style();
-    return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle ||
-           style == QTextListFormat::ListSquare;
 }
 
 } // namespace
@@ -257,14 +249,18 @@ void TfmTavEditor::ShowCaretPosition()
 void TfmTavEditor::SelectionChange()
 {
     m_syncingToolbar = true;
-    const auto done = qScopeGuard([this] { m_syncingToolbar = false; });
+    m_main->beginToolbarSync();
+    const auto done = qScopeGuard([this] {
+        m_syncingToolbar = false;
+        m_main->endToolbarSync();
+    });
     const QTextCharFormat format = selectionFormat();
     const QFont font = format.font().resolve(m_editor->document()->defaultFont());
     const MainActions &a = m_main->actions();
     a.FormatBoldCmd->setChecked(font.bold());
     a.FormatItalicCmd->setChecked(font.italic());
     a.FormatUnderLineCmd->setChecked(font.underline());
-    a.FormatBullets->setChecked(isBulleted(m_editor->textCursor().currentList()));
+    a.FormatBullets->setChecked(textformat::isBulleted(m_editor->textCursor().currentList()));
     const FormatControls &controls = m_main->formatControls();
     const qreal points = font.pointSizeF() > 0 ? font.pointSizeF() : 10.0;
     controls.FontSize->setText(QString::number(qRound(points)));

@@ -10,6 +10,8 @@
 #include "splash.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
@@ -50,6 +52,7 @@ TfmTavMain::TfmTavMain(const QSize &screenSize, QWidget *parent)
     connectCommands();
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TfmTavMain::subWindowActivated);
     actlistFileUpdate();
+    actlistEditUpdate();
 
     FormCreate();
 }
@@ -59,7 +62,10 @@ TfmTavMain::~TfmTavMain()
     if (!m_destroyed)
         FormDestroy();
     // Windows still open go with the frame, without their closing step; they
-    // must not report back into a frame that is going.
+    // must not report back into a frame that is going, nor must the focus
+    // moving as they go.
+    disconnect(qApp, nullptr, this, nullptr);
+    disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
     disconnect(m_mdiArea, nullptr, this, nullptr);
     m_documents.clear();
     delete m_mdiArea;
@@ -91,29 +97,20 @@ void TfmTavMain::connectCommands()
     connect(a.FilePrintCmd, &QAction::triggered, this, &TfmTavMain::FilePrint);
     connect(a.FileExitCmd, &QAction::triggered, this, &TfmTavMain::FileExitCmdExecute);
 
-    // The plain editing commands act on the active document's editor.
-    const auto onEditor = [this](void (QTextEdit::*command)()) {
-        return [this, command] {
-            if (TfmTavEditor *window = ActiveDocumentWindow())
-                (window->Editor()->*command)();
-        };
-    };
-    connect(a.EditUndoCmd, &QAction::triggered, this, onEditor(&QTextEdit::undo));
-    connect(a.EditCutCmd, &QAction::triggered, this, onEditor(&QTextEdit::cut));
-    connect(a.EditCopyCmd, &QAction::triggered, this, onEditor(&QTextEdit::copy));
-    connect(a.EditPasteCmd, &QAction::triggered, this, onEditor(&QTextEdit::paste));
-    connect(a.EditSelectAllCmd, &QAction::triggered, this, onEditor(&QTextEdit::selectAll));
+    connectEditCommands();
 }
 
 TfmTavEditor *TfmTavMain::CreateDocumentWindow()
 {
     auto *window = new TfmTavEditor(this);
+    watchDocumentWindow(window);
     m_mdiArea->addSubWindow(window);
     window->setGeometry(nextDocumentGeometry());
     ++m_documentsMade;
     m_documents << window;
     window->show();
     actlistFileUpdate();
+    actlistEditUpdate();
     return window;
 }
 
@@ -191,6 +188,7 @@ void TfmTavMain::subWindowActivated()
         window->ShowModifiedMark(window->Editor()->document()->isModified());
     }
     actlistFileUpdate();
+    actlistEditUpdate();
 }
 
 void TfmTavMain::documentWindowClosing(TfmTavEditor *window)
@@ -201,6 +199,7 @@ void TfmTavMain::documentWindowClosing(TfmTavEditor *window)
         m_panels[1]->clear();
     }
     actlistFileUpdate();
+    actlistEditUpdate();
 }
 
 void TfmTavMain::actlistFileUpdate()

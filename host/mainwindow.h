@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QMdiArea;
 class QMenu;
+class QTextCharFormat;
 class QToolBar;
 class TColorBox;
 class TUpDown;
@@ -88,6 +89,31 @@ public:
     // Called by a document window as it closes and as its selection changes.
     void documentWindowClosing(TfmTavEditor *window);
 
+    // Edit and Format commands on the active document (editcommands.cpp).
+    void EditUndo();
+    void EditCut();
+    void EditCopy();
+    void EditPaste();
+    void EditSelectAll();
+    void SelectFont();
+    void BoldButtonClick();
+    void ItalicButtonClick();
+    void UnderLineButtonClick();
+    void AlignButtonClick(QAction *command);
+    void BulletsButtonClick();
+    void ColorBoxChange();
+    void FontSizeChange();
+    void FontNameChange(const QString &face);
+    // Brings the Edit and Format commands and the format controls in line
+    // with the active document, its selection, the clipboard and the focus.
+    void actlistEditUpdate();
+
+    // A document window brackets its writing into the format controls with
+    // these; the controls' handlers leave the text alone meanwhile, whichever
+    // window writes.
+    void beginToolbarSync() { ++m_toolbarSyncs; }
+    void endToolbarSync() { --m_toolbarSyncs; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
@@ -110,6 +136,13 @@ private:
     void UnloadPlugIns();
 
     void connectCommands();
+    void connectEditCommands();
+    void watchDocumentWindow(TfmTavEditor *window);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    TfmTavEditor *formatWindow() const;
+    void applyStyle(const QTextCharFormat &format);
+    void disableEditing();
+    void followFocusedEditor(TfmTavEditor *window);
     void subWindowActivated();
     void actlistFileUpdate();
     void openSettingsDialog(bool marginsPage);
@@ -133,6 +166,9 @@ private:
     QSize m_screenSize;
     int m_untitledCount = 0;
     int m_documentsMade = 0;
+    int m_toolbarSyncs = 0;
+    bool m_canPaste = false;
+    bool m_pasteKnown = false;
     bool m_terminateRequested = false;
     bool m_destroyed = false;
 };

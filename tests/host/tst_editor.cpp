@@ -186,7 +186,8 @@ void EditorTest::selectionWritesFormatControls()
     // Every write into the controls happens with SyncingToolbar set.
     const FormatControls &controls = m_main->formatControls();
     QList<bool> syncing;
-    connect(controls.FontSize, &QLineEdit::textChanged, this,
+    QObject listening;
+    connect(controls.FontSize, &QLineEdit::textChanged, &listening,
             [&] { syncing << window->SyncingToolbar(); });
     editor->setTextCursor(cursor);
     const MainActions &a = m_main->actions();
@@ -209,13 +210,19 @@ void EditorTest::selectionWritesFormatControls()
     QVERIFY(a.FormatAlignCenter->isChecked());
     QVERIFY(!a.FormatAlignLeft->isChecked() && !a.FormatAlignRight->isChecked());
 
-    // Justified text leaves the alignment buttons as they were.
+    // Justified text leaves the alignment buttons as they were, while the
+    // focus is elsewhere; in the text no alignment button is down there.
     QTextBlockFormat justified;
     justified.setAlignment(Qt::AlignJustify);
     QTextCursor(editor->document()->firstBlock()).mergeBlockFormat(justified);
+    controls.FontName->setFocus();
+    QTRY_VERIFY(controls.FontName->hasFocus());
     cursor.setPosition(1);
     editor->setTextCursor(cursor);
     QVERIFY(a.FormatAlignCenter->isChecked());
+    editor->setFocus();
+    QTRY_VERIFY(!a.FormatAlignCenter->isChecked());
+    QVERIFY(!a.FormatAlignLeft->isChecked() && !a.FormatAlignRight->isChecked());
     QCOMPARE(editor->toPlainText(), QStringLiteral("обычный жирный\nпо центру")); // unchanged
 }
 

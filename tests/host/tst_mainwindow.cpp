@@ -134,7 +134,9 @@ void MainWindowTest::layout()
     const FormatControls &format = main.formatControls();
     QCOMPARE(format.FontName->width(), 125);
     QVERIFY(format.FontName->count() > 0);
-    QCOMPARE(format.FontSize->text(), QStringLiteral("0"));
+    // Without a document the size box is empty and off.
+    QCOMPARE(format.FontSize->text(), QString());
+    QVERIFY(!format.FontSize->isEnabled());
     QCOMPARE(format.FontSize->width(), 26);
     QCOMPARE(format.ColorBox->count(), 16);
     QCOMPARE(format.ColorBox->width(), 40);
@@ -189,6 +191,7 @@ void MainWindowTest::fontSizeArrows()
 {
     NoStore noStore;
     TfmTavMain main;
+    main.FileNew(); // the arrows work on a document's size
     QLineEdit *size = main.formatControls().FontSize;
     TUpDown *arrows = main.formatControls().UpDown2;
     QCOMPARE(arrows->associate(), size);
