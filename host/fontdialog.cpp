@@ -135,7 +135,9 @@ TFontDialog::TFontDialog(QWidget *parent) : QDialog(parent)
         m_sizeList->addItem(QString::number(size));
 
     connect(m_faceEdit, &QLineEdit::textEdited, this, &TFontDialog::faceEdited);
+    // A click on the face the typing found takes it over too.
     connect(m_faceList, &QListWidget::currentItemChanged, this, &TFontDialog::faceSelected);
+    connect(m_faceList, &QListWidget::itemClicked, this, &TFontDialog::faceSelected);
     connect(m_styleList, &QListWidget::currentItemChanged, this, &TFontDialog::styleSelected);
     connect(m_sizeEdit, &QLineEdit::textEdited, this, &TFontDialog::sizeEdited);
     connect(m_sizeList, &QListWidget::currentItemChanged, this, &TFontDialog::sizeSelected);
@@ -241,7 +243,10 @@ void TFontDialog::setChoice(const FontChoice &choice)
 FontChoice TFontDialog::choice() const
 {
     FontChoice result;
-    result.font.setFamilies({m_faceEdit->text().trimmed()});
+    // A face typed in another letter case is the listed one.
+    const QString face = m_faceEdit->text().trimmed();
+    const QList<QListWidgetItem *> listed = m_faceList->findItems(face, Qt::MatchFixedString);
+    result.font.setFamilies({listed.isEmpty() ? face : listed.constFirst()->text()});
     const double size = typedSize();
     result.font.setPointSizeF(size > 0 ? size : 10);
     const int style = qMax(0, m_styleList->currentRow());
