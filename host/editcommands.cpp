@@ -46,6 +46,8 @@ void TfmTavMain::connectEditCommands()
     connect(f.FontName, &QComboBox::textActivated, this, &TfmTavMain::FontNameChange);
     connect(f.FontSize, &QLineEdit::textChanged, this, &TfmTavMain::FontSizeChange);
     connect(f.ColorBox, &QComboBox::activated, this, &TfmTavMain::ColorBoxChange);
+    // The combo box hands its keys to its line edit past any filter.
+    f.FontName->installEventFilter(this);
     f.FontName->lineEdit()->installEventFilter(this);
     f.FontSize->installEventFilter(this);
 
@@ -69,17 +71,23 @@ void TfmTavMain::watchDocumentWindow(TfmTavEditor *window)
     connect(editor, &QTextEdit::currentCharFormatChanged, window, update);
 }
 
-// Enter in the face or size box takes the user back to the text, as does
-// Escape.
+// Enter in the face or size box takes the user back to the text; so does
+// Escape, which also puts back what the boxes showed.
 bool TfmTavMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress &&
-        (watched == m_format.FontSize || watched == m_format.FontName->lineEdit())) {
+        (watched == m_format.FontSize || watched == m_format.FontName ||
+         watched == m_format.FontName->lineEdit())) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
-            if (TfmTavEditor *window = m_documents.isEmpty() ? nullptr : ActiveDocumentWindow())
-                window->Editor()->setFocus();
-            return key == Qt::Key_Escape;
+        TfmTavEditor *window = m_documents.isEmpty() ? nullptr : ActiveDocumentWindow();
+        if (window && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            window->Editor()->setFocus();
+            return false; // the box still takes its Enter
+        }
+        if (window && key == Qt::Key_Escape) {
+            window->SelectionChange();
+            window->Editor()->setFocus();
+            return true;
         }
     }
     return QMainWindow::eventFilter(watched, event);

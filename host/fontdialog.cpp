@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,14 +46,26 @@ QListWidgetItem *itemStartingWith(const QListWidget *list, const QString &text)
     return found.isEmpty() ? nullptr : found.constFirst();
 }
 
-void selectQuietly(QListWidget *list, QListWidgetItem *item)
+// Selects `item` without the list reporting it. With no item, selects none
+// and shows where `text` would stand in the sorted list.
+void selectQuietly(QListWidget *list, QListWidgetItem *item, const QString &text = QString())
 {
     const QSignalBlocker blocker(list);
-    list->setCurrentItem(item);
-    if (item)
+    if (item) {
+        list->setCurrentItem(item);
         list->scrollToItem(item, QAbstractItemView::PositionAtTop);
+        return;
+    }
+    list->setCurrentItem(nullptr);
+    list->clearSelection();
+    int row = 0;
+    while (row < list->count() &&
+           QString::compare(list->item(row)->text(), text, Qt::CaseInsensitive) < 0)
+        ++row;
+    if (row < list->count())
+        list->scrollToItem(list->item(row), QAbstractItemView::PositionAtTop);
     else
-        list->clearSelection();
+        list->scrollToBottom();
 }
 
 QString sizeText(double points)
@@ -162,9 +175,12 @@ void TFontDialog::buildLayout()
     m_styleEdit = new QLineEdit(this);
     m_styleEdit->setObjectName(QStringLiteral("edStyle"));
     m_styleEdit->setReadOnly(true);
+    m_styleEdit->setFixedWidth(150);
     m_styleList = makeList("lstStyles", this);
+    m_styleList->setFixedWidth(150);
     m_sizeEdit = new QLineEdit(this);
     m_sizeEdit->setObjectName(QStringLiteral("edSize"));
+    m_sizeEdit->setFixedWidth(70);
     m_sizeList = makeList("lstSizes", this);
     m_sizeList->setFixedWidth(70);
 
@@ -211,12 +227,13 @@ void TFontDialog::buildLayout()
     grid->addWidget(m_faceList, 2, 0);
     grid->addWidget(m_styleList, 2, 1);
     grid->addWidget(m_sizeList, 2, 2);
-    grid->addWidget(effects, 3, 0);
-    grid->addWidget(sample, 3, 1, 1, 2);
+    auto *lower = new QHBoxLayout;
+    lower->addWidget(effects);
+    lower->addWidget(sample, 1);
+    grid->addLayout(lower, 3, 0, 1, 3);
     grid->addWidget(m_buttons, 4, 0, 1, 3);
     grid->setRowStretch(2, 1);
-    grid->setColumnStretch(0, 2);
-    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(0, 1);
 }
 
 void TFontDialog::setChoice(const FontChoice &choice)
@@ -226,7 +243,7 @@ void TFontDialog::setChoice(const FontChoice &choice)
     m_faceEdit->setText(face);
     const QList<QListWidgetItem *> exact = m_faceList->findItems(face, Qt::MatchFixedString);
     selectQuietly(m_faceList,
-                  exact.isEmpty() ? itemStartingWith(m_faceList, face) : exact.constFirst());
+                  exact.isEmpty() ? itemStartingWith(m_faceList, face) : exact.constFirst(), face);
     const int style = (choice.font.bold() ? 2 : 0) + (choice.font.italic() ? 1 : 0);
     m_styleList->setCurrentRow(style);
     m_styleEdit->setText(styleNames().at(style));
@@ -262,7 +279,7 @@ FontChoice TFontDialog::choice() const
 // typed, so a face that is not installed can be kept.
 void TFontDialog::faceEdited(const QString &text)
 {
-    selectQuietly(m_faceList, itemStartingWith(m_faceList, text.trimmed()));
+    selectQuietly(m_faceList, itemStartingWith(m_faceList, text.trimmed()), text.trimmed());
     changed();
 }
 

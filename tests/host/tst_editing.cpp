@@ -18,8 +18,8 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
@@ -435,20 +435,35 @@ void EditingTest::faceFromList()
     emit face->textActivated(second); // picked again: nothing more to undo
     QCOMPARE(editor->document()->availableUndoSteps(), steps);
 
+    // Keys go to the combo box, which has the focus, as they do for a user.
     face->setFocus();
+    QTRY_VERIFY(face->hasFocus());
     face->lineEdit()->selectAll();
-    typeText(face->lineEdit(), QStringLiteral("Нет такого шрифта"));
-    QTest::keyClick(face->lineEdit(), Qt::Key_Return);
+    typeText(face, QStringLiteral("Нет такого шрифта"));
+    QTest::keyClick(face, Qt::Key_Return);
     QCOMPARE(fontAt(editor, 0).family(), second);
     QTRY_VERIFY(editor->hasFocus()); // Enter goes back to the text
 
     face->setFocus();
+    QTRY_VERIFY(face->hasFocus());
     face->lineEdit()->selectAll();
-    typeText(face->lineEdit(), first.toLower());
+    typeText(face, first.toLower());
     QCOMPARE(fontAt(editor, 0).family(), second); // typing alone applies nothing
-    QTest::keyClick(face->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(face, Qt::Key_Return);
     QCOMPARE(fontAt(editor, 0).family(), first);
     QCOMPARE(editor->textCursor().selectedText(), QStringLiteral("гарнитура"));
+    QTRY_VERIFY(editor->hasFocus());
+
+    // Escape leaves what was typed, shows the selection's face again and
+    // goes back to the text.
+    face->setFocus();
+    QTRY_VERIFY(face->hasFocus());
+    face->lineEdit()->selectAll();
+    typeText(face, QStringLiteral("что-то"));
+    QTest::keyClick(face, Qt::Key_Escape);
+    QCOMPARE(face->currentText(), first);
+    QCOMPARE(fontAt(editor, 0).family(), first);
+    QTRY_VERIFY(editor->hasFocus());
 }
 
 void EditingTest::colorFromBox()
