@@ -16,11 +16,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
-#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
