@@ -1,9 +1,6 @@
 #include "soundtable.h"
 
-#include "cp1251.h"
-
-#include <fstream>
-#include <iterator>
+#include "language.h"
 
 namespace phonostat {
 namespace {
@@ -62,24 +59,6 @@ LetterSet makeSet(std::initializer_list<unsigned char> members)
     return s;
 }
 
-std::vector<std::string> commandLineWords()
-{
-    std::ifstream in("/proc/self/cmdline", std::ios::binary);
-    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::string> words;
-    size_t start = 0;
-    while (start < all.size()) {
-        size_t end = all.find('\0', start);
-        if (end == std::string::npos)
-            end = all.size();
-        words.push_back(all.substr(start, end - start));
-        start = end + 1;
-    }
-    if (!words.empty())
-        words.erase(words.begin()); // the program path
-    return words;
-}
-
 } // namespace
 
 const LetterSet &softeningLetters()
@@ -108,14 +87,7 @@ const std::array<SoundRow, kRows> &storedTable()
 
 Inventory selectLanguage(const std::vector<std::string> &words)
 {
-    bool ukrainian = false;
-    for (const auto &w : words) {
-        const std::string up = cp1251::toUpper(w);
-        if (up == "RU")
-            ukrainian = false;
-        else if (up == "UKR")
-            ukrainian = true;
-    }
+    const bool ukrainian = language::selectsUkrainian(words);
     Inventory inv{kStored, 45};
     if (ukrainian) {
         inv.activeCount = 46;
@@ -128,7 +100,7 @@ Inventory selectLanguage(const std::vector<std::string> &words)
 
 const Inventory &inventory()
 {
-    static const Inventory inv = selectLanguage(commandLineWords());
+    static const Inventory inv = selectLanguage(language::processArguments());
     return inv;
 }
 

@@ -1,9 +1,7 @@
 #include "phonotables.h"
 
 #include "cp1251.h"
-
-#include <fstream>
-#include <iterator>
+#include "language.h"
 
 namespace sonprobe {
 
@@ -287,51 +285,20 @@ double GetRating(std::string_view code, int scale)
     return RatingTable[row - 1].Ratings[scale - 1];
 }
 
-bool SelectsUkrainian(const std::vector<std::string> &params)
-{
-    bool ukrainian = false;
-    for (const std::string &p : params) {
-        const std::string upper = cp1251::toUpper(p);
-        if (upper == "RU")
-            ukrainian = false;
-        else if (upper == "UKR")
-            ukrainian = true;
-    }
-    return ukrainian;
-}
-
 void SelectLanguage(const std::vector<std::string> &params)
 {
     RatingTable = kStoredRatings;
-    if (SelectsUkrainian(params)) {
+    if (language::selectsUkrainian(params)) {
         RatingTable[35] = RatingTable[47]; // є over э
         RatingTable[36] = RatingTable[46]; // і over ы
     }
-}
-
-std::vector<std::string> CommandLineParams()
-{
-    std::ifstream in("/proc/self/cmdline", std::ios::binary);
-    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::string> params;
-    size_t start = 0;
-    while (start < all.size()) {
-        size_t end = all.find('\0', start);
-        if (end == std::string::npos)
-            end = all.size();
-        params.push_back(all.substr(start, end - start));
-        start = end + 1;
-    }
-    if (!params.empty())
-        params.erase(params.begin()); // the program
-    return params;
 }
 
 // The language is chosen when the library is loaded, as the statistics library
 // chooses its inventory, so the two always agree.
 __attribute__((constructor)) static void selectLanguageOnLoad()
 {
-    SelectLanguage(CommandLineParams());
+    SelectLanguage(language::processArguments());
 }
 
 } // namespace sonprobe

@@ -93,17 +93,10 @@ int FindRatingRow(std::string_view code);
 // pass only codes that CheckWord has accepted.
 double GetRating(std::string_view code, int scale);
 
-// Whether the command-line parameters select Ukrainian: the last of "RU" and
-// "UKR" (any letter case) decides, as it does for the statistics library.
-bool SelectsUkrainian(const std::vector<std::string> &params);
-
 // The language switch: RatingTable becomes the stored table, and for Ukrainian
 // the ratings of є are copied over row 36 (э) and those of і over row 37 (ы).
 // Runs by itself when the program is loaded, with the parameters of the
 // process's command line; may be run again with other parameters.
 void SelectLanguage(const std::vector<std::string> &params);
-
-// The parameters of the running process's command line (without the program).
-std::vector<std::string> CommandLineParams();
 
 } // namespace sonprobe

@@ -2,6 +2,7 @@
 // plain (Russian inventory) and with the parameter UKR, which both libraries
 // read from the process's command line when they are loaded.
 #include "fonosemword.h"
+#include "language.h"
 #include "normfreqlink.h"
 #include "phonotables.h"
 
@@ -27,7 +28,7 @@ std::string cp(const std::string &utf8)
 
 bool ukrainianRun()
 {
-    return SelectsUkrainian(CommandLineParams());
+    return language::selectsUkrainian(language::processArguments());
 }
 
 // phonostat.so stays loaded for the whole run, as it does for a run of the
@@ -187,7 +188,7 @@ TEST_F(WithNorms, LetterSetsMatchTheStatisticsLibrary)
 class LanguageSwitch : public ::testing::Test
 {
 protected:
-    void TearDown() override { SelectLanguage(CommandLineParams()); }
+    void TearDown() override { SelectLanguage(language::processArguments()); }
 };
 
 TEST_F(LanguageSwitch, SelectingParameters)
@@ -202,7 +203,7 @@ TEST_F(LanguageSwitch, SelectingParameters)
         std::string shown;
         for (const auto &p : params)
             shown += "[" + p + "]";
-        EXPECT_EQ(SelectsUkrainian(params), ukrainian) << shown;
+        EXPECT_EQ(language::selectsUkrainian(params), ukrainian) << shown;
     }
 }
 
