@@ -1,6 +1,5 @@
 #include "phonotables.h"
 
-#include "cp1251.h"
 #include "language.h"
 
 namespace sonprobe {
