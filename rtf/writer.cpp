@@ -1,0 +1,740 @@
+#include "writer.h"
+
+#include "cp1251.h"
+#include "formats.h"
+#include "listformats.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QImage>
+#include <QPixmap>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+#include <QUrl>
+
+#include <charconv>
+
+namespace rtf {
+
+namespace {
+
+constexpr qsizetype LineLimit = 200; // output lines are broken after this many bytes
+constexpr int TextWidth = 9638;      // twips: the text width of an A4 page
+constexpr int ListIndent = 720;      // twips per list level
+constexpr int ListHang = 360;
+
+const char hexDigits[] = "0123456789abcdef";
+
+void appendNumber(QByteArray &out, int value)
+{
+    char buffer[16];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    out.append(buffer, qsizetype(end - buffer));
+}
+
+QString alphabetic(int n, char first)
+{
+    QString s;
+    for (; n > 0; n = (n - 1) / 26)
+        s.prepend(QChar(first + (n - 1) % 26));
+    return s;
+}
+
+QString roman(int n, bool upper)
+{
+    if (n <= 0 || n >= 4000)
+        return QString::number(n);
+    static const struct
+    {
+        int value;
+        const char *text;
+    } digits[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"},
+                  {90, "xc"},  {50, "l"},   {40, "xl"}, {10, "x"},   {9, "ix"},
+                  {5, "v"},    {4, "iv"},   {1, "i"}};
+    QString s;
+    for (const auto &d : digits)
+        for (; n >= d.value; n -= d.value)
+            s += QLatin1String(d.text);
+    return upper ? s.toUpper() : s;
+}
+
+QString numberText(int n, QTextListFormat::Style style)
+{
+    switch (style) {
+    case QTextListFormat::ListLowerAlpha:
+        return alphabetic(n, 'a');
+    case QTextListFormat::ListUpperAlpha:
+        return alphabetic(n, 'A');
+    case QTextListFormat::ListLowerRoman:
+        return roman(n, false);
+    case QTextListFormat::ListUpperRoman:
+        return roman(n, true);
+    default:
+        return QString::number(n);
+    }
+}
+
+bool isBullet(QTextListFormat::Style style)
+{
+    return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle ||
+           style == QTextListFormat::ListSquare;
+}
+
+// Every block inside a frame, nested frames and tables included, in order.
+void collectBlocks(QTextFrame::iterator it, const QTextFrame::iterator &end,
+                   std::vector<QTextBlock> &blocks)
+{
+    for (; it != end; ++it) {
+        if (QTextFrame *frame = it.currentFrame())
+            collectBlocks(frame->begin(), frame->end(), blocks);
+        else if (it.currentBlock().isValid())
+            blocks.push_back(it.currentBlock());
+    }
+}
+
+QImage imageOf(const QVariant &resource)
+{
+    switch (resource.typeId()) {
+    case QMetaType::QImage:
+        return resource.value<QImage>();
+    case QMetaType::QPixmap:
+        return resource.value<QPixmap>().toImage();
+    case QMetaType::QByteArray:
+        return QImage::fromData(resource.toByteArray());
+    default:
+        return QImage();
+    }
+}
+
+} // namespace
+
+Writer::Writer(const QTextDocument &document) : m_document(document)
+{
+    const QFont font = document.defaultFont();
+    m_defaultFamily = font.family();
+    m_defaultPointSize = font.pointSizeF() > 0  ? font.pointSizeF()
+                         : font.pixelSize() > 0 ? font.pixelSize() * 0.75
+                                                : 12.0;
+}
+
+QByteArray Writer::write()
+{
+    m_out.reserve(qsizetype(m_document.characterCount()) * 4 + 4096);
+    collectTables();
+    writeHeader();
+    m_current = CharProps();
+    m_current.font = 0;
+    writeFrame(m_document.rootFrame(), false);
+    m_out += "}\n";
+    return m_out;
+}
+
+// Tables of the header
+
+int Writer::fontIndex(const QString &family)
+{
+    const auto it = m_fontIndex.constFind(family);
+    if (it != m_fontIndex.constEnd())
+        return it.value();
+    m_fonts.append(family);
+    m_fontIndex.insert(family, int(m_fonts.size()) - 1);
+    return int(m_fonts.size()) - 1;
+}
+
+int Writer::colorIndex(const QColor &color)
+{
+    const QRgb rgb = color.rgb() | 0xFF000000u;
+    const auto it = m_colorIndex.constFind(rgb);
+    if (it != m_colorIndex.constEnd())
+        return it.value();
+    m_colors.append(rgb);
+    m_colorIndex.insert(rgb, int(m_colors.size())); // index 0 is the automatic colour
+    return int(m_colors.size());
+}
+
+void Writer::collectTables()
+{
+    fontIndex(m_defaultFamily);
+    const QList<QTextFormat> formats = m_document.allFormats();
+    for (const QTextFormat &f : formats) {
+        if (f.isCharFormat()) {
+            const QTextCharFormat cf = f.toCharFormat();
+            propsOf(cf); // enters its font and colours
+        } else if (f.isListFormat()) {
+            switch (f.toListFormat().style()) {
+            case QTextListFormat::ListDisc:
+                m_symbolFont = fontIndex(QStringLiteral("Symbol"));
+                break;
+            case QTextListFormat::ListCircle:
+                m_courierFont = fontIndex(QStringLiteral("Courier New"));
+                break;
+            case QTextListFormat::ListSquare:
+                m_wingdingsFont = fontIndex(QStringLiteral("Wingdings"));
+                break;
+            default:
+                break;
+            }
+        }
+    }
+}
+
+void Writer::writeHeader()
+{
+    m_out += "{\\rtf1\\ansi\\ansicpg1251\\deff0\\uc1\\deflang1049\n{\\fonttbl";
+    for (int i = 0; i < m_fonts.size(); ++i) {
+        const bool symbol = i == m_symbolFont || i == m_wingdingsFont;
+        m_out += "{\\f";
+        appendNumber(m_out, i);
+        m_out += symbol ? "\\fnil\\fcharset2 " : "\\fnil\\fcharset204 ";
+        m_delimit = false;
+        writeText(m_fonts.at(i));
+        m_out += ";}";
+    }
+    m_out += "}\n{\\colortbl;";
+    for (const QRgb rgb : std::as_const(m_colors)) {
+        m_out += "\\red";
+        appendNumber(m_out, qRed(rgb));
+        m_out += "\\green";
+        appendNumber(m_out, qGreen(rgb));
+        m_out += "\\blue";
+        appendNumber(m_out, qBlue(rgb));
+        m_out += ';';
+    }
+    m_out += "}\n{\\*\\generator Tarnavel;}\\viewkind4\n";
+    m_lineStart = m_out.size();
+    m_delimit = false;
+}
+
+// Structure
+
+void Writer::writeFrame(const QTextFrame *frame, bool inTable)
+{
+    for (QTextFrame::iterator it = frame->begin(); !it.atEnd(); ++it) {
+        if (QTextFrame *child = it.currentFrame()) {
+            const auto *table = qobject_cast<const QTextTable *>(child);
+            if (table && !inTable)
+                writeTable(table);
+            else
+                writeFrame(child, inTable);
+            continue;
+        }
+        const QTextBlock block = it.currentBlock();
+        if (!block.isValid())
+            continue;
+        // The empty paragraph that a document needs before a table that starts
+        // it: reading the table back makes it again.
+        QTextFrame::iterator next = it;
+        ++next;
+        if (frame == m_document.rootFrame() && block == m_document.begin() && block.length() == 1 &&
+            !block.textList() && !next.atEnd() && qobject_cast<QTextTable *>(next.currentFrame()))
+            continue;
+        writeBlock(block, inTable, "par");
+    }
+}
+
+void Writer::writeTable(const QTextTable *table)
+{
+    const QTextTableFormat format = table->format();
+    const int rows = table->rows();
+    const int columns = table->columns();
+    const QList<QTextLength> constraints = format.columnWidthConstraints();
+    const int width = format.width().type() == QTextLength::FixedLength
+                          ? pixelsToTwips(format.width().rawValue())
+                          : TextWidth;
+    std::vector<int> edges;
+    int edge = 0;
+    for (int c = 0; c < columns; ++c) {
+        int w = width / std::max(columns, 1);
+        if (c < constraints.size()) {
+            const QTextLength &l = constraints.at(c);
+            if (l.type() == QTextLength::FixedLength)
+                w = pixelsToTwips(l.rawValue());
+            else if (l.type() == QTextLength::PercentageLength)
+                w = int(l.rawValue() * width / 100);
+        }
+        edge += std::max(w, 1);
+        edges.push_back(edge);
+    }
+    const bool bordered = format.border() > 0;
+    for (int r = 0; r < rows; ++r) {
+        breakLineIfLong();
+        word("trowd");
+        word("trgaph", pixelsToTwips(format.cellPadding()));
+        word("trleft", 0);
+        if (format.alignment() & Qt::AlignHCenter)
+            word("trqc");
+        else if (format.alignment() & Qt::AlignRight)
+            word("trqr");
+        if (r < format.headerRowCount())
+            word("trhdr");
+        std::vector<QTextTableCell> cells;
+        for (int c = 0; c < columns; ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.column() != c)
+                continue; // inside a cell that spans columns
+            if (cell.row() != r)
+                word("clvmrg");
+            else if (cell.rowSpan() > 1)
+                word("clvmgf");
+            if (bordered)
+                literal(
+                    "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
+                    "\\clbrdrr\\brdrs\\brdrw10");
+            const QBrush background = cell.format().background();
+            if (background.style() != Qt::NoBrush)
+                word("clcbpat", colorIndex(background.color()));
+            word("cellx", edges[size_t(std::min(c + cell.columnSpan(), columns) - 1)]);
+            cells.push_back(cell);
+        }
+        m_out += '\n';
+        m_lineStart = m_out.size();
+        for (const QTextTableCell &cell : cells) {
+            std::vector<QTextBlock> blocks;
+            if (cell.row() == r)
+                collectBlocks(cell.begin(), cell.end(), blocks);
+            if (blocks.empty()) {
+                word("pard");
+                word("intbl");
+                word("cell");
+                continue;
+            }
+            for (size_t i = 0; i < blocks.size(); ++i)
+                writeBlock(blocks[i], true, i + 1 == blocks.size() ? "cell" : "par");
+        }
+        word("row");
+        m_out += '\n';
+        m_lineStart = m_out.size();
+    }
+}
+
+void Writer::writeBlock(const QTextBlock &block, bool inTable, const char *end)
+{
+    writeParagraphProps(block, inTable);
+    QString openLink;
+    CharProps outside;
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.isValid())
+            continue;
+        const FormatInfo &info = formatInfo(fragment.charFormatIndex(), fragment.charFormat());
+        if (info.image) {
+            const QTextImageFormat image = fragment.charFormat().toImageFormat();
+            for (qsizetype i = 0; i < fragment.length(); ++i)
+                writeImage(image);
+            continue;
+        }
+        if (info.href != openLink) {
+            if (!openLink.isEmpty()) {
+                literal("}}");
+                m_current = outside;
+            }
+            openLink = info.href;
+            if (!openLink.isEmpty()) {
+                outside = m_current;
+                literal("{\\field{\\*\\fldinst HYPERLINK \"");
+                writeText(QString(openLink).replace(QLatin1Char('"'), QLatin1String("%22")));
+                literal("\"}{\\fldrslt");
+                m_delimit = true;
+            }
+        }
+        writeCharProps(info.props);
+        writeText(fragment.text());
+    }
+    if (!openLink.isEmpty()) {
+        literal("}}");
+        m_current = outside;
+    }
+    if (block.length() == 1)
+        writeCharProps(propsOf(block.charFormat()));
+    word(end);
+    if (!inTable || std::strcmp(end, "par") != 0) {
+        m_out += '\n';
+        m_lineStart = m_out.size();
+        m_delimit = false;
+    }
+}
+
+void Writer::writeParagraphProps(const QTextBlock &block, bool inTable)
+{
+    const QTextBlockFormat f = block.blockFormat();
+    breakLineIfLong();
+    word("pard");
+    if (inTable)
+        word("intbl");
+    const Qt::Alignment align = f.alignment() & Qt::AlignHorizontal_Mask;
+    if (align & Qt::AlignHCenter)
+        word("qc");
+    else if (align & Qt::AlignJustify)
+        word("qj");
+    else if (align & (Qt::AlignRight | Qt::AlignTrailing))
+        word("qr");
+    if (const QTextList *list = block.textList()) {
+        writeListProps(block, list);
+    } else {
+        const qreal left = f.leftMargin() + f.indent() * m_document.indentWidth();
+        if (const int li = pixelsToTwips(left))
+            word("li", li);
+        if (const int fi = pixelsToTwips(f.textIndent()))
+            word("fi", fi);
+    }
+    if (const int ri = pixelsToTwips(f.rightMargin()))
+        word("ri", ri);
+    if (const int sb = pixelsToTwips(f.topMargin()))
+        word("sb", sb);
+    if (const int sa = pixelsToTwips(f.bottomMargin()))
+        word("sa", sa);
+    switch (f.lineHeightType()) {
+    case QTextBlockFormat::ProportionalHeight:
+        if (qRound(f.lineHeight()) != 100) {
+            word("sl", qRound(f.lineHeight() * 240 / 100));
+            word("slmult", 1);
+        }
+        break;
+    case QTextBlockFormat::FixedHeight:
+        word("sl", -pixelsToTwips(f.lineHeight()));
+        word("slmult", 0);
+        break;
+    case QTextBlockFormat::MinimumHeight:
+        word("sl", pixelsToTwips(f.lineHeight()));
+        word("slmult", 0);
+        break;
+    default:
+        break;
+    }
+    if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+        word("pagebb");
+}
+
+void Writer::writeListProps(const QTextBlock &block, const QTextList *list)
+{
+    const QTextListFormat f = list->format();
+    const int indent = std::max(1, f.indent());
+    word("fi", -ListHang);
+    word("li", ListIndent * indent);
+    const QTextListFormat::Style style = f.style();
+    if (isBullet(style)) {
+        int font = m_symbolFont;
+        const char *mark = "\\'b7";
+        if (style == QTextListFormat::ListCircle)
+            font = m_courierFont, mark = "o";
+        else if (style == QTextListFormat::ListSquare)
+            font = m_wingdingsFont, mark = "\\'a7";
+        font = std::max(font, 0);
+        literal("{\\pntext\\f");
+        appendNumber(m_out, font);
+        literal(" ");
+        literal(mark);
+        literal("\\tab}{\\*\\pn\\pnlvlblt\\pnf");
+        appendNumber(m_out, font);
+        literal("\\pnindent0{\\pntxtb ");
+        literal(mark);
+        literal("}}");
+        m_delimit = false;
+        return;
+    }
+    const int start = f.hasProperty(ListStartProperty) ? f.intProperty(ListStartProperty) : 1;
+    const QString prefix = f.numberPrefix();
+    const QString suffix =
+        f.hasProperty(QTextFormat::ListNumberSuffix) ? f.numberSuffix() : QStringLiteral(".");
+    literal("{\\pntext\\f0 ");
+    writeText(prefix + numberText(list->itemNumber(block) + start, style) + suffix);
+    literal("\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0");
+    word("pnstart", start);
+    switch (numberFormatOf(style)) {
+    case 1:
+        word("pnucrm");
+        break;
+    case 2:
+        word("pnlcrm");
+        break;
+    case 3:
+        word("pnucltr");
+        break;
+    case 4:
+        word("pnlcltr");
+        break;
+    default:
+        word("pndec");
+        break;
+    }
+    literal("{\\pntxtb ");
+    writeText(prefix);
+    literal("}{\\pntxta ");
+    writeText(suffix);
+    literal("}}");
+    m_delimit = false;
+}
+
+// Runs
+
+const Writer::FormatInfo &Writer::formatInfo(int index, const QTextCharFormat &format)
+{
+    if (index < 0)
+        index = 0;
+    if (size_t(index) >= m_formatInfo.size())
+        m_formatInfo.resize(size_t(index) + 1);
+    FormatInfo &info = m_formatInfo[size_t(index)];
+    if (!info.known) {
+        info.known = true;
+        info.image = format.isImageFormat();
+        info.props = propsOf(format);
+        if (format.isAnchor())
+            info.href = format.anchorHref();
+    }
+    return info;
+}
+
+CharProps Writer::propsOf(const QTextCharFormat &f)
+{
+    CharProps p;
+    QStringList families = f.property(QTextFormat::FontFamilies).toStringList();
+    const QString family = !families.isEmpty() ? families.constFirst()
+                           : f.hasProperty(QTextFormat::FontFamily)
+                               ? f.property(QTextFormat::FontFamily).toString()
+                               : m_defaultFamily;
+    p.font = fontIndex(family.isEmpty() ? m_defaultFamily : family);
+    qreal points = m_defaultPointSize;
+    if (f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() > 0)
+        points = f.fontPointSize();
+    else if (f.hasProperty(QTextFormat::FontPixelSize) &&
+             f.intProperty(QTextFormat::FontPixelSize) > 0)
+        points = f.intProperty(QTextFormat::FontPixelSize) * 0.75;
+    p.halfPoints = std::clamp(qRound(points * 2), 2, 3276);
+    p.bold = f.fontWeight() > QFont::Medium;
+    p.italic = f.fontItalic();
+    switch (f.underlineStyle()) {
+    case QTextCharFormat::SingleUnderline:
+        p.underline = Underline::Single;
+        break;
+    case QTextCharFormat::DashUnderline:
+        p.underline = Underline::Dash;
+        break;
+    case QTextCharFormat::DotLine:
+        p.underline = Underline::Dotted;
+        break;
+    case QTextCharFormat::DashDotLine:
+        p.underline = Underline::DashDot;
+        break;
+    case QTextCharFormat::DashDotDotLine:
+        p.underline = Underline::DashDotDot;
+        break;
+    case QTextCharFormat::WaveUnderline:
+        p.underline = Underline::Wave;
+        break;
+    default:
+        p.underline = f.fontUnderline() ? Underline::Single : Underline::None;
+        break;
+    }
+    p.strike = f.fontStrikeOut();
+    if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush)
+        p.color = colorIndex(f.foreground().color());
+    if (f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush)
+        p.background = colorIndex(f.background().color());
+    if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+        p.vertical = VerticalAlign::Super;
+    else if (f.verticalAlignment() == QTextCharFormat::AlignSubScript)
+        p.vertical = VerticalAlign::Sub;
+    if (f.fontCapitalization() == QFont::AllUppercase)
+        p.caps = Caps::All;
+    else if (f.fontCapitalization() == QFont::SmallCaps)
+        p.caps = Caps::Small;
+    return p;
+}
+
+void Writer::writeCharProps(const CharProps &n)
+{
+    const CharProps &c = m_current;
+    if (n == c)
+        return;
+    if (n.font != c.font)
+        word("f", n.font);
+    if (n.halfPoints != c.halfPoints)
+        word("fs", n.halfPoints);
+    if (n.bold != c.bold)
+        n.bold ? word("b") : word("b", 0);
+    if (n.italic != c.italic)
+        n.italic ? word("i") : word("i", 0);
+    if (n.underline != c.underline) {
+        switch (n.underline) {
+        case Underline::None:
+            word("ulnone");
+            break;
+        case Underline::Single:
+            word("ul");
+            break;
+        case Underline::Dotted:
+            word("uld");
+            break;
+        case Underline::Dash:
+            word("uldash");
+            break;
+        case Underline::DashDot:
+            word("uldashd");
+            break;
+        case Underline::DashDotDot:
+            word("uldashdd");
+            break;
+        case Underline::Wave:
+            word("ulwave");
+            break;
+        }
+    }
+    if (n.strike != c.strike)
+        n.strike ? word("strike") : word("strike", 0);
+    if (n.color != c.color)
+        word("cf", n.color);
+    if (n.background != c.background)
+        word("highlight", n.background);
+    if (n.vertical != c.vertical)
+        word(n.vertical == VerticalAlign::Super ? "super"
+             : n.vertical == VerticalAlign::Sub ? "sub"
+                                                : "nosupersub");
+    if (n.caps != c.caps) {
+        if (c.caps == Caps::All)
+            word("caps", 0);
+        else if (c.caps == Caps::Small)
+            word("scaps", 0);
+        if (n.caps != Caps::None)
+            word(n.caps == Caps::All ? "caps" : "scaps");
+    }
+    m_current = n;
+}
+
+void Writer::writeText(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x20 && c < 0x7F) {
+            if (c == u'\\' || c == u'{' || c == u'}') {
+                m_out += '\\';
+                m_out += char(c);
+                m_delimit = false;
+                continue;
+            }
+            if (m_delimit) {
+                const bool letterLike = (c >= u'0' && c <= u'9') ||
+                                        ((c | 0x20) >= u'a' && (c | 0x20) <= u'z') || c == u' ' ||
+                                        c == u'-';
+                if (letterLike)
+                    m_out += ' ';
+                m_delimit = false;
+            }
+            if (c == u' ' && m_out.size() - m_lineStart > LineLimit) {
+                m_out += '\n';
+                m_lineStart = m_out.size();
+            }
+            m_out += char(c);
+            continue;
+        }
+        switch (c) {
+        case u'\t':
+            word("tab");
+            continue;
+        case 0x2028:
+            word("line");
+            continue;
+        case 0x00A0:
+            literal("\\~");
+            continue;
+        case 0x00AD:
+            literal("\\-");
+            continue;
+        case 0x2011:
+            literal("\\_");
+            continue;
+        default:
+            break;
+        }
+        if (c < 0x20)
+            continue; // control characters have no place in RTF text
+        breakLineIfLong();
+        m_out += "\\u";
+        appendNumber(m_out, int(int16_t(c)));
+        const int byte = QChar::isSurrogate(c) ? -1 : cp1251::fromUnicode(c);
+        if (byte >= 0x80) {
+            m_out += "\\'";
+            m_out += hexDigits[byte >> 4];
+            m_out += hexDigits[byte & 15];
+        } else {
+            m_out += '?';
+        }
+        m_delimit = false;
+    }
+}
+
+void Writer::writeImage(const QTextImageFormat &format)
+{
+    const QVariant resource =
+        m_document.resource(QTextDocument::ImageResource, QUrl(format.name()));
+    const QImage image = imageOf(resource);
+    if (image.isNull())
+        return;
+    QByteArray png;
+    if (resource.typeId() == QMetaType::QByteArray &&
+        resource.toByteArray().startsWith("\x89PNG\r\n\x1a\n")) {
+        png = resource.toByteArray();
+    } else {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+    }
+    qreal width = format.width() > 0 ? format.width() : image.width();
+    qreal height = format.height() > 0 ? format.height() : image.height();
+    if (format.width() > 0 && format.height() <= 0 && image.width() > 0)
+        height = image.height() * width / image.width();
+    else if (format.height() > 0 && format.width() <= 0 && image.height() > 0)
+        width = image.width() * height / image.height();
+    literal("{\\pict\\pngblip");
+    word("picw", image.width());
+    word("pich", image.height());
+    word("picwgoal", pixelsToTwips(width));
+    word("pichgoal", pixelsToTwips(height));
+    for (qsizetype i = 0; i < png.size(); ++i) {
+        if (i % 64 == 0) {
+            m_out += '\n';
+            m_lineStart = m_out.size();
+        }
+        const uint8_t b = uint8_t(png[i]);
+        m_out += hexDigits[b >> 4];
+        m_out += hexDigits[b & 15];
+    }
+    m_out += "}\n";
+    m_lineStart = m_out.size();
+    m_delimit = false;
+}
+
+// Output
+
+void Writer::breakLineIfLong()
+{
+    if (m_out.size() - m_lineStart > LineLimit) {
+        m_out += '\n';
+        m_lineStart = m_out.size();
+    }
+}
+
+void Writer::word(const char *name)
+{
+    m_out += '\\';
+    m_out += name;
+    m_delimit = true;
+}
+
+void Writer::word(const char *name, int value)
+{
+    m_out += '\\';
+    m_out += name;
+    appendNumber(m_out, value);
+    m_delimit = true;
+}
+
+void Writer::literal(const char *text)
+{
+    m_out += text;
+    m_delimit = false;
+}
+
+} // namespace rtf
