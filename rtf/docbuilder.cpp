@@ -62,6 +62,14 @@ void DocumentBuilder::endParagraph(Flow flow, const ParagraphEnd &end, bool inTa
     p = Paragraph();
 }
 
+bool DocumentBuilder::paragraphBlank(Flow flow) const
+{
+    for (const QChar c : m_current[size_t(flow)].text)
+        if (!c.isSpace())
+            return false;
+    return true;
+}
+
 bool DocumentBuilder::cellPending() const
 {
     return !m_cell.paragraphs.empty() || !paragraphEmpty(Flow::Main);
@@ -88,13 +96,16 @@ void DocumentBuilder::endRow(const RowDef &row)
         flushTable();
 }
 
-void DocumentBuilder::insertParagraph(QTextCursor &cursor, bool &fresh, Paragraph &p)
+void DocumentBuilder::insertParagraph(QTextCursor &cursor, bool &fresh, Paragraph &p, bool inCell)
 {
     const QTextBlockFormat &block = m_formats.blockFormatAt(p.blockFormat);
     const QTextCharFormat &mark = m_formats.charFormatAt(p.markFormat);
     if (fresh) {
         cursor.setBlockFormat(block);
-        cursor.setBlockCharFormat(mark);
+        // The first block of a table cell shares its character format with
+        // the cell itself: setting it would replace the cell's format.
+        if (!inCell)
+            cursor.setBlockCharFormat(mark);
         fresh = false;
     } else {
         cursor.insertBlock(block, mark);
@@ -169,27 +180,33 @@ void DocumentBuilder::flushTable()
 
     const int rowCount = int(m_rows.size());
     QTextTable *table = m_cursor.insertTable(rowCount, layout.columns, format);
-    for (int r = 0; r < rowCount; ++r) {
-        Row &row = m_rows[size_t(r)];
-        for (size_t i = 0; i < row.cells.size(); ++i) {
-            QTextTableCell cell = table->cellAt(r, layout.cells[size_t(r)][i].column);
-            QTextCursor cursor = cell.lastCursorPosition();
-            bool fresh = cell.firstPosition() == cell.lastPosition();
-            for (Paragraph &p : row.cells[i].paragraphs)
-                insertParagraph(cursor, fresh, p);
-            if (i < row.def.cells.size()) {
-                const QColor background = m_formats.color(row.def.cells[i].background);
-                if (background.isValid()) {
-                    QTextTableCellFormat cf = cell.format().toTableCellFormat();
-                    cf.setBackground(background);
-                    cell.setFormat(cf);
-                }
-            }
-        }
-    }
+    // Merge first: a cell that a merge covers then adds its text, if any, to
+    // the merged cell.
     for (const CellMerge &m : layout.merges)
         table->mergeCells(m.row, m.column, qMin(m.rows, rowCount - m.row),
                           qMin(m.columns, layout.columns - m.column));
+    for (int r = 0; r < rowCount; ++r) {
+        Row &row = m_rows[size_t(r)];
+        for (size_t i = 0; i < row.cells.size(); ++i) {
+            const int column = layout.cells[size_t(r)][i].column;
+            QTextTableCell cell = table->cellAt(r, column);
+            auto &paragraphs = row.cells[i].paragraphs;
+            const bool covered = cell.row() != r || cell.column() != column;
+            if (covered && paragraphs.size() == 1 && paragraphs.front().text.isEmpty())
+                continue;
+            QTextCursor cursor = cell.lastCursorPosition();
+            bool fresh = cell.firstPosition() == cell.lastPosition();
+            for (Paragraph &p : paragraphs)
+                insertParagraph(cursor, fresh, p, true);
+            const QColor background =
+                i < row.def.cells.size() ? m_formats.color(row.def.cells[i].background) : QColor();
+            if (background.isValid() && !covered) {
+                QTextTableCellFormat cf = cell.format().toTableCellFormat();
+                cf.setBackground(background);
+                cell.setFormat(cf);
+            }
+        }
+    }
 
     m_rows.clear();
     m_cursor = table->lastCursorPosition();

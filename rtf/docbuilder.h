@@ -63,6 +63,9 @@ public:
     // The text of the flow's current paragraph, to append to in the format.
     QString &textFor(Flow flow, int format);
     bool paragraphEmpty(Flow flow) const { return m_current[size_t(flow)].text.isEmpty(); }
+    // Whether the paragraph holds nothing but white space.
+    bool paragraphBlank(Flow flow) const;
+    void discardParagraph(Flow flow) { m_current[size_t(flow)] = Paragraph(); }
 
     void endParagraph(Flow flow, const ParagraphEnd &end, bool inTable);
     // \cell: the current paragraph is the cell's last one.
@@ -86,7 +89,7 @@ private:
         RowDef def;
     };
 
-    void insertParagraph(QTextCursor &cursor, bool &fresh, Paragraph &p);
+    void insertParagraph(QTextCursor &cursor, bool &fresh, Paragraph &p, bool inCell = false);
     void attachList(QTextCursor &cursor, const ListRef &ref);
     void flushTable();
 

@@ -69,6 +69,8 @@ void Reader::read(std::string_view rtf)
     flushBytes();
     while (m_stack.size() > 1)
         groupClose();
+    if (m_documentClosed && m_builder.paragraphBlank(Flow::Main))
+        m_builder.discardParagraph(Flow::Main); // line ends and padding after the last "}"
     if (!m_builder.paragraphEmpty(Flow::Main))
         endParagraphOf(state());
     m_builder.finish();
@@ -106,6 +108,7 @@ void Reader::groupClose()
         // properties in force inside it.
         if (!m_builder.paragraphEmpty(Flow::Main))
             endParagraphOf(closed);
+        m_documentClosed = true;
     }
 }
 

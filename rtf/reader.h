@@ -125,6 +125,7 @@ private:
     ListRef listRef(const ParaProps &p);
     QTextListFormat wordListFormat(const ParaProps &p) const;
     QTextListFormat pnListFormat(const ParaProps &p) const;
+    static int pnIndent(const ParaProps &p);
 
     QTextDocument *m_document;
     Formats m_formats;
@@ -139,7 +140,8 @@ private:
 
     int m_documentCodePage = 1252;
     int m_defaultFont = -1;
-    bool m_pageBreak = false; // \page: the next paragraph starts a page
+    bool m_pageBreak = false;      // \page: the next paragraph starts a page
+    bool m_documentClosed = false; // the group of \rtf1 has ended
     int m_noteCount = 0;
     int m_pnGeneration = 0;
 
@@ -167,6 +169,7 @@ private:
     std::unordered_map<int, ListDef> m_lists;
     std::unordered_map<int, int> m_overrides; // \ls -> \listid
     std::vector<PnDef> m_pnDefs;
+    std::unordered_map<QString, int> m_pnIndex;     // a numbering's fields -> m_pnDefs
     std::unordered_map<int64_t, int> m_listFormats; // list key -> Formats::listFormat
 };
 

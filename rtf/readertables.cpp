@@ -2,7 +2,6 @@
 // tables, Word's list tables, RichEdit's numbering, pictures and fields.
 #include "reader.h"
 
-#include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QUrl>
@@ -13,21 +12,53 @@ namespace rtf {
 
 namespace {
 
-// The target of a HYPERLINK field: HYPERLINK "url" [\l "place"] [...].
+// The next argument of a field instruction from `pos`: a quoted string (with
+// \" and \\ for a quote and a backslash) or a word. Empty at the end.
+QString fieldArgument(const QString &instruction, qsizetype &pos)
+{
+    const qsizetype n = instruction.size();
+    while (pos < n && instruction.at(pos).isSpace())
+        ++pos;
+    QString arg;
+    if (pos < n && instruction.at(pos) == QLatin1Char('"')) {
+        for (++pos; pos < n && instruction.at(pos) != QLatin1Char('"'); ++pos) {
+            if (instruction.at(pos) == QLatin1Char('\\') && pos + 1 < n &&
+                (instruction.at(pos + 1) == QLatin1Char('"') ||
+                 instruction.at(pos + 1) == QLatin1Char('\\')))
+                ++pos;
+            arg += instruction.at(pos);
+        }
+        ++pos;
+        return arg;
+    }
+    while (pos < n && !instruction.at(pos).isSpace())
+        arg += instruction.at(pos++);
+    return arg;
+}
+
+// The target of a HYPERLINK field: HYPERLINK "url" [\l "place"] [\o "tip"].
 QString hyperlinkTarget(const QString &instruction)
 {
-    static const QRegularExpression pattern(
-        QString::fromLatin1(
-            R"re(^\s*HYPERLINK\s+(?:"([^"]*)"|([^\s"\\]+))?(?:.*?\\l\s+"([^"]*)")?)re"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch m = pattern.match(instruction);
-    if (!m.hasMatch())
+    qsizetype pos = 0;
+    if (fieldArgument(instruction, pos).compare(QLatin1String("HYPERLINK"), Qt::CaseInsensitive))
         return QString();
-    QString target = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
-    if (!m.captured(3).isEmpty())
-        target += QLatin1Char('#') + m.captured(3);
-    return target.trimmed();
+    QString target, place;
+    for (QString arg = fieldArgument(instruction, pos); !arg.isEmpty() || pos < instruction.size();
+         arg = fieldArgument(instruction, pos)) {
+        if (arg == QLatin1String("\\l"))
+            place = fieldArgument(instruction, pos);
+        else if (arg == QLatin1String("\\o") || arg == QLatin1String("\\t"))
+            fieldArgument(instruction, pos); // tip, target frame
+        else if (target.isEmpty() && !arg.startsWith(QLatin1Char('\\')))
+            target = arg;
+    }
+    if (!place.isEmpty())
+        target += QLatin1Char('#') + place;
+    return target;
 }
+
+// Word numbers lists up to 32767.
+constexpr int MaxListStart = 32767;
 
 QString nextImageName()
 {
@@ -168,12 +199,19 @@ void Reader::finishDestination(const State &closed)
     case Dest::Pn: {
         int index = -1;
         if (m_pn.level > 0) {
-            for (size_t i = 0; i < m_pnDefs.size() && index < 0; ++i)
-                if (m_pnDefs[i] == m_pn)
-                    index = int(i);
-            if (index < 0) {
+            const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
+                                    .arg(m_pn.kind)
+                                    .arg(m_pn.level)
+                                    .arg(m_pn.style)
+                                    .arg(m_pn.start)
+                                    .arg(m_pn.before, m_pn.after);
+            const auto known = m_pnIndex.find(key);
+            if (known != m_pnIndex.end()) {
+                index = known->second;
+            } else {
                 index = int(m_pnDefs.size());
                 m_pnDefs.push_back(m_pn);
+                m_pnIndex.emplace(key, index);
             }
         }
         state().para.pn = index;
@@ -310,7 +348,7 @@ void Reader::listWord(Kw kw, const Token &t)
         break;
     case Kw::LevelStartAt:
         if (d == Dest::ListLevel)
-            m_level.start = t.param;
+            m_level.start = std::clamp(t.param, 0, MaxListStart);
         break;
     default:
         break;
@@ -356,7 +394,7 @@ void Reader::pnWord(Kw kw, const Token &t)
         m_pn.style = 4;
         break;
     case Kw::PnStart:
-        m_pn.start = t.param;
+        m_pn.start = std::clamp(t.param, 0, MaxListStart);
         break;
     case Kw::PnF:
         state().codePage = codePageOfFont(t.param);

@@ -397,7 +397,8 @@ ListRef Reader::listRef(const ParaProps &p)
     if (p.listOverride > 0)
         key = (int64_t(1) << 48) | (int64_t(p.listOverride) << 8) | p.listLevel;
     else if (p.pn >= 0)
-        key = (int64_t(2) << 48) | (int64_t(m_pnGeneration) << 24) | p.pn;
+        key = (int64_t(2) << 48) | (int64_t(m_pnGeneration) << 28) | (int64_t(pnIndent(p)) << 24) |
+              p.pn;
     else
         return ListRef();
     auto known = m_listFormats.find(key);
@@ -426,11 +427,15 @@ QTextListFormat Reader::wordListFormat(const ParaProps &p) const
     return listFormat(levels[std::min(size_t(p.listLevel), levels.size() - 1)], p.listLevel);
 }
 
-QTextListFormat Reader::pnListFormat(const ParaProps &p) const
+int Reader::pnIndent(const ParaProps &p)
 {
     // RichEdit indents bullets by 360 twips, Word by 720 a level.
-    const int indent = p.left < 1080 ? 1 : std::min((p.left + 360) / 720, 9);
-    return listFormat(m_pnDefs[size_t(p.pn)], indent);
+    return p.left < 1080 ? 1 : std::min((p.left + 360) / 720, 9);
+}
+
+QTextListFormat Reader::pnListFormat(const ParaProps &p) const
+{
+    return listFormat(m_pnDefs[size_t(p.pn)], pnIndent(p));
 }
 
 ParagraphEnd Reader::paragraphEnd(const State &s)

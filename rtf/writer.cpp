@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextList>
@@ -157,14 +158,19 @@ int Writer::colorIndex(const QColor &color)
 
 void Writer::collectTables()
 {
+    // In the order of the document, so that the same document always gives
+    // the same tables.
     fontIndex(m_defaultFamily);
-    const QList<QTextFormat> formats = m_document.allFormats();
-    for (const QTextFormat &f : formats) {
-        if (f.isCharFormat()) {
-            const QTextCharFormat cf = f.toCharFormat();
-            propsOf(cf); // enters its font and colours
-        } else if (f.isListFormat()) {
-            switch (f.toListFormat().style()) {
+    for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.isValid())
+                formatInfo(fragment.charFormatIndex(), fragment.charFormat());
+        }
+        if (block.length() == 1)
+            propsOf(block.charFormat());
+        if (const QTextList *list = block.textList()) {
+            switch (list->format().style()) {
             case QTextListFormat::ListDisc:
                 m_symbolFont = fontIndex(QStringLiteral("Symbol"));
                 break;
@@ -177,6 +183,11 @@ void Writer::collectTables()
             default:
                 break;
             }
+        }
+        if (const QTextTable *table = QTextCursor(block).currentTable()) {
+            const QBrush background = table->cellAt(block.position()).format().background();
+            if (background.style() != Qt::NoBrush)
+                colorIndex(background.color());
         }
     }
 }
@@ -229,7 +240,9 @@ void Writer::writeFrame(const QTextFrame *frame, bool inTable)
         QTextFrame::iterator next = it;
         ++next;
         if (frame == m_document.rootFrame() && block == m_document.begin() && block.length() == 1 &&
-            !block.textList() && !next.atEnd() && qobject_cast<QTextTable *>(next.currentFrame()))
+            block.blockFormat().properties().isEmpty() &&
+            block.charFormat().properties().isEmpty() && !next.atEnd() &&
+            qobject_cast<QTextTable *>(next.currentFrame()))
             continue;
         writeBlock(block, inTable, "par");
     }
@@ -335,7 +348,10 @@ void Writer::writeBlock(const QTextBlock &block, bool inTable, const char *end)
             if (!openLink.isEmpty()) {
                 outside = m_current;
                 literal("{\\field{\\*\\fldinst HYPERLINK \"");
-                writeText(QString(openLink).replace(QLatin1Char('"'), QLatin1String("%22")));
+                QString quoted = openLink;
+                quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+                    .replace(QLatin1Char('"'), QLatin1String("\\\""));
+                writeText(quoted);
                 literal("\"}{\\fldrslt");
                 m_delimit = true;
             }
