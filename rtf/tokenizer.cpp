@@ -48,64 +48,54 @@ constexpr int64_t ParamLimit = int64_t(1) << 31;
 Tokenizer::Tokenizer(const char *data, size_t size) : m_begin(data), m_pos(data), m_end(data + size)
 {}
 
-Token Tokenizer::next()
+// The scanning loops work on local pointers: a member would be stored back at
+// every byte, since it might alias the token being filled.
+
+Token Tokenizer::textRun()
 {
-    while (m_pos < m_end && (*m_pos == '\r' || *m_pos == '\n'))
-        ++m_pos;
+    const char *p = m_pos;
+    const char *const end = m_end;
+    while (p < end && classes[uint8_t(*p)] == Plain)
+        ++p;
     Token t;
-    if (m_pos >= m_end)
-        return t;
-    switch (*m_pos) {
-    case '{':
-        ++m_pos;
-        t.kind = Token::GroupOpen;
-        return t;
-    case '}':
-        ++m_pos;
-        t.kind = Token::GroupClose;
-        return t;
-    case '\\':
-        ++m_pos;
-        return afterBackslash();
-    default:
-        break;
-    }
-    const char *start = m_pos;
-    while (m_pos < m_end && classes[uint8_t(*m_pos)] == Plain)
-        ++m_pos;
     t.kind = Token::Text;
-    t.text = std::string_view(start, size_t(m_pos - start));
+    t.text = std::string_view(m_pos, size_t(p - m_pos));
+    m_pos = p;
     return t;
 }
 
 Token Tokenizer::afterBackslash()
 {
     Token t;
-    if (m_pos >= m_end) // a lone backslash at the end: nothing
+    const char *p = m_pos;
+    if (p >= m_end) // a lone backslash at the end: nothing
         return t;
-    const char c = *m_pos;
+    const char c = *p;
     if (isLetter(c))
         return controlWord();
-    ++m_pos;
+    ++p;
     if (c == '\r' || c == '\n') {
+        m_pos = p;
         t.kind = Token::ControlWord;
         t.text = "par";
         return t;
     }
     if (c == '\'') {
         int value = -1;
-        if (m_pos < m_end && (value = hexValue(*m_pos)) >= 0) {
-            ++m_pos;
+        if (p < m_end && (value = hexValue(*p)) >= 0) {
+            ++p;
             int low;
-            if (m_pos < m_end && (low = hexValue(*m_pos)) >= 0) {
+            if (p < m_end && (low = hexValue(*p)) >= 0) {
                 value = value * 16 + low;
-                ++m_pos;
+                ++p;
             }
+            m_pos = p;
             t.kind = Token::HexByte;
             t.byte = uint8_t(value);
             return t;
         }
     }
+    m_pos = p;
     t.kind = Token::ControlSymbol;
     t.byte = uint8_t(c);
     return t;
@@ -115,23 +105,25 @@ Token Tokenizer::controlWord()
 {
     Token t;
     t.kind = Token::ControlWord;
-    const char *start = m_pos;
-    while (m_pos < m_end && isLetter(*m_pos))
-        ++m_pos;
-    const size_t length = size_t(m_pos - start);
+    const char *const start = m_pos;
+    const char *const end = m_end;
+    const char *p = start;
+    while (p < end && isLetter(*p))
+        ++p;
+    const size_t length = size_t(p - start);
     t.text = std::string_view(start, length < MaxWordLength ? length : MaxWordLength);
 
     bool negative = false;
-    if (m_pos < m_end && *m_pos == '-' && m_pos + 1 < m_end && isDigit(m_pos[1])) {
+    if (p < end && *p == '-' && p + 1 < end && isDigit(p[1])) {
         negative = true;
-        ++m_pos;
+        ++p;
     }
-    if (m_pos < m_end && isDigit(*m_pos)) {
+    if (p < end && isDigit(*p)) {
         int64_t value = 0;
-        while (m_pos < m_end && isDigit(*m_pos)) {
+        while (p < end && isDigit(*p)) {
             if (value < ParamLimit)
-                value = value * 10 + (*m_pos - '0');
-            ++m_pos;
+                value = value * 10 + (*p - '0');
+            ++p;
         }
         if (negative)
             value = value > ParamLimit ? -ParamLimit : -value;
@@ -140,16 +132,17 @@ Token Tokenizer::controlWord()
         t.hasParam = true;
         t.param = int32_t(value);
     }
-    if (m_pos < m_end && *m_pos == ' ')
-        ++m_pos;
+    if (p < end && *p == ' ')
+        ++p;
 
-    if (t.text == "bin" && t.param > 0) {
-        const size_t left = size_t(m_end - m_pos);
+    if (length == 3 && t.param > 0 && t.text == "bin") {
+        const size_t left = size_t(end - p);
         const size_t count = size_t(t.param) < left ? size_t(t.param) : left;
         t.kind = Token::Binary;
-        t.text = std::string_view(m_pos, count);
-        m_pos += count;
+        t.text = std::string_view(p, count);
+        p += count;
     }
+    m_pos = p;
     return t;
 }
 

@@ -39,7 +39,7 @@ public:
 
     // The next token. Line ends in the text are dropped, as RTF wants; a
     // backslash before a line end is the control word "par".
-    Token next();
+    inline Token next();
 
     size_t offset() const { return size_t(m_pos - m_begin); }
     bool atEnd() const { return m_pos >= m_end; }
@@ -47,10 +47,42 @@ public:
 private:
     Token controlWord();
     Token afterBackslash();
+    Token textRun();
 
     const char *m_begin;
     const char *m_pos;
     const char *m_end;
 };
+
+inline Token Tokenizer::next()
+{
+    const char *p = m_pos;
+    while (p < m_end && (*p == '\r' || *p == '\n'))
+        ++p;
+    m_pos = p;
+    if (p >= m_end)
+        return Token();
+    switch (*p) {
+    case '\\':
+        m_pos = p + 1;
+        if (p + 1 < m_end && unsigned((p[1] | 0x20) - 'a') < 26u)
+            return controlWord();
+        return afterBackslash();
+    case '{': {
+        ++m_pos;
+        Token t;
+        t.kind = Token::GroupOpen;
+        return t;
+    }
+    case '}': {
+        ++m_pos;
+        Token t;
+        t.kind = Token::GroupClose;
+        return t;
+    }
+    default:
+        return textRun();
+    }
+}
 
 } // namespace rtf
