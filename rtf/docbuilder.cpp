@@ -11,7 +11,9 @@ namespace rtf {
 namespace {
 
 // A table is inserted and a new one begun when it would hold more cells.
-constexpr size_t MaxTableCells = 1000000;
+constexpr size_t MaxTableCells = 200000;
+// The most items of one bulleted list (see attachList).
+constexpr int MaxBulletListItems = 256;
 
 void fixLoneSurrogates(QString &text)
 {
@@ -28,7 +30,7 @@ void fixLoneSurrogates(QString &text)
 } // namespace
 
 DocumentBuilder::DocumentBuilder(QTextDocument *document, Formats &formats)
-    : m_document(document), m_formats(formats), m_cursor(document)
+    : m_formats(formats), m_cursor(document)
 {}
 
 QString &DocumentBuilder::textFor(Flow flow, int format)
@@ -124,11 +126,22 @@ void DocumentBuilder::insertParagraph(QTextCursor &cursor, bool &fresh, Paragrap
 
 void DocumentBuilder::attachList(QTextCursor &cursor, const ListRef &ref)
 {
-    QTextList *&list = m_lists[ref.key];
-    if (list)
-        list->add(cursor.block());
-    else
-        list = cursor.createList(m_formats.listFormatAt(ref.format));
+    // Qt visits every item of a list each time one is added, so a list of n
+    // items costs n * n. Bullets look the same whichever list they are in:
+    // long bulleted lists are made of lists of a few hundred items. Numbers
+    // count within their list, so numbered lists stay whole.
+    const QTextListFormat &format = m_formats.listFormatAt(ref.format);
+    const bool bullets = format.style() == QTextListFormat::ListDisc ||
+                         format.style() == QTextListFormat::ListCircle ||
+                         format.style() == QTextListFormat::ListSquare;
+    OpenList &open = m_lists[ref.key];
+    if (open.list && !(bullets && open.items >= MaxBulletListItems)) {
+        open.list->add(cursor.block());
+        ++open.items;
+    } else {
+        open.list = cursor.createList(format);
+        open.items = 1;
+    }
 }
 
 void DocumentBuilder::flushTable()

@@ -93,7 +93,6 @@ private:
     void attachList(QTextCursor &cursor, const ListRef &ref);
     void flushTable();
 
-    QTextDocument *m_document;
     Formats &m_formats;
     QTextCursor m_cursor;
     bool m_fresh = true; // the cursor's block is empty and not yet used
@@ -102,7 +101,12 @@ private:
     std::vector<Row> m_rows;
     Row m_row;
     Cell m_cell;
-    std::unordered_map<int64_t, QTextList *> m_lists;
+    struct OpenList
+    {
+        QTextList *list = nullptr;
+        int items = 0;
+    };
+    std::unordered_map<int64_t, OpenList> m_lists;
 };
 
 } // namespace rtf

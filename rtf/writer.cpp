@@ -145,6 +145,28 @@ int Writer::fontIndex(const QString &family)
     return int(m_fonts.size()) - 1;
 }
 
+int Writer::bulletFont(QTextListFormat::Style style)
+{
+    // Entries of their own, declared as symbol fonts: text in a font of the
+    // same name is written as Unicode under a Cyrillic entry, and symbol fonts
+    // would read its ASCII letters as symbols.
+    const auto entry = [this](int &index, const char *family) {
+        if (index < 0) {
+            m_fonts.append(QString::fromLatin1(family));
+            index = int(m_fonts.size()) - 1;
+        }
+        return index;
+    };
+    switch (style) {
+    case QTextListFormat::ListCircle:
+        return entry(m_courierFont, "Courier New");
+    case QTextListFormat::ListSquare:
+        return entry(m_wingdingsFont, "Wingdings");
+    default:
+        return entry(m_symbolFont, "Symbol");
+    }
+}
+
 int Writer::colorIndex(const QColor &color)
 {
     const QRgb rgb = color.rgb() | 0xFF000000u;
@@ -169,21 +191,8 @@ void Writer::collectTables()
         }
         if (block.length() == 1)
             propsOf(block.charFormat());
-        if (const QTextList *list = block.textList()) {
-            switch (list->format().style()) {
-            case QTextListFormat::ListDisc:
-                m_symbolFont = fontIndex(QStringLiteral("Symbol"));
-                break;
-            case QTextListFormat::ListCircle:
-                m_courierFont = fontIndex(QStringLiteral("Courier New"));
-                break;
-            case QTextListFormat::ListSquare:
-                m_wingdingsFont = fontIndex(QStringLiteral("Wingdings"));
-                break;
-            default:
-                break;
-            }
-        }
+        if (const QTextList *list = block.textList(); list && isBullet(list->format().style()))
+            bulletFont(list->format().style());
         if (const QTextTable *table = QTextCursor(block).currentTable()) {
             const QBrush background = table->cellAt(block.position()).format().background();
             if (background.style() != Qt::NoBrush)
@@ -432,13 +441,10 @@ void Writer::writeListProps(const QTextBlock &block, const QTextList *list)
     word("li", ListIndent * indent);
     const QTextListFormat::Style style = f.style();
     if (isBullet(style)) {
-        int font = m_symbolFont;
-        const char *mark = "\\'b7";
-        if (style == QTextListFormat::ListCircle)
-            font = m_courierFont, mark = "o";
-        else if (style == QTextListFormat::ListSquare)
-            font = m_wingdingsFont, mark = "\\'a7";
-        font = std::max(font, 0);
+        const int font = bulletFont(style);
+        const char *mark = style == QTextListFormat::ListCircle   ? "o"
+                           : style == QTextListFormat::ListSquare ? "\\'a7"
+                                                                  : "\\'b7";
         literal("{\\pntext\\f");
         appendNumber(m_out, font);
         literal(" ");

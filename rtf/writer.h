@@ -41,6 +41,7 @@ private:
     void collectTables();
     int fontIndex(const QString &family);
     int colorIndex(const QColor &color);
+    int bulletFont(QTextListFormat::Style style);
     void writeHeader();
 
     // Structure

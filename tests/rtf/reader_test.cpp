@@ -339,3 +339,35 @@ TEST(Reader, Pictures)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Reader, LongListsKeepEveryItem)
+{
+    const QByteArray table =
+        "{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 ?;}}"
+        "\\listid1}{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}"
+        "\\listid2}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}"
+        "{\\listoverride\\listid2\\ls2}}";
+    QByteArray rtf = "{\\rtf1" + table;
+    for (int i = 0; i < 3000; ++i)
+        rtf += "\\pard\\ls1 bullet\\par";
+    for (int i = 0; i < 1000; ++i)
+        rtf += "\\pard\\ls2 number\\par";
+    rtf += "}";
+    QTextDocument doc;
+    shape::readRtf(rtf, &doc);
+    int bullets = 0;
+    QTextBlock last;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        ASSERT_TRUE(b.textList()) << b.blockNumber();
+        if (b.textList()->format().style() == QTextListFormat::ListDisc)
+            ++bullets;
+        last = b;
+    }
+    EXPECT_EQ(bullets, 3000);
+    // Numbers count on through the whole list.
+    EXPECT_EQ(last.textList()->itemText(last), QStringLiteral("1000."));
+}
+
+} // namespace

@@ -70,8 +70,10 @@ private:
 
     QTextCharFormat charFormat()
     {
-        static const char *const families[] = {"Times New Roman", "Arial", "Liberation Serif",
-                                               "DejaVu Sans", "Courier New"};
+        // Symbol and Wingdings are also the writer's fonts for bullets.
+        static const char *const families[] = {"Times New Roman", "Arial",       "Liberation Serif",
+                                               "DejaVu Sans",     "Courier New", "Symbol",
+                                               "Wingdings"};
         static const double sizes[] = {8, 10, 10.5, 12, 14, 24, 72};
         static const QTextCharFormat::UnderlineStyle underlines[] = {
             QTextCharFormat::SingleUnderline, QTextCharFormat::DashUnderline,
