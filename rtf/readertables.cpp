@@ -54,7 +54,8 @@ QString hyperlinkTarget(const QString &instruction)
     }
     if (!place.isEmpty())
         target += QLatin1Char('#') + place;
-    return target;
+    target.removeIf([](QChar c) { return c.unicode() < 0x20; });
+    return target.trimmed();
 }
 
 // Word numbers lists up to 32767.

@@ -10,8 +10,9 @@ namespace rtf {
 
 namespace {
 
-constexpr int32_t MaxIndent = 31680;    // twips: 22 inches, as far as Word goes
-constexpr int32_t MaxHalfPoints = 3276; // 1638 points
+constexpr int32_t MaxIndent = 31680;     // twips: 22 inches, as far as Word goes
+constexpr int32_t MaxHalfPoints = 3276;  // 1638 points
+constexpr int32_t MaxCellEdge = 1 << 24; // twips: far beyond any page, so edges stay apart
 
 inline bool on(const Token &t)
 {
@@ -312,7 +313,7 @@ bool Reader::tableWord(Kw kw, const Token &t)
         m_borderTarget = BorderTarget::None;
         break;
     case Kw::CellX:
-        cell.right = clampTwips(t.param);
+        cell.right = std::clamp(t.param, -MaxCellEdge, MaxCellEdge);
         m_row.cells.push_back(cell);
         cell = CellDef();
         m_borderTarget = BorderTarget::None;

@@ -7,6 +7,7 @@ namespace rtf {
 namespace {
 
 constexpr int DefaultCellWidth = 1440; // twips, for cells without \cellx
+constexpr int MaxColumnWidth = 31680;  // twips: 22 inches, Word's widest page
 
 // The right edges of a row's cells, strictly increasing from its left edge.
 std::vector<int> rightEdges(const RowDef &def, int count)
@@ -42,7 +43,8 @@ bool placeOnGrid(const std::vector<const RowDef *> &rows, const std::vector<int>
         return false;
     layout.columns = int(grid.size());
     for (size_t c = 0; c < grid.size(); ++c)
-        layout.columnWidths.push_back(grid[c] - (c == 0 ? left : grid[c - 1]));
+        layout.columnWidths.push_back(
+            std::min(grid[c] - (c == 0 ? left : grid[c - 1]), MaxColumnWidth));
     for (size_t r = 0; r < rows.size(); ++r) {
         auto &placed = layout.cells.emplace_back();
         int previous = rows[r]->left;

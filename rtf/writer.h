@@ -61,6 +61,7 @@ private:
     // Output
     void word(const char *name);
     void word(const char *name, int value);
+    void number(int value);
     void literal(const char *text);
     void breakLineIfLong();
 

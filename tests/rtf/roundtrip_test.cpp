@@ -317,3 +317,27 @@ TEST(RoundTrip, WritesTheHeaderOtherProgramsExpect)
 }
 
 } // namespace
+
+namespace {
+
+// Found by fuzzing: rows wider than a page, and link targets with control
+// characters, came back different.
+TEST(RoundTrip, OddFilesKeepTheirShapeThroughWriting)
+{
+    const char *const files[] = {
+        "{\\rtf1 \\trowd\\cellx1000\\cellx40000\\cellx40002\\intbl a\\cell b\\cell c\\cell\\row"
+        "\\trowd\\cellx1000\\cellx40000\\cellx40001\\cellx40002\\intbl d\\cell e\\cell f\\cell g"
+        "\\cell\\row\\pard x\\par}",
+        "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"\\'02http://x/\"}{\\fldrslt link}}\\par}",
+    };
+    for (const char *file : files) {
+        QTextDocument first;
+        shape::readRtf(file, &first);
+        QTextDocument second;
+        shape::readRtf(rtf::write(first), &second);
+        EXPECT_EQ(shape::describe(second).toStdString(), shape::describe(first).toStdString())
+            << file;
+    }
+}
+
+} // namespace
