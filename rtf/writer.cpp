@@ -179,7 +179,7 @@ void Writer::writeHeader()
         number(i);
         m_out += symbol ? "\\fnil\\fcharset2 " : "\\fnil\\fcharset204 ";
         m_delimit = false;
-        writeText(m_fonts.at(i));
+        writeFontName(m_fonts.at(i));
         m_out += ";}";
     }
     m_out += "}\n{\\colortbl;";

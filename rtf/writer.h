@@ -56,6 +56,7 @@ private:
     CharProps propsOf(const QTextCharFormat &format);
     void writeCharProps(const CharProps &next);
     void writeText(QStringView text);
+    void writeFontName(QStringView name);
     void writeImage(const QTextImageFormat &format);
 
     // Output

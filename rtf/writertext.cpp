@@ -234,6 +234,24 @@ void Writer::writeText(QStringView text)
     }
 }
 
+void Writer::writeFontName(QStringView name)
+{
+    // As Word writes names: bytes of the font's code page (Windows-1251, as
+    // declared), \uN only for what it lacks.
+    for (const QChar c : name) {
+        const int byte =
+            c.unicode() < 0x80 || c.isSurrogate() ? -1 : cp1251::fromUnicode(c.unicode());
+        if (byte >= 0x80) {
+            m_out += "\\'";
+            m_out += hexDigits[byte >> 4];
+            m_out += hexDigits[byte & 15];
+            m_delimit = false;
+        } else if (c != QLatin1Char(';')) {
+            writeText(QStringView(&c, 1));
+        }
+    }
+}
+
 void Writer::writeImage(const QTextImageFormat &format)
 {
     const QVariant resource =
