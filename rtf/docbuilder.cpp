@@ -6,6 +6,8 @@
 #include <QTextList>
 #include <QTextTable>
 
+#include <unordered_set>
+
 namespace rtf {
 
 namespace {
@@ -198,6 +200,9 @@ void DocumentBuilder::flushTable()
     for (const CellMerge &m : layout.merges)
         table->mergeCells(m.row, m.column, qMin(m.rows, rowCount - m.row),
                           qMin(m.columns, layout.columns - m.column));
+    // Only the first paragraphs a cell gets use the block the cell starts
+    // with; later ones (of cells that share it) follow as blocks of their own.
+    std::unordered_set<int> filled;
     for (int r = 0; r < rowCount; ++r) {
         Row &row = m_rows[size_t(r)];
         for (size_t i = 0; i < row.cells.size(); ++i) {
@@ -208,7 +213,7 @@ void DocumentBuilder::flushTable()
             if (covered && paragraphs.size() == 1 && paragraphs.front().text.isEmpty())
                 continue;
             QTextCursor cursor = cell.lastCursorPosition();
-            bool fresh = cell.firstPosition() == cell.lastPosition();
+            bool fresh = filled.insert(cell.row() * layout.columns + cell.column()).second;
             for (Paragraph &p : paragraphs)
                 insertParagraph(cursor, fresh, p, true);
             const QColor background =

@@ -6,14 +6,15 @@
 
 #include "formats.h"
 
+#include <QPointer>
 #include <QTextCursor>
+#include <QTextList>
 
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
 class QTextDocument;
-class QTextList;
 
 namespace rtf {
 
@@ -103,7 +104,7 @@ private:
     Cell m_cell;
     struct OpenList
     {
-        QTextList *list = nullptr;
+        QPointer<QTextList> list; // Qt deletes a list that loses its last item
         int items = 0;
     };
     std::unordered_map<int64_t, OpenList> m_lists;

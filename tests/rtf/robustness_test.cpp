@@ -258,3 +258,22 @@ TEST(Robustness, ManyDistinctNumberings)
 }
 
 } // namespace
+
+namespace {
+
+// Found by fuzzing: a cell merged into a cell whose only paragraph is an
+// empty list item emptied the list, which Qt then deleted under the reader.
+TEST(Robustness, MergedCellsWithListItems)
+{
+    for (const char *rtf : {"{\\rtf1 \\pn}\\clmgf\\cellx\\clmrg\\cellx\\cell\"\\row",
+                            "{\\rtf1 {\\*\\pn\\pnlvlblt}\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000"
+                            "\\intbl\\cell a\\cell\\row\\intbl\\cell b\\cell\\row\\pard c\\par}"}) {
+        QTextDocument doc;
+        ASSERT_TRUE(rtf::read(rtf, &doc)) << rtf;
+        EXPECT_TRUE(doc.toPlainText().contains(QLatin1Char('"')) ||
+                    doc.toPlainText().contains(QLatin1Char('b')))
+            << rtf;
+    }
+}
+
+} // namespace
