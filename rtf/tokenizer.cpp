@@ -33,14 +33,6 @@ inline bool isDigit(char c)
     return unsigned(c - '0') < 10u;
 }
 
-inline int hexValue(char c)
-{
-    if (isDigit(c))
-        return c - '0';
-    const unsigned lower = unsigned((c | 0x20) - 'a');
-    return lower < 6u ? int(lower) + 10 : -1;
-}
-
 constexpr int64_t ParamLimit = int64_t(1) << 31;
 
 } // namespace
@@ -108,8 +100,9 @@ Token Tokenizer::controlWord()
     const char *const start = m_pos;
     const char *const end = m_end;
     const char *p = start;
-    while (p < end && isLetter(*p))
+    do // the first letter is known
         ++p;
+    while (p < end && isLetter(*p));
     const size_t length = size_t(p - start);
     t.text = std::string_view(start, length < MaxWordLength ? length : MaxWordLength);
 
@@ -119,12 +112,16 @@ Token Tokenizer::controlWord()
         ++p;
     }
     if (p < end && isDigit(*p)) {
-        int64_t value = 0;
+        // Eighteen digits fit in 64 bits; the rest only make it larger.
+        uint64_t digits = 0;
+        const char *const stop = end - p > 18 ? p + 18 : end;
+        while (p < stop && isDigit(*p))
+            digits = digits * 10 + unsigned(*p++ - '0');
         while (p < end && isDigit(*p)) {
-            if (value < ParamLimit)
-                value = value * 10 + (*p - '0');
+            digits = uint64_t(ParamLimit);
             ++p;
         }
+        int64_t value = digits > uint64_t(ParamLimit) ? ParamLimit : int64_t(digits);
         if (negative)
             value = value > ParamLimit ? -ParamLimit : -value;
         else if (value > ParamLimit - 1)

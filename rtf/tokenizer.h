@@ -29,6 +29,15 @@ struct Token
     std::string_view text;  // ControlWord: the name; Text and Binary: the bytes
 };
 
+// The value of a hex digit, or -1.
+inline int hexValue(char c)
+{
+    if (unsigned(c - '0') < 10u)
+        return c - '0';
+    const unsigned lower = unsigned((c | 0x20) - 'a');
+    return lower < 6u ? int(lower) + 10 : -1;
+}
+
 class Tokenizer
 {
 public:
@@ -57,25 +66,40 @@ private:
 inline Token Tokenizer::next()
 {
     const char *p = m_pos;
-    while (p < m_end && (*p == '\r' || *p == '\n'))
+    const char *const end = m_end;
+    while (p < end && (*p == '\r' || *p == '\n'))
         ++p;
     m_pos = p;
-    if (p >= m_end)
+    if (p >= end)
         return Token();
     switch (*p) {
     case '\\':
         m_pos = p + 1;
-        if (p + 1 < m_end && unsigned((p[1] | 0x20) - 'a') < 26u)
-            return controlWord();
+        if (p + 1 < end) {
+            const char c = p[1];
+            if (unsigned((c | 0x20) - 'a') < 26u)
+                return controlWord();
+            // \'hh, the commonest symbol, without a call
+            if (c == '\'' && p + 3 < end) {
+                const int high = hexValue(p[2]), low = hexValue(p[3]);
+                if ((high | low) >= 0) {
+                    m_pos = p + 4;
+                    Token t;
+                    t.kind = Token::HexByte;
+                    t.byte = uint8_t(high * 16 + low);
+                    return t;
+                }
+            }
+        }
         return afterBackslash();
     case '{': {
-        ++m_pos;
+        m_pos = p + 1;
         Token t;
         t.kind = Token::GroupOpen;
         return t;
     }
     case '}': {
-        ++m_pos;
+        m_pos = p + 1;
         Token t;
         t.kind = Token::GroupClose;
         return t;
