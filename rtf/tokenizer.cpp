@@ -112,15 +112,14 @@ Token Tokenizer::controlWord()
         ++p;
     }
     if (p < end && isDigit(*p)) {
-        // Eighteen digits fit in 64 bits; the rest only make it larger.
+        // Eighteen digits fit in 64 bits without a check.
         uint64_t digits = 0;
         const char *const stop = end - p > 18 ? p + 18 : end;
         while (p < stop && isDigit(*p))
             digits = digits * 10 + unsigned(*p++ - '0');
-        while (p < end && isDigit(*p)) {
-            digits = uint64_t(ParamLimit);
-            ++p;
-        }
+        for (; p < end && isDigit(*p); ++p) // more digits: leading zeros, or too large
+            if (digits <= uint64_t(ParamLimit))
+                digits = digits * 10 + unsigned(*p - '0');
         int64_t value = digits > uint64_t(ParamLimit) ? ParamLimit : int64_t(digits);
         if (negative)
             value = value > ParamLimit ? -ParamLimit : -value;
