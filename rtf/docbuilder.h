@@ -1,0 +1,113 @@
+// Builds the QTextDocument from the reader's paragraphs. A paragraph is
+// collected whole (its text and the runs of its formats) and inserted with one
+// call per run; table rows are collected until the table ends, then laid out
+// on a column grid taken from the cells' right edges.
+#pragma once
+
+#include "formats.h"
+
+#include <QPointer>
+#include <QTextCursor>
+#include <QTextList>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+class QTextDocument;
+
+namespace rtf {
+
+// Where text goes: the document's body, or its notes (footnotes and endnotes,
+// which follow the body).
+enum class Flow : uint8_t
+{
+    Main,
+    Notes
+};
+
+// The list a paragraph belongs to: paragraphs with the same key form one list.
+struct ListRef
+{
+    int64_t key = 0; // 0: none
+    int format = -1; // Formats::listFormatAt
+};
+
+struct Run
+{
+    int start;
+    int format;
+};
+
+struct Paragraph
+{
+    QString text;
+    std::vector<Run> runs;
+    int blockFormat = -1;
+    int markFormat = -1;
+    ListRef list;
+};
+
+// The end of a paragraph: its formats as in force at \par.
+struct ParagraphEnd
+{
+    int blockFormat;
+    int markFormat;
+    ListRef list;
+};
+
+class DocumentBuilder
+{
+public:
+    DocumentBuilder(QTextDocument *document, Formats &formats);
+
+    // The text of the flow's current paragraph, to append to in the format.
+    QString &textFor(Flow flow, int format);
+    bool paragraphEmpty(Flow flow) const { return m_current[size_t(flow)].text.isEmpty(); }
+    // Whether the paragraph holds nothing but white space.
+    bool paragraphBlank(Flow flow) const;
+    void discardParagraph(Flow flow) { m_current[size_t(flow)] = Paragraph(); }
+
+    void endParagraph(Flow flow, const ParagraphEnd &end, bool inTable);
+    // \cell: the current paragraph is the cell's last one.
+    void endCell(const ParagraphEnd &end);
+    bool cellPending() const;
+    // \row: the cells since the last row form a row of the definition.
+    void endRow(const RowDef &row);
+
+    // Inserts what is still pending (the last table, the notes). The caller
+    // ends the flows' last paragraphs first.
+    void finish();
+
+private:
+    struct Cell
+    {
+        std::vector<Paragraph> paragraphs;
+    };
+    struct Row
+    {
+        std::vector<Cell> cells;
+        RowDef def;
+    };
+
+    void insertParagraph(QTextCursor &cursor, bool &fresh, Paragraph &p, bool inCell = false);
+    void attachList(QTextCursor &cursor, const ListRef &ref);
+    void flushTable();
+
+    Formats &m_formats;
+    QTextCursor m_cursor;
+    bool m_fresh = true; // the cursor's block is empty and not yet used
+    Paragraph m_current[2];
+    std::vector<Paragraph> m_notes;
+    std::vector<Row> m_rows;
+    Row m_row;
+    Cell m_cell;
+    struct OpenList
+    {
+        QPointer<QTextList> list; // Qt deletes a list that loses its last item
+        int items = 0;
+    };
+    std::unordered_map<int64_t, OpenList> m_lists;
+};
+
+} // namespace rtf

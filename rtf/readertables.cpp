@@ -1,0 +1,481 @@
+// The destinations of the RTF reader other than the text: the font and colour
+// tables, Word's list tables, RichEdit's numbering, pictures and fields.
+#include "reader.h"
+
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <QUrl>
+
+#include <atomic>
+
+namespace rtf {
+
+namespace {
+
+// The next argument of a field instruction from `pos`: a quoted string (with
+// \" and \\ for a quote and a backslash) or a word. Empty at the end.
+QString fieldArgument(const QString &instruction, qsizetype &pos)
+{
+    const qsizetype n = instruction.size();
+    while (pos < n && instruction.at(pos).isSpace())
+        ++pos;
+    QString arg;
+    if (pos < n && instruction.at(pos) == QLatin1Char('"')) {
+        for (++pos; pos < n && instruction.at(pos) != QLatin1Char('"'); ++pos) {
+            if (instruction.at(pos) == QLatin1Char('\\') && pos + 1 < n &&
+                (instruction.at(pos + 1) == QLatin1Char('"') ||
+                 instruction.at(pos + 1) == QLatin1Char('\\')))
+                ++pos;
+            arg += instruction.at(pos);
+        }
+        ++pos;
+        return arg;
+    }
+    while (pos < n && !instruction.at(pos).isSpace())
+        arg += instruction.at(pos++);
+    return arg;
+}
+
+// The target of a HYPERLINK field: HYPERLINK "url" [\l "place"] [\o "tip"].
+QString hyperlinkTarget(const QString &instruction)
+{
+    qsizetype pos = 0;
+    if (fieldArgument(instruction, pos).compare(QLatin1String("HYPERLINK"), Qt::CaseInsensitive))
+        return QString();
+    QString target, place;
+    for (QString arg = fieldArgument(instruction, pos); !arg.isEmpty() || pos < instruction.size();
+         arg = fieldArgument(instruction, pos)) {
+        if (arg == QLatin1String("\\l"))
+            place = fieldArgument(instruction, pos);
+        else if (arg == QLatin1String("\\o") || arg == QLatin1String("\\t"))
+            fieldArgument(instruction, pos); // tip, target frame
+        else if (target.isEmpty() && !arg.startsWith(QLatin1Char('\\')))
+            target = arg;
+    }
+    if (!place.isEmpty())
+        target += QLatin1Char('#') + place;
+    target.removeIf([](QChar c) { return c.unicode() < 0x20; });
+    return target.trimmed();
+}
+
+// Word numbers lists up to 32767.
+constexpr int MaxListStart = 32767;
+
+QString nextImageName()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("rtfimage:%1").arg(++counter);
+}
+
+} // namespace
+
+void Reader::beginDestination(Kw kw)
+{
+    State &s = state();
+    const bool inText = s.dest == Dest::Body || s.dest == Dest::Field;
+    const auto enter = [&s](Dest d) {
+        s.dest = d;
+        s.owner = true;
+    };
+    switch (kw) {
+    case Kw::FontTbl:
+        enter(Dest::FontTable);
+        m_fontOpen = false;
+        break;
+    case Kw::ColorTbl:
+        enter(Dest::ColorTable);
+        m_colorSet = false;
+        break;
+    case Kw::ListTable:
+        enter(Dest::ListTable);
+        break;
+    case Kw::List:
+        enter(Dest::List);
+        m_list = ListDef();
+        break;
+    case Kw::ListLevel:
+        enter(Dest::ListLevel);
+        m_level = ListLevelDef();
+        break;
+    case Kw::LevelText:
+        if (s.dest == Dest::ListLevel) {
+            enter(Dest::LevelText);
+            m_level.text.clear();
+        }
+        break;
+    case Kw::ListOverrideTable:
+        enter(Dest::ListOverrideTable);
+        break;
+    case Kw::ListOverride:
+        enter(Dest::ListOverride);
+        m_overrideList = m_overrideNumber = 0;
+        break;
+    case Kw::Upr:
+        s.uprOuter = s.dest;
+        s.dest = Dest::Upr;
+        break;
+    case Kw::Ud:
+        if (s.dest == Dest::Upr)
+            s.dest = s.uprOuter;
+        break;
+    case Kw::Pn:
+        if (inText) {
+            enter(Dest::Pn);
+            m_pn = PnDef();
+        }
+        break;
+    case Kw::PnTxtA:
+    case Kw::PnTxtB:
+        if (s.dest == Dest::Pn)
+            s.dest = kw == Kw::PnTxtA ? Dest::PnTextAfter : Dest::PnTextBefore;
+        break;
+    case Kw::Pict:
+        if (inText) {
+            enter(Dest::Picture);
+            m_picture = Picture();
+        }
+        break;
+    case Kw::Field:
+        if (inText) {
+            enter(Dest::Field);
+            m_fields.emplace_back();
+        }
+        break;
+    case Kw::FldInst:
+        if (s.dest == Dest::Field)
+            enter(Dest::FieldInst);
+        break;
+    case Kw::FldRslt:
+        if (s.dest == Dest::Field) {
+            s.dest = Dest::Body;
+            if (!m_fields.empty() && m_fields.back().link >= 0) {
+                s.ch.link = m_fields.back().link;
+                s.charFormat = -1;
+            }
+        }
+        break;
+    case Kw::Footnote:
+        if (inText) {
+            enter(Dest::Body);
+            s.flow = Flow::Notes;
+            ++m_noteCount;
+        }
+        break;
+    case Kw::Object:
+    case Kw::Result:
+    case Kw::Shp:
+    case Kw::ShpRslt:
+    case Kw::ShpPict:
+        // Wrappers whose content is text or pictures.
+        if (s.dest == Dest::Field)
+            s.dest = Dest::Body;
+        break;
+    default:
+        break;
+    }
+}
+
+void Reader::finishDestination(const State &closed)
+{
+    switch (closed.dest) {
+    case Dest::FontTable: {
+        commitFont();
+        // The default font's code page is known only now.
+        State &s = state();
+        s.codePage = codePageOfFont(s.ch.font);
+        break;
+    }
+    case Dest::ListLevel:
+        m_list.levels.push_back(m_level);
+        break;
+    case Dest::List:
+        if (m_list.levels.size() > 9)
+            m_list.levels.resize(9);
+        m_lists[m_list.id] = m_list;
+        break;
+    case Dest::ListOverride:
+        if (m_overrideNumber > 0)
+            m_overrides[m_overrideNumber] = m_overrideList;
+        break;
+    case Dest::Pn: {
+        int index = -1;
+        if (m_pn.level > 0) {
+            const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
+                                    .arg(m_pn.kind)
+                                    .arg(m_pn.level)
+                                    .arg(m_pn.style)
+                                    .arg(m_pn.start)
+                                    .arg(m_pn.before, m_pn.after);
+            const auto known = m_pnIndex.find(key);
+            if (known != m_pnIndex.end()) {
+                index = known->second;
+            } else {
+                index = int(m_pnDefs.size());
+                m_pnDefs.push_back(m_pn);
+                m_pnIndex.emplace(key, index);
+            }
+        }
+        state().para.pn = index;
+        break;
+    }
+    case Dest::Picture:
+        finishPicture(closed);
+        break;
+    case Dest::FieldInst:
+        finishFieldInstruction();
+        break;
+    case Dest::Field:
+        if (!m_fields.empty())
+            m_fields.pop_back();
+        break;
+    case Dest::Body:
+        if (closed.flow == Flow::Notes && state().flow == Flow::Main &&
+            !m_builder.paragraphEmpty(Flow::Notes))
+            m_builder.endParagraph(Flow::Notes, paragraphEnd(closed), false);
+        break;
+    default:
+        break;
+    }
+}
+
+// Fonts
+
+void Reader::fontTableWord(Kw kw, const Token &t)
+{
+    switch (kw) {
+    case Kw::F:
+        commitFont();
+        m_font = FontInfo();
+        m_fontNumber = t.param;
+        m_fontOpen = true;
+        state().codePage = m_documentCodePage;
+        break;
+    case Kw::FCharset:
+        m_font.charset = t.param;
+        state().codePage =
+            codePageOfCharset(t.param) ? codePageOfCharset(t.param) : m_documentCodePage;
+        if (state().codePage < 0) // a symbol font's name is plain text
+            state().codePage = 1252;
+        break;
+    case Kw::Cpg:
+        if (t.param > 0) {
+            m_font.codePage = t.param;
+            state().codePage = t.param;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Reader::fontTableText(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c == QLatin1Char(';'))
+            commitFont();
+        else if (m_fontOpen && m_font.name.size() < 256)
+            m_font.name += c;
+    }
+}
+
+void Reader::commitFont()
+{
+    if (!m_fontOpen)
+        return;
+    m_fontOpen = false;
+    FontInfo font = m_font;
+    font.name = font.name.trimmed();
+    if (font.codePage == 0) {
+        font.codePage = codePageOfCharset(font.charset);
+        if (font.codePage == SymbolCodePage &&
+            font.name.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) != 0)
+            font.codePage = PrivateSymbolCodePage;
+    }
+    m_formats.fonts[m_fontNumber] = font;
+}
+
+// Colours
+
+void Reader::colorTableWord(Kw kw, const Token &t)
+{
+    const int value = std::clamp(t.param, 0, 255);
+    switch (kw) {
+    case Kw::Red:
+        m_red = value;
+        break;
+    case Kw::Green:
+        m_green = value;
+        break;
+    case Kw::Blue:
+        m_blue = value;
+        break;
+    default:
+        return;
+    }
+    m_colorSet = true;
+}
+
+void Reader::colorTableText(std::string_view bytes)
+{
+    for (const char c : bytes) {
+        if (c != ';')
+            continue;
+        m_formats.colors.push_back(m_colorSet ? QColor(m_red, m_green, m_blue) : QColor());
+        m_red = m_green = m_blue = 0;
+        m_colorSet = false;
+    }
+}
+
+// Word's lists
+
+void Reader::listWord(Kw kw, const Token &t)
+{
+    const Dest d = state().dest;
+    switch (kw) {
+    case Kw::ListId:
+        if (d == Dest::List)
+            m_list.id = t.param;
+        else if (d == Dest::ListOverride)
+            m_overrideList = t.param;
+        break;
+    case Kw::Ls:
+        if (d == Dest::ListOverride)
+            m_overrideNumber = t.param;
+        break;
+    case Kw::LevelNfc:
+    case Kw::LevelNfcN:
+        if (d == Dest::ListLevel)
+            m_level.nfc = t.param;
+        break;
+    case Kw::LevelStartAt:
+        if (d == Dest::ListLevel)
+            m_level.start = std::clamp(t.param, 0, MaxListStart);
+        break;
+    default:
+        break;
+    }
+}
+
+// RichEdit's numbering
+
+void Reader::pnWord(Kw kw, const Token &t)
+{
+    switch (kw) {
+    case Kw::PnLvlBlt:
+        m_pn.kind = PnDef::Bullet;
+        m_pn.level = 1;
+        break;
+    case Kw::PnLvlBody:
+        m_pn.kind = PnDef::Numbered;
+        m_pn.level = 1;
+        break;
+    case Kw::PnLvl:
+        m_pn.kind = PnDef::Numbered;
+        m_pn.level = std::clamp(t.param, 1, 9);
+        break;
+    case Kw::PnLvlCont:
+        m_pn.level = 0;
+        break; // a paragraph of the list without a number
+    case Kw::PnDec:
+    case Kw::PnCard:
+    case Kw::PnOrd:
+    case Kw::PnOrdT:
+        m_pn.style = 0;
+        break;
+    case Kw::PnUcRm:
+        m_pn.style = 1;
+        break;
+    case Kw::PnLcRm:
+        m_pn.style = 2;
+        break;
+    case Kw::PnUcLtr:
+        m_pn.style = 3;
+        break;
+    case Kw::PnLcLtr:
+        m_pn.style = 4;
+        break;
+    case Kw::PnStart:
+        m_pn.start = std::clamp(t.param, 0, MaxListStart);
+        break;
+    case Kw::PnF:
+        state().codePage = codePageOfFont(t.param);
+        break;
+    default:
+        break;
+    }
+}
+
+// Pictures
+
+void Reader::pictureWord(Kw kw, const Token &t)
+{
+    switch (kw) {
+    case Kw::PngBlip:
+        m_picture.format = Picture::Png;
+        break;
+    case Kw::JpegBlip:
+        m_picture.format = Picture::Jpeg;
+        break;
+    case Kw::OtherBlip:
+        m_picture.format = Picture::Other;
+        break;
+    case Kw::PicW:
+        m_picture.width = t.param;
+        break;
+    case Kw::PicH:
+        m_picture.height = t.param;
+        break;
+    case Kw::PicWGoal:
+        m_picture.goalWidth = t.param;
+        break;
+    case Kw::PicHGoal:
+        m_picture.goalHeight = t.param;
+        break;
+    case Kw::PicScaleX:
+        m_picture.scaleX = t.param;
+        break;
+    case Kw::PicScaleY:
+        m_picture.scaleY = t.param;
+        break;
+    default:
+        break;
+    }
+}
+
+void Reader::finishPicture(const State &closed)
+{
+    const QImage image = m_picture.decode();
+    const QSizeF size = m_picture.displaySize(image);
+    m_picture = Picture();
+    if (image.isNull() || closed.ch.hidden)
+        return;
+    const State &s = state();
+    if (s.dest != Dest::Body)
+        return;
+    const QString name = nextImageName();
+    m_document->addResource(QTextDocument::ImageResource, QUrl(name), image);
+    QTextImageFormat format;
+    format.setName(name);
+    if (!size.isEmpty()) {
+        format.setWidth(size.width());
+        format.setHeight(size.height());
+    }
+    const int id = m_formats.imageFormat(format);
+    m_builder.textFor(s.flow, id) += QChar(QChar::ObjectReplacementCharacter);
+}
+
+// Fields
+
+void Reader::finishFieldInstruction()
+{
+    if (m_fields.empty())
+        return;
+    FieldState &field = m_fields.back();
+    const QString target = hyperlinkTarget(field.instruction);
+    if (!target.isEmpty()) {
+        field.link = int(m_formats.links.size());
+        m_formats.links.push_back(target);
+    }
+}
+
+} // namespace rtf

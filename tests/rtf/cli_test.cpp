@@ -1,0 +1,56 @@
+// tarnavel-cli text reads an RTF document through the codec: the document
+// and its plain text give the same statistics.
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray run(const QStringList &args, int *status = nullptr)
+{
+    QProcess cli;
+    cli.start(QStringLiteral(TARNAVEL_CLI), args);
+    EXPECT_TRUE(cli.waitForFinished(60000));
+    if (status)
+        *status = cli.exitCode();
+    return cli.readAllStandardOutput();
+}
+
+TEST(CliText, RtfAndItsPlainTextGiveTheSameStatistics)
+{
+    for (const char *name : {"richedit", "word"}) {
+        const QString base = QStringLiteral(RTF_FIXTURES "/") + QString::fromLatin1(name);
+        int status = -1;
+        const QByteArray fromRtf =
+            run({QStringLiteral("text"), base + QStringLiteral(".rtf")}, &status);
+        EXPECT_EQ(status, 0) << name;
+        EXPECT_TRUE(fromRtf.startsWith("sounds\t")) << fromRtf.toStdString();
+        EXPECT_FALSE(fromRtf.startsWith("sounds\t0\n")) << name;
+        EXPECT_EQ(fromRtf.toStdString(),
+                  run({QStringLiteral("text"), base + QStringLiteral(".txt")}).toStdString())
+            << name;
+    }
+}
+
+TEST(CliText, TableCellsAreLinesOfTheirOwn)
+{
+    // Each line break, each cell and each paragraph of a cell starts a line,
+    // as the same text typed line by line does (sounds depend on their
+    // neighbours, so joined lines would count differently).
+    QTemporaryDir dir;
+    const QString rtfPath = dir.filePath(QStringLiteral("t.rtf"));
+    const QString txtPath = dir.filePath(QStringLiteral("t.txt"));
+    QFile rtf(rtfPath), txt(txtPath);
+    ASSERT_TRUE(rtf.open(QIODevice::WriteOnly) && txt.open(QIODevice::WriteOnly));
+    rtf.write("{\\rtf1\\ansi\\ansicpg1251 \\'f8\\'e0\\line \\'f1\\par\\trowd\\cellx1000\\cellx2000"
+              "\\intbl \\'e4\\'e0\\cell \\'ea\\'e0\\par \\'ec\\cell\\row\\pard end\\par}");
+    txt.write("\xd1\x88\xd0\xb0\n\xd1\x81\n\xd0\xb4\xd0\xb0\n\xd0\xba\xd0\xb0\n\xd0\xbc\nend\n");
+    rtf.close();
+    txt.close();
+    EXPECT_EQ(run({QStringLiteral("text"), rtfPath}).toStdString(),
+              run({QStringLiteral("text"), txtPath}).toStdString());
+}
+
+} // namespace

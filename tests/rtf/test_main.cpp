@@ -1,0 +1,12 @@
+// The tests need a GUI application for fonts and pictures (headless: ctest
+// sets QT_QPA_PLATFORM=offscreen).
+#include <QGuiApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
