@@ -76,9 +76,10 @@ int runText(const std::vector<std::string> &rawArgs)
 } // namespace
 
 TARNAVEL_CLI_COMMAND("text", "text FILE [UKR]", "sound statistics of a document",
-                     "Reads a plain-text document (UTF-8, or Windows-1251 when it is not valid\n"
-                     "UTF-8; \"-\" reads standard input), takes each line as a line of text and\n"
-                     "prints, one item a line, tab-separated:\n"
+                     "Reads a document: rich text (RTF, recognised by its content; each\n"
+                     "paragraph and each table cell a line, as the editor shows it) or plain\n"
+                     "text (UTF-8, or Windows-1251 when it is not valid UTF-8; each line a line).\n"
+                     "\"-\" reads standard input. Prints, one item a line, tab-separated:\n"
                      "  sounds  N           the number of sounds\n"
                      "  vowels  N           the number of vowel letters\n"
                      "  CODE COUNT FREQ Z   each sound of the inventory in table order: count,\n"
