@@ -9,7 +9,7 @@ if [ ! -x "$program" ]; then
     exec build/bin/tarnavel-cli --help
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != offscreen ]; then
-    echo "No display here. Start the program under Xvfb with: xvfb-run -a $program \"\$@\""
+    echo "No display here. Start the program under Xvfb with: xvfb-run -a $PWD/$program [UKR]"
     exit 0
 fi
 exec "$program" "$@"

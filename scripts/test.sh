@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh test
 export QT_QPA_PLATFORM=offscreen
 
-scripts/build.sh build
+scripts/build.sh build -DBUILD_TESTING=ON -DTARNAVEL_BENCH=ON
 (cd build && ctest --output-on-failure -j "$(nproc)")
 
 scripts/build.sh build-asan -DTARNAVEL_SANITIZE=ON -DTARNAVEL_BENCH=OFF
