@@ -1,6 +1,7 @@
 #include "soundtable.h"
 
 #include "language.h"
+#include "soundcode.h"
 
 namespace phonostat {
 namespace {
@@ -9,12 +10,7 @@ namespace {
 constexpr SoundRow row(const char *code, double norm)
 {
     SoundRow r{};
-    uint8_t n = 0;
-    while (code[n])
-        ++n;
-    r.CodeLength = n;
-    for (uint8_t i = 0; i < n; ++i)
-        r.Code[i] = code[i];
+    soundcode::set(r, code);
     r.Value = norm;
     return r;
 }

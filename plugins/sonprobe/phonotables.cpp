@@ -1,6 +1,7 @@
 #include "phonotables.h"
 
 #include "language.h"
+#include "soundcode.h"
 
 namespace sonprobe {
 
@@ -92,12 +93,7 @@ struct Ratings
 constexpr RatingRow rating(const char *code, Ratings r)
 {
     RatingRow row{};
-    std::uint8_t n = 0;
-    while (code[n])
-        ++n;
-    row.CodeLength = n;
-    for (std::uint8_t i = 0; i < n; ++i)
-        row.Code[i] = code[i];
+    soundcode::set(row, code);
     for (int k = 0; k < ScaleCount; ++k)
         row.Ratings[k] = r.values[k];
     return row;
@@ -213,12 +209,7 @@ static_assert(sizeof(RatingRow) == 8 + 8 * ScaleCount, "a code of 8 bytes, then 
 constexpr SoundRow vowel(const char *code, double frequency)
 {
     SoundRow row{};
-    std::uint8_t n = 0;
-    while (code[n])
-        ++n;
-    row.CodeLength = n;
-    for (std::uint8_t i = 0; i < n; ++i)
-        row.Code[i] = code[i];
+    soundcode::set(row, code);
     row.Value = frequency;
     return row;
 }
