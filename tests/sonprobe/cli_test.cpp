@@ -1,5 +1,7 @@
 // tarnavel-cli word and words, run as the user runs them: the real program in
 // the program's folder, with the real phonostat.so beside it.
+#include "domprofile.h"
+
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -84,17 +86,7 @@ CliRun runCli(const std::vector<std::string> &args, const std::string &input = {
     return run;
 }
 
-const std::vector<std::pair<std::string, std::string>> kDom = {
-    {"Мужественный", "4.22"},   {"Большой", "4.06"},   {"Грубый", "4.02"},
-    {"Сильный", "3.96"},        {"Могучий", "3.89"},   {"Храбрый", "3.86"},
-    {"Громкий", "3.76"},        {"Яркий", "3.75"},     {"Хороший", "3.73"},
-    {"Величественный", "3.67"}, {"Холодный", "3.65"},  {"Простой", "3.59"},
-    {"Красивый", "3.54"},       {"Подвижный", "3.45"}, {"Активный", "3.42"},
-    {"Тяжелый", "3.22"},        {"Короткий", "3.14"},  {"Угловатый", "3.06"},
-    {"Темный", "3.03"},         {"Грустный", "3.00"},  {"Злой", "2.97"},
-    {"Шероховатый", "2.97"},    {"Медленный", "2.80"}, {"Страшный", "2.75"},
-    {"Печальный", "2.73"},
-};
+const auto &kDom = kDomProfile;
 const int kDomScales[] = {4,  2, 3,  8,  24, 22, 20, 17, 1,  16, 9,  7, 11,
                           25, 6, 13, 21, 18, 5,  14, 23, 12, 10, 15, 19};
 

@@ -1,6 +1,7 @@
 // The word profile core against the real phonostat.so. The test runs twice:
 // plain (Russian inventory) and with the parameter UKR, which both libraries
 // read from the process's command line when they are loaded.
+#include "domprofile.h"
 #include "fonosemword.h"
 #include "language.h"
 #include "normfreqlink.h"
@@ -334,18 +335,7 @@ TEST_F(WithNorms, DomRanksAllScalesWithTheSelectionSortsTieOrder)
     EXPECT_NEAR(dom.Weights[0], 7.4, 1e-12);
     EXPECT_NEAR(dom.Weights[1], 2.0, 1e-12);
     EXPECT_NEAR(dom.Weights[2], 1.48, 1e-12);
-    const std::vector<Result> expected = {
-        {"Мужественный", "4.22"},   {"Большой", "4.06"},   {"Грубый", "4.02"},
-        {"Сильный", "3.96"},        {"Могучий", "3.89"},   {"Храбрый", "3.86"},
-        {"Громкий", "3.76"},        {"Яркий", "3.75"},     {"Хороший", "3.73"},
-        {"Величественный", "3.67"}, {"Холодный", "3.65"},  {"Простой", "3.59"},
-        {"Красивый", "3.54"},       {"Подвижный", "3.45"}, {"Активный", "3.42"},
-        {"Тяжелый", "3.22"},        {"Короткий", "3.14"},  {"Угловатый", "3.06"},
-        {"Темный", "3.03"},         {"Грустный", "3.00"},  {"Злой", "2.97"},
-        {"Шероховатый", "2.97"},    {"Медленный", "2.80"}, {"Страшный", "2.75"},
-        {"Печальный", "2.73"},
-    };
-    EXPECT_EQ(results(dom), expected);
+    EXPECT_EQ(results(dom), kDomProfile);
 }
 
 struct ProfileCase
