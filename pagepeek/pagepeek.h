@@ -1,0 +1,34 @@
+/* pagepeek: the print preview of Tarnavel's reports.
+ *
+ * Shows an HTML page (the word report, the full report) in a modal print
+ * preview with zoom, page navigation, page set-up and printing to a printer or
+ * a PDF file, and returns when the user closes it. The page is Windows-1251
+ * text without a character-set declaration, as the reports are written;
+ * pictures are found by absolute path or beside the page. The page margins
+ * are those of the program's settings ("LeftMargin", ... in centimetres).
+ */
+#ifndef PAGEPEEK_H
+#define PAGEPEEK_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#if defined(PAGEPEEK_BUILD)
+#define PAGEPEEK_API __attribute__((visibility("default")))
+#else
+#define PAGEPEEK_API
+#endif
+
+/* Shows the page at Path (UTF-8 file name) and returns when the preview is
+ * closed. Returns 1 when the page was shown, 0 when it could not be read. Needs
+ * a running QApplication in the calling process. */
+PAGEPEEK_API int CreatePreview(const char *Path);
+
+typedef int (*TCreatePreview)(const char *);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* PAGEPEEK_H */
