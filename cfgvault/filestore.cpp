@@ -1,6 +1,7 @@
 #include "filestore.h"
 
 #include "libload.h"
+#include "savefolder.h"
 
 #include <cerrno>
 #include <climits>
@@ -312,7 +313,7 @@ std::vector<Entry> initialEntries()
         entries.push_back({key, Type::Int, intText(0)});
     for (const char *key : {"LastOpenDir", "LastSavedDir", "File1", "File2", "File3", "File4"})
         entries.push_back({key, Type::String, std::string()});
-    entries.push_back({"DefSavePath", Type::String, folder});
+    entries.push_back({"DefSavePath", Type::String, initialSaveFolder(folder, folderWritable)});
     entries.push_back({"CSSPath", Type::String, folder + "phonostat.css"});
     for (const char *key : {"LeftMargin", "RightMargin", "TopMargin", "BottomMargin"})
         entries.push_back({key, Type::Float, floatText(2.0)});

@@ -26,7 +26,9 @@ std::optional<Location> location();
 
 // The values a new store holds: the program's switches off, placements 0,
 // file lists empty, margins 2.0, "DefSavePath" the folder of the running
-// executable with a trailing '/', "CSSPath" that folder + "phonostat.css".
+// executable with a trailing '/' when the user may write there, else the
+// user's documents folder (savefolder.h), "CSSPath" the program's folder +
+// "phonostat.css".
 std::vector<Entry> initialEntries();
 
 // The entry under the key. A missing file is first created with the initial

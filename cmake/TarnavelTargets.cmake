@@ -1,10 +1,13 @@
 # Helpers shared by the folders' CMakeLists.
 
+# Where the program's folder goes in an installation (see packaging/).
+set(TARNAVEL_INSTALL_DIR lib/tarnavel)
+
 # A shared library loaded by bare name at run time: no "lib" prefix, so the file
 # is <name>.so in the program's folder, exactly the name the callers look for.
 function(tarnavel_module target)
     set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${target})
-    install(TARGETS ${target} LIBRARY DESTINATION lib/tarnavel)
+    install(TARGETS ${target} LIBRARY DESTINATION ${TARNAVEL_INSTALL_DIR})
 endfunction()
 
 # A test executable: headless, with its own settings folder, run by ctest.

@@ -14,6 +14,8 @@ test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev          # libFuzzer targets
     pandoc abiword                    # RTF written by other programs, for the codec's tests
+    dpkg-dev file                     # building and checking the Debian package
+    desktop-file-utils appstream      # validating the launcher and the software centre's description
 )
 
 case "${1:-test}" in
