@@ -104,28 +104,21 @@ void weighLetters(int stressed, bool longerThanOne, std::vector<double> &weights
     }
 }
 
-// One value per scale: the weighted mean of the ratings (sums in letter order),
-// rounded to two decimals through text, then turned to its pole (an index into
-// PoleNames).
-void rateScales(const std::vector<const double *> &ratings, const std::vector<double> &weights,
-                std::array<double, ScaleCount> &values, std::array<int, ScaleCount> &poles)
+// One weighted mean of the ratings per scale (sums in letter order).
+std::array<double, ScaleCount> scaleMeans(const std::vector<const double *> &ratings,
+                                          const std::vector<double> &weights)
 {
     double total = 0.0;
     for (double w : weights)
         total += w;
+    std::array<double, ScaleCount> means{};
     for (int k = 0; k < ScaleCount; ++k) {
         double sum = 0.0;
         for (size_t j = 0; j < weights.size(); ++j)
             sum += ratings[j][k] * weights[j];
-        const double value = roundtext::round(sum / total, 2);
-        if (value > PoleThreshold) {
-            poles[k] = 2 * k + 1;
-            values[k] = value;
-        } else {
-            poles[k] = 2 * k;
-            values[k] = 6 - value;
-        }
+        means[k] = sum / total;
     }
+    return means;
 }
 
 // Selection sort from the largest value down, carrying each value's pole (an
@@ -183,10 +176,26 @@ void TFonoSemWord::Calculate()
         return;
     weighLetters(stressedLetter(lower, Stress), Word.size() > 1, Weights);
     std::array<int, ScaleCount> poles;
-    rateScales(ratings, Weights, Values, poles);
-    rank(Values, poles);
+    RankScaleMeans(scaleMeans(ratings, Weights), Values, poles);
     for (int i = 0; i < ScaleCount; ++i)
         Poles[i] = PoleNames[poles[i]];
+}
+
+void RankScaleMeans(const std::array<double, ScaleCount> &means, std::array<double, ScaleCount> &values,
+                    std::array<int, ScaleCount> &poles)
+{
+    // Rounded to two decimals through text, then turned to its pole.
+    for (int k = 0; k < ScaleCount; ++k) {
+        const double value = roundtext::round(means[k], 2);
+        if (value > PoleThreshold) {
+            poles[k] = 2 * k + 1;
+            values[k] = value;
+        } else {
+            poles[k] = 2 * k;
+            values[k] = 6 - value;
+        }
+    }
+    rank(values, poles);
 }
 
 int PoleIndex(const std::string &pole)

@@ -49,6 +49,12 @@ public:
     void Calculate();
 };
 
+// The results of 25 weighted means of ratings (in scale order), as Calculate
+// gives a word's: each rounded to two decimals through text and turned to its
+// pole, then ranked from the strongest down. poles[i] indexes PoleNames.
+void RankScaleMeans(const std::array<double, ScaleCount> &means, std::array<double, ScaleCount> &values,
+                    std::array<int, ScaleCount> &poles);
+
 // The index (0 to 49) of a pole name in PoleNames, or -1. Its scale is
 // index / 2 + 1; odd indexes are second poles.
 int PoleIndex(const std::string &pole);
