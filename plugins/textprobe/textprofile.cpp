@@ -14,9 +14,19 @@ namespace {
 constexpr unsigned char NoLetter = 0;
 
 // Lower-case Windows-1251 byte of a UTF-16 character; NoLetter for what the
-// code page lacks (and for NUL).
+// code page lacks (and for NUL). A table covers Latin and Cyrillic.
 unsigned char lowerByte(char16_t ch)
 {
+    static const auto table = [] {
+        std::array<unsigned char, 0x500> t{};
+        for (char16_t c = 0; c < t.size(); ++c) {
+            const int b = cp1251::fromUnicode(c);
+            t[c] = b <= 0 ? NoLetter : cp1251::toLower(static_cast<unsigned char>(b));
+        }
+        return t;
+    }();
+    if (ch < table.size())
+        return table[ch];
     const int b = cp1251::fromUnicode(ch);
     return b <= 0 ? NoLetter : cp1251::toLower(static_cast<unsigned char>(b));
 }
@@ -27,11 +37,16 @@ bool isCyrillicLetter(unsigned char lower)
     return lower >= 0x80 && cp1251::toUpper(lower) != lower;
 }
 
+// Paired consonants have a soft form (and so, harmlessly, do signs and
+// non-letters, which never reach the profile).
+bool hasSoftForm(unsigned char letter)
+{
+    return !Vowels.contains(letter) && !UnpairedConsonants.contains(letter);
+}
+
 SoundTally::Form formOf(unsigned char letter, unsigned char follower)
 {
-    if (!Vowels.contains(letter) && !UnpairedConsonants.contains(letter) && SofteningLetters.contains(follower))
-        return SoundTally::Soft;
-    return SoundTally::Plain;
+    return hasSoftForm(letter) && SofteningLetters.contains(follower) ? SoundTally::Soft : SoundTally::Plain;
 }
 
 // Whether the active inventory has the letter's sound (as the word check asks).
@@ -64,16 +79,46 @@ const double *ratingsOf(unsigned char letter, SoundTally::Form form)
 
 void SoundTally::addCp1251(std::string_view text)
 {
+    // A histogram of (lower-case letter, whether the next character softens),
+    // in four interleaved copies so that neighbouring increments do not wait
+    // for each other; folded into the forms at the end.
+    static const auto tables = [] {
+        struct
+        {
+            unsigned char lower[256];
+            unsigned char softens[256];
+        } t;
+        for (int b = 0; b < 256; ++b) {
+            t.lower[b] = cp1251::toLower(static_cast<unsigned char>(b));
+            t.softens[b] = SofteningLetters.contains(t.lower[b]) ? 1 : 0;
+        }
+        return t;
+    }();
     const size_t n = text.size();
     if (n == 0)
         return;
-    unsigned char letter = cp1251::toLower(static_cast<unsigned char>(text[0]));
-    for (size_t i = 1; i < n; ++i) {
-        const unsigned char next = cp1251::toLower(static_cast<unsigned char>(text[i]));
-        ++m_counts[letter][formOf(letter, next)];
-        letter = next;
+    const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
+    std::vector<std::uint64_t> pairs(4 * 512, 0);
+    size_t i = 0;
+    for (; i + 4 < n; i += 4) {
+        ++pairs[0 * 512 + tables.lower[bytes[i]] * 2 + tables.softens[bytes[i + 1]]];
+        ++pairs[1 * 512 + tables.lower[bytes[i + 1]] * 2 + tables.softens[bytes[i + 2]]];
+        ++pairs[2 * 512 + tables.lower[bytes[i + 2]] * 2 + tables.softens[bytes[i + 3]]];
+        ++pairs[3 * 512 + tables.lower[bytes[i + 3]] * 2 + tables.softens[bytes[i + 4]]];
     }
-    ++m_counts[letter][Plain];
+    for (; i + 1 < n; ++i)
+        ++pairs[tables.lower[bytes[i]] * 2 + tables.softens[bytes[i + 1]]];
+    ++pairs[tables.lower[bytes[n - 1]] * 2]; // the last letter has no follower
+    for (int letter = 0; letter < 256; ++letter) {
+        std::uint64_t hard = 0, beforeSoftening = 0;
+        for (int copy = 0; copy < 4; ++copy) {
+            hard += pairs[copy * 512 + letter * 2];
+            beforeSoftening += pairs[copy * 512 + letter * 2 + 1];
+        }
+        const auto l = static_cast<unsigned char>(letter);
+        m_counts[letter][Plain] += hard;
+        m_counts[letter][hasSoftForm(l) ? Soft : Plain] += beforeSoftening;
+    }
 }
 
 void SoundTally::addUtf16(std::u16string_view text)

@@ -1,0 +1,123 @@
+// The text profile: tallying a text's sounds (UTF-16 as the editor holds it,
+// Windows-1251 as the tool reads it), the profile from the tally, and the
+// carrier words of every pole, over a generated Russian text of a few thousand
+// distinct words that repeat as in real prose.
+#include "normfreqlink.h"
+#include "textprofile.h"
+
+#include "cp1251.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string makeText(size_t characters)
+{
+    const std::string consonants = cp1251::encode("бвгджзйклмнпрстфхцчшщ");
+    const std::string vowels = cp1251::encode("аеиоуыэюя");
+    std::mt19937 random(1234);
+    auto pick = [&](const std::string &from) { return from[random() % from.size()]; };
+    std::vector<std::string> vocabulary;
+    for (int i = 0; i < 8000; ++i) {
+        std::string word;
+        for (int s = 1 + int(random() % 4); s > 0; --s) {
+            word += pick(consonants);
+            word += pick(vowels);
+            if (random() % 3 == 0)
+                word += pick(consonants);
+        }
+        vocabulary.push_back(word);
+    }
+    std::string text;
+    text.reserve(characters + 64);
+    std::geometric_distribution<int> rank(0.002); // a few words are frequent
+    while (text.size() < characters) {
+        text += vocabulary[std::min<size_t>(rank(random), vocabulary.size() - 1)];
+        text += random() % 12 == 0 ? ".\n" : " ";
+    }
+    text.resize(characters);
+    return text;
+}
+
+std::u16string utf16Of(const std::string &cp)
+{
+    std::u16string out;
+    out.reserve(cp.size());
+    for (unsigned char c : cp)
+        out += cp1251::toUnicode(c);
+    return out;
+}
+
+const sonprobe::NormFreqLink &link()
+{
+    static const sonprobe::NormFreqLink instance;
+    return instance;
+}
+
+void BM_TallyUtf16(benchmark::State &state)
+{
+    const std::u16string text = utf16Of(makeText(size_t(state.range(0))));
+    for (auto _ : state) {
+        textprobe::SoundTally tally;
+        tally.addUtf16(text);
+        benchmark::DoNotOptimize(tally);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_TallyUtf16)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+void BM_TallyCp1251(benchmark::State &state)
+{
+    const std::string text = makeText(size_t(state.range(0)));
+    for (auto _ : state) {
+        textprobe::SoundTally tally;
+        tally.addCp1251(text);
+        benchmark::DoNotOptimize(tally);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_TallyCp1251)->Arg(1'000'000)->Arg(100'000'000)->Unit(benchmark::kMillisecond);
+
+// Tally and profile together, as the plug-in's item runs them.
+void BM_TextProfile(benchmark::State &state)
+{
+    if (!link().ok()) {
+        state.SkipWithError(link().error().c_str());
+        return;
+    }
+    const std::u16string text = utf16Of(makeText(1'000'000));
+    for (auto _ : state) {
+        textprobe::SoundTally tally;
+        tally.addUtf16(text);
+        benchmark::DoNotOptimize(textprobe::profileOf(tally));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_TextProfile)->Unit(benchmark::kMillisecond);
+
+// The words of the text, every word's profile, and the carriers of all 50
+// poles.
+void BM_CarrierWords(benchmark::State &state)
+{
+    if (!link().ok()) {
+        state.SkipWithError(link().error().c_str());
+        return;
+    }
+    const std::u16string text = utf16Of(makeText(1'000'000));
+    for (auto _ : state) {
+        textprobe::WordTally words;
+        words.addUtf16(text);
+        const textprobe::CarrierIndex index(words);
+        for (int pole = 0; pole < 2 * sonprobe::ScaleCount; ++pole)
+            benchmark::DoNotOptimize(index.carriersOf(pole));
+    }
+}
+BENCHMARK(BM_CarrierWords)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
