@@ -1,0 +1,185 @@
+// Files from outside the Open dialog: the command line's words and files, the
+// hand-over from a later start over the local socket, dropped files, and the
+// message for a file that does not exist.
+#include "externalfiles.h"
+#include "instancelink.h"
+#include "prompts.h"
+
+#include <QFile>
+#include <QLocalSocket>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <QWidget>
+
+#include <future>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+class TestExternalFiles : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_runtime;
+    QTemporaryDir m_files;
+    QStringList m_messages;
+
+    QString file(const QString &name)
+    {
+        const QString path = m_files.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write("text");
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toUtf8());
+        prompts::setHandler([this](const prompts::Message &m) {
+            m_messages << m.text;
+            return QMessageBox::Ok;
+        });
+    }
+    void init() { m_messages.clear(); }
+
+    void splitsWordsFromFiles_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("none") << QStringList() << QStringList() << QStringList();
+        QTest::newRow("words in any case") << QStringList{"ukr", "Admin", "TEST", "ru"}
+                                           << QStringList{"ukr", "Admin", "TEST", "ru"} << QStringList();
+        QTest::newRow("relative and absolute")
+            << QStringList{"UKR", "a.rtf", "/x/Мой текст.txt", "../b.doc"} << QStringList{"UKR"}
+            << QStringList{"/home/anna/a.rtf", "/x/Мой текст.txt", "/home/b.doc"};
+        QTest::newRow("file address") << QStringList{"file:///x/%D0%B0%20b.rtf"} << QStringList()
+                                      << QStringList{"/x/а b.rtf"};
+        QTest::newRow("a word inside a name is a file") << QStringList{"UKR.rtf", "ukr2"} << QStringList()
+                                                        << QStringList{"/home/anna/UKR.rtf", "/home/anna/ukr2"};
+    }
+    void splitsWordsFromFiles()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, words);
+        QFETCH(QStringList, files);
+        QCOMPARE(commandline::words(arguments), words);
+        QCOMPARE(commandline::files(arguments, "/home/anna"), files);
+    }
+
+    void socketNameFollowsLanguageAndModes()
+    {
+        QCOMPARE(TInstanceLink::nameFor({}), TInstanceLink::nameFor({"ru"}));
+        QCOMPARE(TInstanceLink::nameFor({"UKR"}), TInstanceLink::nameFor({"ukr", "UKR"}));
+        QCOMPARE(TInstanceLink::nameFor({"UKR", "RU"}), TInstanceLink::nameFor({}));
+        QVERIFY(TInstanceLink::nameFor({"UKR"}) != TInstanceLink::nameFor({}));
+        QVERIFY(TInstanceLink::nameFor({"ADMIN"}) != TInstanceLink::nameFor({}));
+        QVERIFY(TInstanceLink::socketPath("x").startsWith(m_runtime.path()));
+    }
+
+    void laterStartHandsOverItsFiles()
+    {
+        const QString name = TInstanceLink::nameFor({"UKR"});
+        QVERIFY(!TInstanceLink::handOver(name, {"/a"}, 200)); // nobody listens yet
+
+        TInstanceLink running(name);
+        QVERIFY(running.listen());
+        TInstanceLink second(name);
+        QVERIFY(!second.listen()); // one program per name
+
+        QSignalSpy received(&running, &TInstanceLink::filesReceived);
+        const QStringList files{"/texts/Мой текст.rtf", "/texts/b.txt"};
+        auto client = std::async(std::launch::async, [&] { return TInstanceLink::handOver(name, files); });
+        QVERIFY(received.wait(5000));
+        QVERIFY(client.get());
+        QCOMPARE(received.first().first().toStringList(), files);
+
+        // Another language starts a program of its own.
+        QVERIFY(!TInstanceLink::handOver(TInstanceLink::nameFor({}), files, 200));
+    }
+
+    void socketLeftByACrashIsTakenOver()
+    {
+        const QString name = QStringLiteral("crashed");
+        const QByteArray path = TInstanceLink::socketPath(name).toUtf8();
+        // A bound socket whose program is gone: the file stays, nobody answers.
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, path.constData(), sizeof address.sun_path);
+        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        ::close(fd);
+        QVERIFY(QFile::exists(QString::fromUtf8(path)));
+
+        TInstanceLink link(name);
+        QVERIFY(link.listen());
+    }
+
+    void brokenRequestIsRefused()
+    {
+        TInstanceLink running(QStringLiteral("strict"));
+        QVERIFY(running.listen());
+        QSignalSpy received(&running, &TInstanceLink::filesReceived);
+        QLocalSocket socket;
+        socket.connectToServer(TInstanceLink::socketPath("strict"));
+        QVERIFY(socket.waitForConnected(1000));
+        socket.write("GET / HTTP/1.0\n\n");
+        socket.flush();
+        QTRY_COMPARE(socket.state(), QLocalSocket::UnconnectedState);
+        QCOMPARE(received.count(), 0);
+    }
+
+    void missingFileIsReportedOthersOpen()
+    {
+        QWidget window;
+        QStringList opened;
+        TExternalFiles external(&window, [&](const QString &p) { opened << p; });
+        const QString a = file("a.rtf"), b = file("Текст с пробелами.txt");
+        const QString missing = m_files.filePath("нет.rtf");
+        external.openFiles({a, missing, b});
+        QCOMPARE(opened, (QStringList{a, b}));
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY(m_messages.first().contains(missing));
+    }
+
+    void droppedFilesOpenDroppedTextDoesNot()
+    {
+        QWidget window;
+        auto *child = new QWidget(&window); // as a document's text would be
+        QStringList opened;
+        TExternalFiles external(&window, [&](const QString &p) { opened << p; });
+        QVERIFY(window.acceptDrops());
+        const QString a = file("dropped.rtf");
+
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(a)});
+        QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(child, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(1, 1), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(child, &drop);
+        QCOMPARE(opened, QStringList{a});
+
+        QMimeData text;
+        text.setText(QStringLiteral("просто текст"));
+        QDropEvent textDrop(QPointF(1, 1), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+        textDrop.ignore();
+        QApplication::sendEvent(child, &textDrop);
+        QCOMPARE(opened.size(), 1);
+
+        QMimeData web;
+        web.setUrls({QUrl("https://www.tarnavel.example/a.rtf")});
+        QDropEvent webDrop(QPointF(1, 1), Qt::CopyAction, &web, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(child, &webDrop);
+        QCOMPARE(opened.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestExternalFiles)
+#include "tst_externalfiles.moc"
