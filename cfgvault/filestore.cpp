@@ -2,6 +2,7 @@
 
 #include "libload.h"
 #include "savefolder.h"
+#include "settingskeys.h"
 
 #include <cerrno>
 #include <climits>
@@ -304,19 +305,31 @@ std::optional<Location> location()
 
 std::vector<Entry> initialEntries()
 {
+    namespace keys = settingskeys;
     const std::string folder = libload::programFolder();
-    std::vector<Entry> entries = {
-        {"SaveFormPosition", Type::Bool, boolText(false)},
-        {"SaveRecentFiles", Type::Bool, boolText(false)},
-    };
-    for (const char *key : {"fmWidth", "fmHeight", "fmTop", "fmLeft", "WinStat"})
-        entries.push_back({key, Type::Int, intText(0)});
-    for (const char *key : {"LastOpenDir", "LastSavedDir", "File1", "File2", "File3", "File4"})
-        entries.push_back({key, Type::String, std::string()});
-    entries.push_back({"DefSavePath", Type::String, initialSaveFolder(folder, folderWritable)});
-    entries.push_back({"CSSPath", Type::String, folder + "phonostat.css"});
-    for (const char *key : {"LeftMargin", "RightMargin", "TopMargin", "BottomMargin"})
-        entries.push_back({key, Type::Float, floatText(2.0)});
+    std::vector<Entry> entries;
+    for (const keys::KeyType &key : keys::All) {
+        switch (key.type) {
+        case keys::Type::Bool:
+            entries.push_back({key.name, Type::Bool, boolText(false)});
+            break;
+        case keys::Type::Int:
+            entries.push_back({key.name, Type::Int, intText(0)});
+            break;
+        case keys::Type::Float: // the margins
+            entries.push_back({key.name, Type::Float, floatText(2.0)});
+            break;
+        case keys::Type::String:
+            entries.push_back({key.name, Type::String, std::string()});
+            break;
+        }
+    }
+    for (Entry &entry : entries) {
+        if (entry.key == keys::DefSavePath)
+            entry.text = initialSaveFolder(folder, folderWritable);
+        else if (entry.key == keys::CSSPath)
+            entry.text = folder + "phonostat.css";
+    }
     return entries;
 }
 

@@ -16,8 +16,10 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QTextList>
 
 void TfmTavMain::connectEditCommands()
@@ -58,9 +60,15 @@ void TfmTavMain::connectEditCommands()
     });
 }
 
-// The editor's changes that move the states of the commands.
+// The editor's changes that move the states of the commands, and the state
+// the window publishes.
 void TfmTavMain::watchDocumentWindow(TfmTavEditor *window)
 {
+    connect(window, &TfmTavEditor::stateChanged, this, [this, window](const DocumentState &state) {
+        if (window == ActiveDocumentWindow())
+            showDocumentState(state);
+    });
+    connect(window, &TfmTavEditor::closing, this, &TfmTavMain::documentWindowClosing);
     TRichEdit *editor = window->Editor();
     const auto update = [this] { actlistEditUpdate(); };
     // The window's own context: it cuts these when it goes.
@@ -93,14 +101,46 @@ bool TfmTavMain::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-// The window whose text the format controls change: the active one, unless
-// a window is writing its formatting into the controls right now.
+// The window whose text the format controls change: the active one. The
+// controls' handlers never run while the state is shown (showDocumentState).
 TfmTavEditor *TfmTavMain::formatWindow() const
 {
-    if (m_documents.isEmpty() || m_toolbarSyncs > 0)
-        return nullptr;
-    TfmTavEditor *window = ActiveDocumentWindow();
-    return window && !window->SyncingToolbar() ? window : nullptr;
+    return m_documents.isEmpty() ? nullptr : ActiveDocumentWindow();
+}
+
+void TfmTavMain::showActiveDocument()
+{
+    if (TfmTavEditor *window = formatWindow())
+        showDocumentState(window->state());
+}
+
+void TfmTavMain::showDocumentState(const DocumentState &state)
+{
+    const QSignalBlocker faceBlocker(m_format.FontName);
+    const QSignalBlocker sizeBlocker(m_format.FontSize);
+    const QSignalBlocker colorBlocker(m_format.ColorBox);
+    const MainActions &a = m_actions;
+    if (state.changed & DocumentState::Format) {
+        a.FormatBoldCmd->setChecked(state.font.bold());
+        a.FormatItalicCmd->setChecked(state.font.italic());
+        a.FormatUnderLineCmd->setChecked(state.font.underline());
+        a.FormatBullets->setChecked(state.bulleted);
+        m_format.FontSize->setText(QString::number(state.pointSize()));
+        m_format.FontName->setEditText(state.font.family());
+        if (QLineEdit *edit = m_format.FontName->lineEdit())
+            edit->setCursorPosition(0); // show the name's beginning
+        m_format.ColorBox->setSelected(state.color);
+    }
+    // Another alignment (justified) leaves the buttons as they are.
+    if (state.changed & DocumentState::Alignment && state.alignment >= 0) {
+        a.FormatAlignLeft->setChecked(state.alignment == textformat::AlignLeftTag);
+        a.FormatAlignCenter->setChecked(state.alignment == textformat::AlignCenterTag);
+        a.FormatAlignRight->setChecked(state.alignment == textformat::AlignRightTag);
+    }
+    if (state.changed & DocumentState::Caret)
+        m_panels[0]->setText(state.caretText());
+    if (state.changed & DocumentState::Modified)
+        m_panels[1]->setText(state.modified ? QStringLiteral("Изменен") : QString());
 }
 
 void TfmTavMain::EditUndo()
@@ -271,33 +311,30 @@ void TfmTavMain::actlistEditUpdate()
          {static_cast<QWidget *>(m_format.FontName), static_cast<QWidget *>(m_format.FontSize),
           static_cast<QWidget *>(m_format.UpDown2), static_cast<QWidget *>(m_format.ColorBox)})
         control->setEnabled(true);
-    if (editor->hasFocus())
-        followFocusedEditor(window);
+    if (editor->hasFocus()) {
+        followFocusedEditor(window->state(DocumentState::Format | DocumentState::Alignment));
+        a.EditSelectAllCmd->setEnabled(editor->textLength() > 0);
+    }
 }
 
 // While the text has the focus, the Format commands are on and show the
 // selection's formatting; elsewhere they keep what they showed last.
-void TfmTavMain::followFocusedEditor(TfmTavEditor *window)
+void TfmTavMain::followFocusedEditor(const DocumentState &state)
 {
     const MainActions &a = m_actions;
-    TRichEdit *editor = window->Editor();
-    const QFont font = window->FormatTarget().font().resolve(editor->document()->defaultFont());
-    const QTextCursor cursor = editor->textCursor();
-    const int alignment = textformat::tagOfAlignment(cursor.blockFormat().alignment());
     const std::pair<QAction *, bool> states[] = {
-        {a.FormatBoldCmd, font.bold()},
-        {a.FormatItalicCmd, font.italic()},
-        {a.FormatUnderLineCmd, font.underline()},
-        {a.FormatAlignLeft, alignment == textformat::AlignLeftTag},
-        {a.FormatAlignCenter, alignment == textformat::AlignCenterTag},
-        {a.FormatAlignRight, alignment == textformat::AlignRightTag},
-        {a.FormatBullets, textformat::isBulleted(cursor.currentList())},
+        {a.FormatBoldCmd, state.font.bold()},
+        {a.FormatItalicCmd, state.font.italic()},
+        {a.FormatUnderLineCmd, state.font.underline()},
+        {a.FormatAlignLeft, state.alignment == textformat::AlignLeftTag},
+        {a.FormatAlignCenter, state.alignment == textformat::AlignCenterTag},
+        {a.FormatAlignRight, state.alignment == textformat::AlignRightTag},
+        {a.FormatBullets, state.bulleted},
     };
     for (const auto &[command, on] : states) {
         command->setEnabled(true);
         command->setChecked(on);
     }
-    a.EditSelectAllCmd->setEnabled(editor->textLength() > 0);
 }
 
 // No document: nothing to edit or format, and the format controls empty.
@@ -305,6 +342,9 @@ void TfmTavMain::disableEditing()
 {
     for (QAction *command : m_actions.actlistEdit->actions())
         command->setEnabled(false);
+    const QSignalBlocker faceBlocker(m_format.FontName);
+    const QSignalBlocker sizeBlocker(m_format.FontSize);
+    const QSignalBlocker colorBlocker(m_format.ColorBox);
     m_format.FontName->setEnabled(false);
     m_format.FontName->setCurrentIndex(-1);
     m_format.FontName->setEditText(QString());

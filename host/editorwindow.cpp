@@ -1,24 +1,22 @@
 #include "editorwindow.h"
 
 #include "autosave.h"
-#include "colorbox.h"
 #include "dialogseam.h"
 #include "documentprint.h"
-#include "mainwindow.h"
+#include "mainactions.h"
 #include "prompts.h"
 #include "resources.h"
 #include "richedit.h"
+#include "settingskeys.h"
 #include "settingsstore.h"
 #include "textformat.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMenu>
+#include <QPoint>
 #include <QPrinter>
 #include <QScopeGuard>
 #include <QTextBlock>
@@ -41,7 +39,7 @@ QFont defaultEditorFont()
 
 } // namespace
 
-TfmTavEditor::TfmTavEditor(TfmTavMain *mainWindow) : QMdiSubWindow(nullptr), m_main(mainWindow)
+TfmTavEditor::TfmTavEditor(const MainActions &commands, QWidget *parent) : QMdiSubWindow(parent)
 {
     setObjectName(QStringLiteral("TfmTavEditor"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -64,7 +62,7 @@ TfmTavEditor::TfmTavEditor(TfmTavMain *mainWindow) : QMdiSubWindow(nullptr), m_m
     m_editor->setPalette(palette);
     setWidget(m_editor);
     setFocusProxy(m_editor);
-    createPopup();
+    createPopup(commands);
 
     m_autoSaveTimer = new QTimer(this);
     m_autoSaveTimer->setObjectName(QStringLiteral("tmrAutoSave"));
@@ -88,11 +86,10 @@ TfmTavEditor::~TfmTavEditor()
     disconnect(m_editor->document(), nullptr, this, nullptr);
 }
 
-void TfmTavEditor::createPopup()
+void TfmTavEditor::createPopup(const MainActions &a)
 {
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("EditorPopup"));
-    const MainActions &a = m_main->actions();
     const std::pair<const char *, QAction *> items[] = {
         {"pupUndoMenu", a.EditUndoCmd}, {"pupCutMenu", a.EditCutCmd},
         {"pupCopyMenu", a.EditCopyCmd}, {"pupPasteMenu", a.EditPasteCmd},
@@ -123,8 +120,6 @@ void TfmTavEditor::createPopup()
 
 void TfmTavEditor::FormCreate()
 {
-    TfmTavMain *main = m_main;
-    m_main->setHintHandler([main](const QString &hint) { ShowHint(main, hint); });
     m_editor->setMaxLength(TextLimit);
     m_editor->document()->setDefaultFont(defaultEditorFont());
     QTextCharFormat format;
@@ -210,18 +205,23 @@ QTextCharFormat TfmTavEditor::selectionFormat() const
     return first.charFormat();
 }
 
-void TfmTavEditor::ShowHint(TfmTavMain *mainWindow, const QString &hint)
-{
-    if (!hint.isEmpty())
-        mainWindow->statusPanel(0)->setText(hint);
-}
-
 void TfmTavEditor::ShowModifiedMark(bool modified)
 {
-    m_main->statusPanel(1)->setText(modified ? QStringLiteral("Изменен") : QString());
+    DocumentState current = state(DocumentState::Modified);
+    current.modified = modified;
+    publish(current);
 }
 
 QString TfmTavEditor::caretPositionText(int position) const
+{
+    const QPoint caret = caretOf(position);
+    DocumentState at;
+    at.caretLine = caret.y() + 1;
+    at.caretColumn = caret.x() + 1;
+    return at.caretText();
+}
+
+QPoint TfmTavEditor::caretOf(int position) const
 {
     // Lines are the editor's display lines, as the text wraps in the window.
     QTextDocument *document = m_editor->document();
@@ -238,58 +238,50 @@ QString TfmTavEditor::caretPositionText(int position) const
             lineStart += textLine.textStart();
         }
     }
-    return QString::asprintf("Строка: %3d Поз: %3d", line + 1, position - lineStart + 1);
+    return QPoint(position - lineStart, line);
+}
+
+DocumentState TfmTavEditor::state(DocumentState::Parts parts) const
+{
+    DocumentState result;
+    result.changed = parts;
+    const QTextCursor cursor = m_editor->textCursor();
+    const QTextCharFormat format = selectionFormat();
+    result.font = format.font().resolve(m_editor->document()->defaultFont());
+    const QBrush foreground = format.foreground();
+    result.color = foreground.style() == Qt::NoBrush ? QColor(Qt::black) : foreground.color();
+    result.bulleted = textformat::isBulleted(cursor.currentList());
+    result.alignment = textformat::tagOfAlignment(cursor.blockFormat().alignment());
+    if (parts & DocumentState::Caret) { // lays the text out up to the caret
+        const QPoint caret = caretOf(cursor.selectionStart());
+        result.caretLine = caret.y() + 1;
+        result.caretColumn = caret.x() + 1;
+    }
+    result.modified = m_editor->document()->isModified();
+    result.hasSelection = cursor.hasSelection();
+    return result;
+}
+
+void TfmTavEditor::publish(DocumentState current)
+{
+    m_syncingToolbar = true;
+    const auto done = qScopeGuard([this] { m_syncingToolbar = false; });
+    emit stateChanged(current);
 }
 
 void TfmTavEditor::ShowCaretPosition()
 {
-    m_main->statusPanel(0)->setText(caretPositionText(m_editor->textCursor().selectionStart()));
+    publish(state(DocumentState::Caret));
 }
 
 void TfmTavEditor::SelectionChange()
 {
-    m_syncingToolbar = true;
-    m_main->beginToolbarSync();
-    const auto done = qScopeGuard([this] {
-        m_syncingToolbar = false;
-        m_main->endToolbarSync();
-    });
-    const QTextCharFormat format = selectionFormat();
-    const QFont font = format.font().resolve(m_editor->document()->defaultFont());
-    const MainActions &a = m_main->actions();
-    a.FormatBoldCmd->setChecked(font.bold());
-    a.FormatItalicCmd->setChecked(font.italic());
-    a.FormatUnderLineCmd->setChecked(font.underline());
-    a.FormatBullets->setChecked(textformat::isBulleted(m_editor->textCursor().currentList()));
-    const FormatControls &controls = m_main->formatControls();
-    const qreal points = font.pointSizeF() > 0 ? font.pointSizeF() : 10.0;
-    controls.FontSize->setText(QString::number(qRound(points)));
-    controls.FontName->setEditText(font.family());
-    if (QLineEdit *edit = controls.FontName->lineEdit())
-        edit->setCursorPosition(0); // show the name's beginning
-    const QBrush foreground = format.foreground();
-    controls.ColorBox->setSelected(foreground.style() == Qt::NoBrush ? QColor(Qt::black)
-                                                                     : foreground.color());
-    SyncAlignButtons();
-    ShowCaretPosition();
+    publish(state(DocumentState::Format | DocumentState::Alignment | DocumentState::Caret));
 }
 
 void TfmTavEditor::SyncAlignButtons()
 {
-    const Qt::Alignment alignment =
-        m_editor->textCursor().blockFormat().alignment() & Qt::AlignHorizontal_Mask;
-    const MainActions &a = m_main->actions();
-    QAction *down = nullptr;
-    if (alignment == Qt::AlignLeft || alignment == Qt::AlignLeading)
-        down = a.FormatAlignLeft;
-    else if (alignment == Qt::AlignRight || alignment == Qt::AlignTrailing)
-        down = a.FormatAlignRight;
-    else if (alignment == Qt::AlignHCenter)
-        down = a.FormatAlignCenter;
-    if (!down)
-        return;
-    for (QAction *button : {a.FormatAlignLeft, a.FormatAlignCenter, a.FormatAlignRight})
-        button->setChecked(button == down);
+    publish(state(DocumentState::Alignment));
 }
 
 void TfmTavEditor::FilePrint()
@@ -313,7 +305,7 @@ QString TfmTavEditor::AutoSaveName() const
 {
     const QString folder = m_documentName.contains(QLatin1Char('/'))
                                ? QString()
-                               : SettingsStore::GetStringValue(QStringLiteral("DefSavePath"));
+                               : SettingsStore::GetStringValue(settingskeys::DefSavePath);
     return autosave::copyName(m_documentName, folder);
 }
 
@@ -378,5 +370,5 @@ void TfmTavEditor::FormClose()
     autosave::remove(AutoSaveName());
     if (!m_lastCopy.isEmpty())
         autosave::remove(m_lastCopy);
-    m_main->documentWindowClosing(this);
+    emit closing(this);
 }

@@ -1,10 +1,13 @@
 // TfmTavEditor: a document window inside the main window. It holds one
 // rich-text editor named "Editor", shows the document's name in its caption,
-// reports the caret position and the modified mark in the main window's status
-// bar, brings the main window's format controls in line with the selection,
 // asks before closing a changed document, and writes a hidden safety copy of
-// its text every minute.
+// its text every minute. It knows nothing of the main window: it publishes
+// the selection's formatting, the caret position and the modified mark as a
+// DocumentState (stateChanged), and the main window shows what the active
+// document publishes.
 #pragma once
+
+#include "documentstate.h"
 
 #include <QMdiSubWindow>
 #include <QString>
@@ -13,7 +16,7 @@
 class QMenu;
 class QTimer;
 class TRichEdit;
-class TfmTavMain;
+struct MainActions;
 
 class TfmTavEditor : public QMdiSubWindow
 {
@@ -23,17 +26,19 @@ public:
     static constexpr int TextLimit = 16777216;
     static constexpr int AutoSaveIntervalMs = 60000;
 
-    explicit TfmTavEditor(TfmTavMain *mainWindow);
+    // `commands` are the main window's Edit commands the pop-up menu mirrors.
+    explicit TfmTavEditor(const MainActions &commands, QWidget *parent = nullptr);
     ~TfmTavEditor() override;
 
     TRichEdit *Editor() const { return m_editor; }
     QMenu *EditorPopup() const { return m_popup; }
     QTimer *tmrAutoSave() const { return m_autoSaveTimer; }
-    TfmTavMain *mainWindow() const { return m_main; }
 
-    // True only while SelectionChange writes into the main window's format
-    // controls; their handlers then leave the text alone.
+    // True only while the window publishes its state (stateChanged).
     bool SyncingToolbar() const { return m_syncingToolbar; }
+
+    // The document's state as it is now; `changed` is set to `parts`.
+    DocumentState state(DocumentState::Parts parts = DocumentState::All) const;
 
     // The full path of the document's file, the untitled name ("Документ1"),
     // or empty.
@@ -47,15 +52,14 @@ public:
     void MergeFormatTarget(const QTextCharFormat &format);
 
     void ApplyTextMargins();
+    // Each of these publishes a part of the state: the caret, the modified
+    // mark (as given), the alignment, and the selection's formatting with
+    // the alignment and the caret.
     void ShowCaretPosition();
     void ShowModifiedMark(bool modified);
     void SyncAlignButtons();
     void SelectionChange();
     void FilePrint();
-
-    // The hint display of the whole program: a non-empty hint goes to the
-    // first status panel of `mainWindow`.
-    static void ShowHint(TfmTavMain *mainWindow, const QString &hint);
 
     // The safety copy's name for the current document name.
     QString AutoSaveName() const;
@@ -73,6 +77,12 @@ public:
     // "Строка: %3d Поз: %3d" for a character position of the editor.
     QString caretPositionText(int position) const;
 
+signals:
+    // The parts of the document's state in `state.changed` have changed.
+    void stateChanged(const DocumentState &state);
+    // The window is closing; it goes right after.
+    void closing(TfmTavEditor *window);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -84,10 +94,12 @@ private:
     void FormResize();
     void RichEditChange();
     void FormClose();
-    void createPopup();
+    void createPopup(const MainActions &commands);
     QTextCharFormat selectionFormat() const;
+    void publish(DocumentState state);
+    // Line and position (both 0-based) of a character position.
+    QPoint caretOf(int position) const;
 
-    TfmTavMain *m_main;
     TRichEdit *m_editor = nullptr;
     QMenu *m_popup = nullptr;
     QTimer *m_autoSaveTimer = nullptr;

@@ -6,6 +6,7 @@
 #include "placement.h"
 #include "prompts.h"
 #include "settingsdialog.h"
+#include "settingskeys.h"
 #include "settingsstore.h"
 
 #include <QComboBox>
@@ -14,8 +15,6 @@
 #include <QScreen>
 
 namespace {
-
-const char *const marginKeys[] = {"LeftMargin", "RightMargin", "TopMargin", "BottomMargin"};
 
 // The folder part of a file name with its trailing separator; empty when the
 // name has none.
@@ -50,36 +49,36 @@ void TfmTavMain::FillFontNames()
 bool TfmTavMain::LoadSettings()
 {
     using namespace SettingsStore;
-    for (const char *key : marginKeys)
+    for (const char *key : settingskeys::Margins)
         if (!CheckValueExists(QLatin1String(key)) && !SetFloatValue(QLatin1String(key), 2.0))
             return false;
     const QString css =
         QString::fromStdString(libload::programFolder()) + QStringLiteral("phonostat.css");
-    if (!SetStringValue(QStringLiteral("CSSPath"), css))
+    if (!SetStringValue(settingskeys::CSSPath, css))
         return false;
 
     const QSize screen = m_screenSize.isEmpty() && QGuiApplication::primaryScreen()
                              ? QGuiApplication::primaryScreen()->size()
                              : m_screenSize;
-    if (GetBoolValue(QStringLiteral("SaveFormPosition"))) {
-        QRect stored(GetIntValue(QStringLiteral("fmLeft")), GetIntValue(QStringLiteral("fmTop")),
-                     GetIntValue(QStringLiteral("fmWidth")),
-                     GetIntValue(QStringLiteral("fmHeight")));
+    if (GetBoolValue(settingskeys::SaveFormPosition)) {
+        QRect stored(GetIntValue(settingskeys::FormLeft), GetIntValue(settingskeys::FormTop),
+                     GetIntValue(settingskeys::FormWidth),
+                     GetIntValue(settingskeys::FormHeight));
         // A placement never stored (the switch was just turned on) would give
         // a window without size.
         if (stored.width() <= 0 || stored.height() <= 0)
             stored = placement::defaultPlacement(screen);
         resize(stored.size());
         move(stored.topLeft());
-        setWindowState(placement::stateFromCode(GetIntValue(QStringLiteral("WinStat"))));
-        m_openDialog->setInitialDir(GetStringValue(QStringLiteral("LastOpenDir")));
-        m_saveDialog->setInitialDir(GetStringValue(QStringLiteral("LastSavedDir")));
+        setWindowState(placement::stateFromCode(GetIntValue(settingskeys::WindowState)));
+        m_openDialog->setInitialDir(GetStringValue(settingskeys::LastOpenDir));
+        m_saveDialog->setInitialDir(GetStringValue(settingskeys::LastSavedDir));
     } else {
         const QRect place = placement::defaultPlacement(screen);
         resize(place.size());
         move(place.topLeft());
     }
-    if (GetBoolValue(QStringLiteral("SaveRecentFiles")) && !LoadRecentFiles())
+    if (GetBoolValue(settingskeys::SaveRecentFiles) && !LoadRecentFiles())
         return false;
     return true;
 }
@@ -89,19 +88,19 @@ void TfmTavMain::FormDestroy()
     using namespace SettingsStore;
     m_destroyed = true;
     bool stored = true;
-    if (GetBoolValue(QStringLiteral("SaveFormPosition"))) {
+    if (GetBoolValue(settingskeys::SaveFormPosition)) {
         // A maximized window keeps the normal placement stored before.
         if (!(windowState() & Qt::WindowMaximized))
-            stored = SetIntValue(QStringLiteral("fmWidth"), width()) &&
-                     SetIntValue(QStringLiteral("fmHeight"), height()) &&
-                     SetIntValue(QStringLiteral("fmTop"), y()) &&
-                     SetIntValue(QStringLiteral("fmLeft"), x());
+            stored = SetIntValue(settingskeys::FormWidth, width()) &&
+                     SetIntValue(settingskeys::FormHeight, height()) &&
+                     SetIntValue(settingskeys::FormTop, y()) &&
+                     SetIntValue(settingskeys::FormLeft, x());
         stored =
             stored &&
-            SetStringValue(QStringLiteral("LastSavedDir"), folderPart(m_saveDialog->fileName())) &&
-            SetIntValue(QStringLiteral("WinStat"), placement::stateCode(windowState()));
+            SetStringValue(settingskeys::LastSavedDir, folderPart(m_saveDialog->fileName())) &&
+            SetIntValue(settingskeys::WindowState, placement::stateCode(windowState()));
     }
-    if (stored && GetBoolValue(QStringLiteral("SaveRecentFiles")))
+    if (stored && GetBoolValue(settingskeys::SaveRecentFiles))
         stored = StoreRecentFiles();
     if (!stored)
         prompts::error(nullptr, QStringLiteral("Ошибки при работе с реестром. Возможно программа "

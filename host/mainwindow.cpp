@@ -89,6 +89,12 @@ void TfmTavMain::setHintHandler(std::function<void(const QString &)> handler)
     m_hintHandler = std::move(handler);
 }
 
+void TfmTavMain::ShowHint(const QString &hint)
+{
+    if (!hint.isEmpty())
+        m_panels[0]->setText(hint);
+}
+
 void TfmTavMain::connectCommands()
 {
     const MainActions &a = m_actions;
@@ -96,13 +102,24 @@ void TfmTavMain::connectCommands()
     connect(a.FileCloseCmd, &QAction::triggered, this, &TfmTavMain::FileClose);
     connect(a.FilePrintCmd, &QAction::triggered, this, &TfmTavMain::FilePrint);
     connect(a.FileExitCmd, &QAction::triggered, this, &TfmTavMain::FileExitCmdExecute);
+    // Commands whose handlers come with the file commands and the full
+    // report: shown, but disabled until then rather than doing nothing.
+    m_unbuilt = {a.FileOpenCmd, a.FileSaveCmd, a.FileSaveAsCmd, a.FilePrintAllReportCmd};
+    a.FileOpenCmd->setEnabled(false);
 
     connectEditCommands();
 }
 
+bool TfmTavMain::commandBuilt(const QAction *command) const
+{
+    return !m_unbuilt.contains(command);
+}
+
 TfmTavEditor *TfmTavMain::CreateDocumentWindow()
 {
-    auto *window = new TfmTavEditor(this);
+    auto *window = new TfmTavEditor(m_actions);
+    if (!m_hintHandler)
+        setHintHandler([this](const QString &hint) { ShowHint(hint); });
     watchDocumentWindow(window);
     m_mdiArea->addSubWindow(window);
     window->setGeometry(nextDocumentGeometry());
@@ -183,10 +200,7 @@ bool TfmTavMain::event(QEvent *event)
 
 void TfmTavMain::subWindowActivated()
 {
-    if (TfmTavEditor *window = qobject_cast<TfmTavEditor *>(m_mdiArea->currentSubWindow())) {
-        window->SelectionChange();
-        window->ShowModifiedMark(window->Editor()->document()->isModified());
-    }
+    showActiveDocument();
     actlistFileUpdate();
     actlistEditUpdate();
 }
@@ -208,7 +222,7 @@ void TfmTavMain::actlistFileUpdate()
     const MainActions &a = m_actions;
     for (QAction *action :
          {a.FileCloseCmd, a.FilePrintAllReportCmd, a.FileSaveCmd, a.FileSaveAsCmd, a.FilePrintCmd})
-        action->setEnabled(any);
+        action->setEnabled(any && commandBuilt(action));
 }
 
 void TfmTavMain::TileItemClick()
@@ -230,11 +244,13 @@ void TfmTavMain::TileItemClick()
         const int h = i + 1 == count ? area.height() - i * height : height;
         windows[i]->setGeometry(0, i * height, area.width(), h);
     }
+    showActiveDocument();
 }
 
 void TfmTavMain::CascadeItemClick()
 {
     m_mdiArea->cascadeSubWindows();
+    showActiveDocument();
 }
 
 void TfmTavMain::HelpItemClick()

@@ -3,6 +3,7 @@
 // lists. It restores and stores its placement through the settings store.
 #pragma once
 
+#include "documentstate.h"
 #include "mainactions.h"
 
 #include <QIcon>
@@ -64,12 +65,18 @@ public:
     // Number of untitled documents made since the window was created.
     int UntitledCount() const { return m_untitledCount; }
 
+    // False for a command whose handler is not built yet; it stays disabled.
+    bool commandBuilt(const QAction *command) const;
+
     // True when loading the settings failed: the program ends after start-up.
     bool terminateRequested() const { return m_terminateRequested; }
 
     // The application-wide hint display: every non-empty hint of a command,
-    // button or menu entry under the mouse is handed to it. None at first.
+    // button or menu entry under the mouse is handed to it. None at first;
+    // the first document window brings ShowHint.
     void setHintHandler(std::function<void(const QString &)> handler);
+    // Writes a non-empty hint into the first status panel.
+    void ShowHint(const QString &hint);
 
     // Creates and shows a document window, not yet named.
     TfmTavEditor *CreateDocumentWindow();
@@ -85,9 +92,6 @@ public:
     void AboutItemClick();
     void MainSettingsItemClick();
     void PageSetupItemClick();
-
-    // Called by a document window as it closes and as its selection changes.
-    void documentWindowClosing(TfmTavEditor *window);
 
     // Edit and Format commands on the active document (editcommands.cpp).
     void EditUndo();
@@ -107,12 +111,6 @@ public:
     // Brings the Edit and Format commands and the format controls in line
     // with the active document, its selection, the clipboard and the focus.
     void actlistEditUpdate();
-
-    // A document window brackets its writing into the format controls with
-    // these; the controls' handlers leave the text alone meanwhile, whichever
-    // window writes.
-    void beginToolbarSync() { ++m_toolbarSyncs; }
-    void endToolbarSync() { --m_toolbarSyncs; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -138,11 +136,18 @@ private:
     void connectCommands();
     void connectEditCommands();
     void watchDocumentWindow(TfmTavEditor *window);
+    void documentWindowClosing(TfmTavEditor *window);
+    // Shows the parts of `state` it names in the format controls, the Format
+    // commands and the status panels, without the controls' handlers
+    // noticing. Only the active document's state is shown.
+    void showDocumentState(const DocumentState &state);
+    // Shows the whole state of the active document.
+    void showActiveDocument();
     bool eventFilter(QObject *watched, QEvent *event) override;
     TfmTavEditor *formatWindow() const;
     void applyStyle(const QTextCharFormat &format);
     void disableEditing();
-    void followFocusedEditor(TfmTavEditor *window);
+    void followFocusedEditor(const DocumentState &state);
     void subWindowActivated();
     void actlistFileUpdate();
     void openSettingsDialog(bool marginsPage);
@@ -162,11 +167,11 @@ private:
     FileDialogState *m_saveDialog = nullptr;
     QList<QIcon> m_tnvToolBarImg;
     QList<TfmTavEditor *> m_documents;
+    QList<const QAction *> m_unbuilt;
     std::function<void(const QString &)> m_hintHandler;
     QSize m_screenSize;
     int m_untitledCount = 0;
     int m_documentsMade = 0;
-    int m_toolbarSyncs = 0;
     bool m_canPaste = false;
     bool m_pasteKnown = false;
     bool m_terminateRequested = false;

@@ -2,6 +2,7 @@
 
 #include "libload.h"
 #include "prompts.h"
+#include "settingskeys.h"
 #include "settingsstore.h"
 
 #include <QCheckBox>
@@ -279,16 +280,16 @@ TfmTavSettings::Page TfmTavSettings::activePage() const
 void TfmTavSettings::FormCreate()
 {
     using namespace SettingsStore;
-    cbRecentFiles->setChecked(GetBoolValue(QStringLiteral("SaveRecentFiles")));
-    cbWindowSize->setChecked(GetBoolValue(QStringLiteral("SaveFormPosition")));
+    cbRecentFiles->setChecked(GetBoolValue(settingskeys::SaveRecentFiles));
+    cbWindowSize->setChecked(GetBoolValue(settingskeys::SaveFormPosition));
 
-    const QString folder = GetStringValue(QStringLiteral("DefSavePath"));
+    const QString folder = GetStringValue(settingskeys::DefSavePath);
     edDefSavePath->setPath(folder.isEmpty() ? programFolder() : folder);
 
-    edLeftMargin->setValue(fieldValue(GetFloatValue(QStringLiteral("LeftMargin"))));
-    edRightMargin->setValue(fieldValue(GetFloatValue(QStringLiteral("RightMargin"))));
-    edTopMargin->setValue(fieldValue(GetFloatValue(QStringLiteral("TopMargin"))));
-    edBottomMargin->setValue(fieldValue(GetFloatValue(QStringLiteral("BottomMargin"))));
+    edLeftMargin->setValue(fieldValue(GetFloatValue(settingskeys::LeftMargin)));
+    edRightMargin->setValue(fieldValue(GetFloatValue(settingskeys::RightMargin)));
+    edTopMargin->setValue(fieldValue(GetFloatValue(settingskeys::TopMargin)));
+    edBottomMargin->setValue(fieldValue(GetFloatValue(settingskeys::BottomMargin)));
 }
 
 // The folder to store: the one chosen in the tree, created on the user's word
@@ -322,13 +323,13 @@ bool TfmTavSettings::btOkClick()
         return false;
 
     using namespace SettingsStore;
-    bool stored = SetBoolValue(QStringLiteral("SaveRecentFiles"), cbRecentFiles->isChecked());
-    stored &= SetBoolValue(QStringLiteral("SaveFormPosition"), cbWindowSize->isChecked());
-    stored &= SetStringValue(QStringLiteral("DefSavePath"), withSeparator(*folder));
-    stored &= SetFloatValue(QStringLiteral("LeftMargin"), edLeftMargin->value() / 100.0);
-    stored &= SetFloatValue(QStringLiteral("RightMargin"), edRightMargin->value() / 100.0);
-    stored &= SetFloatValue(QStringLiteral("TopMargin"), edTopMargin->value() / 100.0);
-    stored &= SetFloatValue(QStringLiteral("BottomMargin"), edBottomMargin->value() / 100.0);
+    bool stored = SetBoolValue(settingskeys::SaveRecentFiles, cbRecentFiles->isChecked());
+    stored &= SetBoolValue(settingskeys::SaveFormPosition, cbWindowSize->isChecked());
+    stored &= SetStringValue(settingskeys::DefSavePath, withSeparator(*folder));
+    stored &= SetFloatValue(settingskeys::LeftMargin, edLeftMargin->value() / 100.0);
+    stored &= SetFloatValue(settingskeys::RightMargin, edRightMargin->value() / 100.0);
+    stored &= SetFloatValue(settingskeys::TopMargin, edTopMargin->value() / 100.0);
+    stored &= SetFloatValue(settingskeys::BottomMargin, edBottomMargin->value() / 100.0);
     if (!stored) {
         qWarning("The settings store could not write the settings file");
         prompts::error(this, QStringLiteral("Не удалось сохранить настройки."));

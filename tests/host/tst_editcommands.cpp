@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextList>
@@ -103,7 +104,7 @@ QStringList checkedOf(const QList<QAction *> &actions)
 
 } // namespace
 
-class EditingTest : public QObject
+class EditCommandsTest : public QObject
 {
     Q_OBJECT
 
@@ -138,7 +139,7 @@ private:
     std::unique_ptr<MessageRecorder> m_guard;
 };
 
-void EditingTest::init()
+void EditCommandsTest::init()
 {
     m_noStore = std::make_unique<NoStore>();
     m_main = std::make_unique<TfmTavMain>(QSize(1024, 768));
@@ -147,7 +148,7 @@ void EditingTest::init()
     QGuiApplication::clipboard()->clear();
 }
 
-void EditingTest::cleanup()
+void EditCommandsTest::cleanup()
 {
     MessageRecorder answers(QMessageBox::No);
     m_main->close();
@@ -156,7 +157,7 @@ void EditingTest::cleanup()
 }
 
 // A new document holding `text`, its editor focused, nothing to undo yet.
-TfmTavEditor *EditingTest::newDocument(const QString &text)
+TfmTavEditor *EditCommandsTest::newDocument(const QString &text)
 {
     TfmTavEditor *window = m_main->FileNew();
     window->Editor()->setPlainText(text);
@@ -167,14 +168,14 @@ TfmTavEditor *EditingTest::newDocument(const QString &text)
     return window;
 }
 
-QList<QAction *> EditingTest::formatCommands() const
+QList<QAction *> EditCommandsTest::formatCommands() const
 {
     const MainActions &a = m_main->actions();
     return {a.FormatBoldCmd,     a.FormatItalicCmd,  a.FormatUnderLineCmd, a.FormatAlignLeft,
             a.FormatAlignCenter, a.FormatAlignRight, a.FormatBullets};
 }
 
-void EditingTest::styleKeepsOtherStyles_data()
+void EditCommandsTest::styleKeepsOtherStyles_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("command");
@@ -185,7 +186,7 @@ void EditingTest::styleKeepsOtherStyles_data()
 
 // Each style is added to and removed from a selection of mixed styles, and
 // every character keeps the other styles it had.
-void EditingTest::styleKeepsOtherStyles()
+void EditCommandsTest::styleKeepsOtherStyles()
 {
     QFETCH(int, key);
     QFETCH(QString, command);
@@ -234,7 +235,7 @@ void EditingTest::styleKeepsOtherStyles()
 
 // With nothing selected a format command changes what is typed next, and
 // leaves the text there as it was.
-void EditingTest::formatTargetWithoutSelection()
+void EditCommandsTest::formatTargetWithoutSelection()
 {
     TfmTavEditor *window = newDocument(QStringLiteral("слово"));
     QTextEdit *editor = window->Editor();
@@ -260,7 +261,7 @@ void EditingTest::formatTargetWithoutSelection()
     }
 }
 
-void EditingTest::alignmentRoundTrip_data()
+void EditCommandsTest::alignmentRoundTrip_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<int>("tag");
@@ -272,7 +273,7 @@ void EditingTest::alignmentRoundTrip_data()
 
 // The paragraphs at the selection take the command's alignment, and the
 // buttons follow the caret from paragraph to paragraph.
-void EditingTest::alignmentRoundTrip()
+void EditCommandsTest::alignmentRoundTrip()
 {
     QFETCH(QString, command);
     QFETCH(int, tag);
@@ -313,7 +314,7 @@ void EditingTest::alignmentRoundTrip()
 
 // Bullets go on for every paragraph of the selection as one list and off
 // again, leaving the paragraphs where they were; the button follows.
-void EditingTest::bulletsRoundTrip()
+void EditCommandsTest::bulletsRoundTrip()
 {
     TfmTavEditor *window = newDocument(QStringLiteral("один\nдва\nтри"));
     QTextEdit *editor = window->Editor();
@@ -345,7 +346,7 @@ void EditingTest::bulletsRoundTrip()
     QCOMPARE(editor->toPlainText(), QStringLiteral("один\nдва\nтри"));
 }
 
-void EditingTest::fontSizeTyping_data()
+void EditCommandsTest::fontSizeTyping_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QList<int>>("sizes"); // the selection's size after each key
@@ -359,7 +360,7 @@ void EditingTest::fontSizeTyping_data()
 
 // Every change of the size's text applies at once; what is not a size
 // changes nothing and leaves nothing to undo.
-void EditingTest::fontSizeTyping()
+void EditCommandsTest::fontSizeTyping()
 {
     QFETCH(QString, typed);
     QFETCH(QList<int>, sizes);
@@ -384,7 +385,7 @@ void EditingTest::fontSizeTyping()
 }
 
 // The arrows step the size to 100 and no further.
-void EditingTest::upDownStopsAt100()
+void EditCommandsTest::upDownStopsAt100()
 {
     TfmTavEditor *window = newDocument(QStringLiteral("крупно"));
     QTextEdit *editor = window->Editor();
@@ -410,7 +411,7 @@ void EditingTest::upDownStopsAt100()
 
 // A face picked from the list, or typed and confirmed, goes to the
 // selection; typed text that is no face changes nothing.
-void EditingTest::faceFromList()
+void EditCommandsTest::faceFromList()
 {
     TfmTavEditor *window = newDocument(QStringLiteral("гарнитура текста"));
     QTextEdit *editor = window->Editor();
@@ -464,7 +465,7 @@ void EditingTest::faceFromList()
     QTRY_VERIFY(editor->hasFocus());
 }
 
-void EditingTest::colorFromBox()
+void EditCommandsTest::colorFromBox()
 {
     TfmTavEditor *window = newDocument(QStringLiteral("цветной текст"));
     QTextEdit *editor = window->Editor();
@@ -479,9 +480,9 @@ void EditingTest::colorFromBox()
     QCOMPARE(charAt(editor, 8).foreground().color(), QColor(Qt::black));
 }
 
-// Writing the selection's formatting into the controls never writes back into
-// any text, also when a window that is not the active one writes.
-void EditingTest::controlsFollowOnlyTheUser()
+// Showing a document's formatting in the controls never writes back into
+// any text; only the active document's state is shown.
+void EditCommandsTest::controlsFollowOnlyTheUser()
 {
     TfmTavEditor *first = newDocument(QStringLiteral("первый"));
     first->Editor()->selectAll();
@@ -495,23 +496,26 @@ void EditingTest::controlsFollowOnlyTheUser()
     second->Editor()->selectAll();
     QCOMPARE(m_main->ActiveDocumentWindow(), second);
     const int steps = second->Editor()->document()->availableUndoSteps();
+    const FormatControls &controls = m_main->formatControls();
 
-    first->resize(first->size() + QSize(10, 10)); // writes 30 and its face
-    QCOMPARE(m_main->formatControls().FontSize->text(), QStringLiteral("30"));
-    QCOMPARE(m_main->formatControls().FontName->currentText(), QStringLiteral("DejaVu Sans"));
-    QCOMPARE(fontAt(second->Editor(), 0).pointSize(), 10);
-    QCOMPARE(fontAt(second->Editor(), 0).family(), QStringLiteral("Times New Roman"));
-    QCOMPARE(second->Editor()->document()->availableUndoSteps(), steps);
-    QCOMPARE(fontAt(first->Editor(), 0).pointSize(), 30);
+    first->resize(first->size() + QSize(10, 10)); // not the active one: not shown
+    QCOMPARE(controls.FontSize->text(), QStringLiteral("10"));
+    QCOMPARE(controls.FontName->currentText(), QStringLiteral("Times New Roman"));
 
     m_main->mdiArea()->setActiveSubWindow(first);
+    QCOMPARE(controls.FontSize->text(), QStringLiteral("30"));
+    QCOMPARE(controls.FontName->currentText(), QStringLiteral("DejaVu Sans"));
+    QCOMPARE(controls.ColorBox->selected(), QColor(Qt::red));
     m_main->mdiArea()->setActiveSubWindow(second);
-    QCOMPARE(m_main->formatControls().FontSize->text(), QStringLiteral("10"));
+    QCOMPARE(controls.FontSize->text(), QStringLiteral("10"));
+    QCOMPARE(fontAt(second->Editor(), 0).pointSize(), 10);
+    QCOMPARE(fontAt(second->Editor(), 0).family(), QStringLiteral("Times New Roman"));
+    QCOMPARE(fontAt(first->Editor(), 0).pointSize(), 30);
     QCOMPARE(first->Editor()->document()->availableUndoSteps(), 0);
     QCOMPARE(second->Editor()->document()->availableUndoSteps(), steps);
 }
 
-void EditingTest::enabling()
+void EditCommandsTest::enabling()
 {
     const MainActions &a = m_main->actions();
     const FormatControls &controls = m_main->formatControls();
@@ -600,7 +604,7 @@ void EditingTest::enabling()
 }
 
 // The menu's commands work on the active document wherever the focus is.
-void EditingTest::editCommandsActOnActiveDocument()
+void EditCommandsTest::editCommandsActOnActiveDocument()
 {
     const MainActions &a = m_main->actions();
     TfmTavEditor *first = newDocument(QStringLiteral("из первого"));
@@ -621,7 +625,7 @@ void EditingTest::editCommandsActOnActiveDocument()
 }
 
 // A confirmed font goes whole to the selection, or to what is typed next.
-void EditingTest::fontDialogApplies()
+void EditCommandsTest::fontDialogApplies()
 {
     TfmTavEditor *window = newDocument(QStringLiteral("шрифт выделения"));
     QTextEdit *editor = window->Editor();
@@ -669,7 +673,7 @@ void EditingTest::fontDialogApplies()
 
 // Cancelling changes nothing in the text, yet the tool bar shows the
 // selection again and the text has the focus.
-void EditingTest::fontDialogCancelStillSyncs()
+void EditCommandsTest::fontDialogCancelStillSyncs()
 {
     TfmTavEditor *window = newDocument(QStringLiteral("отмена"));
     QTextEdit *editor = window->Editor();
@@ -682,11 +686,13 @@ void EditingTest::fontDialogCancelStillSyncs()
     window->SelectionChange();
     const FormatControls &controls = m_main->formatControls();
     QCOMPARE(controls.FontSize->text(), QStringLiteral("16"));
-    // The controls show something else, as after a window wrote into them.
-    m_main->beginToolbarSync();
-    controls.FontSize->setText("33");
-    controls.ColorBox->setSelected(Qt::green);
-    m_main->endToolbarSync();
+    // The controls show something else, written past their handlers.
+    {
+        const QSignalBlocker sizeBlocker(controls.FontSize);
+        const QSignalBlocker colorBlocker(controls.ColorBox);
+        controls.FontSize->setText("33");
+        controls.ColorBox->setSelected(Qt::green);
+    }
     controls.FontName->setFocus();
     QTRY_VERIFY(controls.FontName->hasFocus());
 
@@ -707,7 +713,7 @@ void EditingTest::fontDialogCancelStillSyncs()
 
 // The dialog itself: it shows the font it starts from, returns what the user
 // chose, keeps a colour outside the standard ones, and takes only sizes.
-void EditingTest::fontDialogEntries()
+void EditCommandsTest::fontDialogEntries()
 {
     TFontDialog dialog;
     FontChoice start;
@@ -773,5 +779,5 @@ void EditingTest::fontDialogEntries()
     QCOMPARE(dialog.choice().color, QColor(Qt::red));
 }
 
-QTEST_MAIN(EditingTest)
-#include "tst_editing.moc"
+QTEST_MAIN(EditCommandsTest)
+#include "tst_editcommands.moc"

@@ -18,13 +18,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
 
-class EditorTest : public QObject
+class DocumentWindowTest : public QObject
 {
     Q_OBJECT
 
@@ -58,7 +59,7 @@ private:
     std::unique_ptr<MessageRecorder> m_guard;
 };
 
-void EditorTest::init()
+void DocumentWindowTest::init()
 {
     m_noStore = std::make_unique<NoStore>();
     m_main = std::make_unique<TfmTavMain>(QSize(1024, 768));
@@ -67,7 +68,7 @@ void EditorTest::init()
     m_dir = std::make_unique<QTemporaryDir>();
 }
 
-void EditorTest::cleanup()
+void DocumentWindowTest::cleanup()
 {
     // Whatever a test left changed is dropped without asking.
     MessageRecorder answers(QMessageBox::No);
@@ -77,7 +78,7 @@ void EditorTest::cleanup()
     m_dir.reset();
 }
 
-void EditorTest::newWindow()
+void DocumentWindowTest::newWindow()
 {
     TfmTavEditor *window = m_main->FileNew();
     QCOMPARE(window->windowTitle(), QStringLiteral("Документ1 - Тарнавел"));
@@ -100,7 +101,7 @@ void EditorTest::newWindow()
     QVERIFY(!window->SyncingToolbar());
 }
 
-void EditorTest::captionFromName_data()
+void DocumentWindowTest::captionFromName_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
@@ -112,7 +113,7 @@ void EditorTest::captionFromName_data()
                            << " - Тарнавел";
 }
 
-void EditorTest::captionFromName()
+void DocumentWindowTest::captionFromName()
 {
     QFETCH(QString, name);
     QFETCH(QString, caption);
@@ -123,7 +124,7 @@ void EditorTest::captionFromName()
     QCOMPARE(window->windowTitle(), caption);
 }
 
-void EditorTest::caretPosition()
+void DocumentWindowTest::caretPosition()
 {
     TfmTavEditor *window = m_main->FileNew();
     window->Editor()->setPlainText("первая строка\nвторая строка\nтретья");
@@ -136,7 +137,7 @@ void EditorTest::caretPosition()
     QCOMPARE(m_main->statusPanel(0)->text(), QStringLiteral("Строка:   3 Поз:   7"));
 }
 
-void EditorTest::caretPositionCountsWrappedLines()
+void DocumentWindowTest::caretPositionCountsWrappedLines()
 {
     TfmTavEditor *window = m_main->FileNew();
     window->resize(300, 300);
@@ -152,7 +153,7 @@ void EditorTest::caretPositionCountsWrappedLines()
              QString::asprintf("Строка: %3d Поз:   6", wrapped + 1));
 }
 
-void EditorTest::modifiedMark()
+void DocumentWindowTest::modifiedMark()
 {
     TfmTavEditor *window = m_main->FileNew();
     QTest::keyClick(window->Editor(), Qt::Key_A);
@@ -163,7 +164,7 @@ void EditorTest::modifiedMark()
     QCOMPARE(m_main->statusPanel(1)->text(), QStringLiteral("Изменен"));
 }
 
-void EditorTest::selectionWritesFormatControls()
+void DocumentWindowTest::selectionWritesFormatControls()
 {
     TfmTavEditor *window = m_main->FileNew();
     QTextEdit *editor = window->Editor();
@@ -183,12 +184,12 @@ void EditorTest::selectionWritesFormatControls()
     QTextCursor second(editor->document()->findBlockByNumber(1));
     second.mergeBlockFormat(centred);
 
-    // Every write into the controls happens with SyncingToolbar set.
+    // The window publishes its state; the main window shows it without the
+    // controls' handlers noticing.
     const FormatControls &controls = m_main->formatControls();
-    QList<bool> syncing;
-    QObject listening;
-    connect(controls.FontSize, &QLineEdit::textChanged, &listening,
-            [&] { syncing << window->SyncingToolbar(); });
+    QSignalSpy published(window, &TfmTavEditor::stateChanged);
+    QSignalSpy sizeTyped(controls.FontSize, &QLineEdit::textChanged);
+    QSignalSpy faceChosen(controls.FontName, &QComboBox::currentIndexChanged);
     editor->setTextCursor(cursor);
     const MainActions &a = m_main->actions();
     QVERIFY(a.FormatBoldCmd->isChecked());
@@ -198,7 +199,14 @@ void EditorTest::selectionWritesFormatControls()
     QCOMPARE(controls.FontName->currentText(), QStringLiteral("DejaVu Sans"));
     QCOMPARE(controls.ColorBox->selected(), QColor(0xFF, 0, 0));
     QVERIFY(a.FormatAlignLeft->isChecked());
-    QVERIFY(!syncing.isEmpty() && !syncing.contains(false));
+    QVERIFY(!published.isEmpty());
+    const auto last = published.constLast().constFirst().value<DocumentState>();
+    QVERIFY(last.changed & DocumentState::Format);
+    QVERIFY(last.font.bold() && last.font.italic());
+    QCOMPARE(last.pointSize(), 14);
+    QCOMPARE(last.caretText(), QStringLiteral("Строка:   1 Поз:   9"));
+    QCOMPARE(sizeTyped.count(), 0);
+    QCOMPARE(faceChosen.count(), 0);
     QVERIFY(!window->SyncingToolbar());
 
     cursor.setPosition(second.position() + 1);
@@ -226,7 +234,7 @@ void EditorTest::selectionWritesFormatControls()
     QCOMPARE(editor->toPlainText(), QStringLiteral("обычный жирный\nпо центру")); // unchanged
 }
 
-void EditorTest::popupMirrorsCommands()
+void DocumentWindowTest::popupMirrorsCommands()
 {
     TfmTavEditor *window = m_main->FileNew();
     QMenu *popup = window->findChild<QMenu *>("EditorPopup");
@@ -249,7 +257,7 @@ void EditorTest::popupMirrorsCommands()
     QCOMPARE(window->Editor()->textCursor().selectedText(), QStringLiteral("всё"));
 }
 
-void EditorTest::closeQuery_data()
+void DocumentWindowTest::closeQuery_data()
 {
     QTest::addColumn<bool>("modified");
     QTest::addColumn<int>("answer");
@@ -266,7 +274,7 @@ void EditorTest::closeQuery_data()
         << true << int(QMessageBox::Yes) << false << true << false << false;
 }
 
-void EditorTest::closeQuery()
+void DocumentWindowTest::closeQuery()
 {
     QFETCH(bool, modified);
     QFETCH(int, answer);
@@ -307,7 +315,7 @@ void EditorTest::closeQuery()
     }
 }
 
-void EditorTest::closeQueryOfUntitledKeepsText()
+void DocumentWindowTest::closeQueryOfUntitledKeepsText()
 {
     // Yes for a document that could not be saved keeps it open with its text.
     TfmTavEditor *window = m_main->FileNew();
@@ -320,7 +328,7 @@ void EditorTest::closeQueryOfUntitledKeepsText()
     QCOMPARE(window->Editor()->toPlainText(), QStringLiteral("несохраненный текст"));
 }
 
-void EditorTest::autoSaveName_data()
+void DocumentWindowTest::autoSaveName_data()
 {
     QTest::addColumn<QString>("document");
     QTest::addColumn<QString>("folder");
@@ -342,7 +350,7 @@ void EditorTest::autoSaveName_data()
                                              << "/t/.~$b.txt";
 }
 
-void EditorTest::autoSaveName()
+void DocumentWindowTest::autoSaveName()
 {
     QFETCH(QString, document);
     QFETCH(QString, folder);
@@ -350,7 +358,7 @@ void EditorTest::autoSaveName()
     QCOMPARE(autosave::copyName(document, folder), copy);
 }
 
-void EditorTest::autoSaveWritesAndDeletes()
+void DocumentWindowTest::autoSaveWritesAndDeletes()
 {
     FakeStore store;
     SettingsStore::SetStringValue("DefSavePath", m_dir->path() + "/");
@@ -380,7 +388,7 @@ void EditorTest::autoSaveWritesAndDeletes()
     QVERIFY(!QFile::exists(otherCopy));
 }
 
-void EditorTest::autoSaveFailuresAreQuiet()
+void DocumentWindowTest::autoSaveFailuresAreQuiet()
 {
     TfmTavEditor *window = m_main->FileNew();
     window->AssignDocumentName(m_dir->filePath("no/such/folder/a.rtf"));
@@ -392,7 +400,7 @@ void EditorTest::autoSaveFailuresAreQuiet()
     QVERIFY(!QFile::exists(window->AutoSaveName()));
 }
 
-void EditorTest::autoSaveFollowsRename()
+void DocumentWindowTest::autoSaveFollowsRename()
 {
     TfmTavEditor *window = m_main->FileNew();
     window->AssignDocumentName(m_dir->filePath("old.rtf"));
@@ -405,7 +413,7 @@ void EditorTest::autoSaveFollowsRename()
     QVERIFY(QFile::exists(m_dir->filePath(".~$new.rtf")));
 }
 
-void EditorTest::sharedCopyName()
+void DocumentWindowTest::sharedCopyName()
 {
     // Two windows on one file share the copy; closing one deletes it and the
     // other's next tick writes it again.
@@ -422,7 +430,7 @@ void EditorTest::sharedCopyName()
     QVERIFY(QFile::exists(two->AutoSaveName()));
 }
 
-void EditorTest::textLimit()
+void DocumentWindowTest::textLimit()
 {
     TfmTavEditor *window = m_main->FileNew();
     TRichEdit *editor = window->Editor();
@@ -443,5 +451,5 @@ void EditorTest::textLimit()
     QCOMPARE(editor->toPlainText(), QStringLiteral("вставка дл"));
 }
 
-QTEST_MAIN(EditorTest)
-#include "tst_editor.moc"
+QTEST_MAIN(DocumentWindowTest)
+#include "tst_documentwindow.moc"
