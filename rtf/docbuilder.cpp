@@ -148,6 +148,26 @@ void DocumentBuilder::attachList(QTextCursor &cursor, const ListRef &ref)
 
 void DocumentBuilder::flushTable()
 {
+    closePendingRow();
+    if (m_rows.empty())
+        return;
+    const TableLayout layout = layoutRows();
+    const int rowCount = int(m_rows.size());
+    QTextTable *table = m_cursor.insertTable(rowCount, layout.columns, tableFormat(layout));
+    // Merge first: a cell that a merge covers then adds its text, if any, to
+    // the merged cell.
+    for (const CellMerge &m : layout.merges)
+        table->mergeCells(m.row, m.column, qMin(m.rows, rowCount - m.row),
+                          qMin(m.columns, layout.columns - m.column));
+    fillCells(table, layout);
+    m_rows.clear();
+    m_cursor = table->lastCursorPosition();
+    m_cursor.movePosition(QTextCursor::NextBlock);
+    m_fresh = true;
+}
+
+void DocumentBuilder::closePendingRow()
+{
     if (!m_cell.paragraphs.empty()) {
         m_row.cells.push_back(std::move(m_cell));
         m_cell = Cell();
@@ -156,25 +176,34 @@ void DocumentBuilder::flushTable()
         m_rows.push_back(std::move(m_row));
         m_row = Row();
     }
-    if (m_rows.empty())
-        return;
+}
 
+TableLayout DocumentBuilder::layoutRows() const
+{
     std::vector<const RowDef *> defs;
     std::vector<int> counts;
-    bool bordered = false;
-    int header = 0;
+    defs.reserve(m_rows.size());
+    counts.reserve(m_rows.size());
     for (const Row &r : m_rows) {
         defs.push_back(&r.def);
         counts.push_back(int(r.cells.size()));
-        bordered = bordered || r.def.bordered;
-        for (const CellDef &c : r.def.cells)
+    }
+    return layoutTable(defs, counts);
+}
+
+QTextTableFormat DocumentBuilder::tableFormat(const TableLayout &layout) const
+{
+    bool bordered = false;
+    int header = 0;
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        const RowDef &def = m_rows[r].def;
+        bordered = bordered || def.bordered;
+        for (const CellDef &c : def.cells)
             bordered = bordered || c.bordered;
-        if (r.def.header && header == int(defs.size()) - 1)
+        if (def.header && header == int(r))
             ++header;
     }
-    const TableLayout layout = layoutTable(defs, counts);
     const RowDef &first = m_rows.front().def;
-
     QTextTableFormat format;
     format.setBorder(bordered ? 1 : 0);
     format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
@@ -192,18 +221,15 @@ void DocumentBuilder::flushTable()
             widths.append(QTextLength(QTextLength::FixedLength, twipsToPixels(w)));
         format.setColumnWidthConstraints(widths);
     }
+    return format;
+}
 
-    const int rowCount = int(m_rows.size());
-    QTextTable *table = m_cursor.insertTable(rowCount, layout.columns, format);
-    // Merge first: a cell that a merge covers then adds its text, if any, to
-    // the merged cell.
-    for (const CellMerge &m : layout.merges)
-        table->mergeCells(m.row, m.column, qMin(m.rows, rowCount - m.row),
-                          qMin(m.columns, layout.columns - m.column));
+void DocumentBuilder::fillCells(QTextTable *table, const TableLayout &layout)
+{
     // Only the first paragraphs a cell gets use the block the cell starts
     // with; later ones (of cells that share it) follow as blocks of their own.
     std::unordered_set<int> filled;
-    for (int r = 0; r < rowCount; ++r) {
+    for (int r = 0; r < int(m_rows.size()); ++r) {
         Row &row = m_rows[size_t(r)];
         for (size_t i = 0; i < row.cells.size(); ++i) {
             const int column = layout.cells[size_t(r)][i].column;
@@ -225,11 +251,6 @@ void DocumentBuilder::flushTable()
             }
         }
     }
-
-    m_rows.clear();
-    m_cursor = table->lastCursorPosition();
-    m_cursor.movePosition(QTextCursor::NextBlock);
-    m_fresh = true;
 }
 
 void DocumentBuilder::finish()

@@ -5,16 +5,19 @@
 #pragma once
 
 #include "formats.h"
+#include "tablelayout.h"
 
 #include <QPointer>
 #include <QTextCursor>
 #include <QTextList>
+#include <QTextTableFormat>
 
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
 class QTextDocument;
+class QTextTable;
 
 namespace rtf {
 
@@ -92,7 +95,12 @@ private:
 
     void insertParagraph(QTextCursor &cursor, bool &fresh, Paragraph &p, bool inCell = false);
     void attachList(QTextCursor &cursor, const ListRef &ref);
+    // Inserts the rows collected so far as one table.
     void flushTable();
+    void closePendingRow();
+    TableLayout layoutRows() const;
+    QTextTableFormat tableFormat(const TableLayout &layout) const;
+    void fillCells(QTextTable *table, const TableLayout &layout);
 
     Formats &m_formats;
     QTextCursor m_cursor;

@@ -1,5 +1,21 @@
 // The control words the reader acts on. Words that are not listed are ignored
 // (their text is kept); destinations that are listed as Skip are dropped whole.
+//
+// Adding a control word:
+// 1. a `Kw` value below, in the group it belongs to;
+// 2. its entry in `entries` of keywords.cpp (name, `Kw`, Word or Destination),
+//    or only its name in `skipped` for a destination the reader drops;
+// 3. its handler: a case in the `Reader` function of its kind (readerwords.cpp
+//    for the text's characters, paragraphs, breaks and tables;
+//    readerdestinations.cpp for destinations and the header's tables);
+// 4. where it is a property, a field of `CharProps` or `ParaProps`
+//    (properties.h) and the size in its `static_assert` (the structs are
+//    hashed byte for byte);
+// 5. the field's mapping to Qt in `Formats::makeCharFormat` or
+//    `Formats::makeBlockFormat` (formats.cpp), and back in the writer when
+//    documents keep it;
+// 6. a case in tests/rtf/reader_test.cpp;
+// 7. the word in the fuzzer's dictionary, tests/rtf/fuzz/rtf.dict.
 #pragma once
 
 #include <cstdint>

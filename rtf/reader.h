@@ -74,6 +74,18 @@ private:
     };
 
     State &state() { return m_stack.back(); }
+    // Whether the current destination is text (the body's, a note's, a field's).
+    bool inText() const
+    {
+        return m_stack.back().dest == Dest::Body || m_stack.back().dest == Dest::Field;
+    }
+    // The current group begins a destination of its own.
+    void enter(Dest d)
+    {
+        State &s = m_stack.back();
+        s.dest = d;
+        s.owner = true;
+    }
 
     // Tokens
     void groupOpen();
@@ -96,14 +108,26 @@ private:
     int currentFormat();
     int codePageOfFont(int font) const;
 
-    // Control words by destination (readerwords.cpp, readertables.cpp)
+    // Control words by destination (readerwords.cpp, readerdestinations.cpp)
     void documentWord(Kw kw, const Token &t);
     bool characterWord(Kw kw, const Token &t);
+    bool fontWord(Kw kw, const Token &t);
+    bool emphasisWord(Kw kw, const Token &t);
+    bool underlineWord(Kw kw, const Token &t);
+    bool positionWord(Kw kw, const Token &t);
     bool paragraphWord(Kw kw, const Token &t);
     bool breakWord(Kw kw);
+    static char32_t specialCharacter(Kw kw); // 0: not a special character
     bool tableWord(Kw kw, const Token &t);
+    bool rowDefinitionWord(Kw kw, const Token &t);
+    bool cellDefinitionWord(Kw kw, const Token &t);
+    bool borderWord(Kw kw);
     void unknownWord(std::string_view name);
-    void beginDestination(Kw kw);
+    // Whether the word began or changed a destination.
+    bool beginDestination(Kw kw);
+    bool headerDestination(Kw kw);
+    bool listDestination(Kw kw);
+    bool textDestination(Kw kw);
     void finishDestination(const State &closed);
     void fontTableWord(Kw kw, const Token &t);
     void fontTableText(QStringView text);

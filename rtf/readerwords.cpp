@@ -63,6 +63,14 @@ void Reader::documentWord(Kw kw, const Token &t)
 
 bool Reader::characterWord(Kw kw, const Token &t)
 {
+    if (!fontWord(kw, t) && !emphasisWord(kw, t) && !underlineWord(kw, t) && !positionWord(kw, t))
+        return false;
+    state().charFormat = -1;
+    return true;
+}
+
+bool Reader::fontWord(Kw kw, const Token &t)
+{
     State &s = state();
     CharProps &ch = s.ch;
     switch (kw) {
@@ -81,6 +89,24 @@ bool Reader::characterWord(Kw kw, const Token &t)
     case Kw::Fs:
         ch.halfPoints = t.hasParam ? std::clamp(t.param, 2, MaxHalfPoints) : 24;
         break;
+    case Kw::Cf:
+        ch.color = t.param;
+        break;
+    case Kw::Cb:
+    case Kw::Highlight:
+    case Kw::ChCbPat:
+        ch.background = t.param;
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+bool Reader::emphasisWord(Kw kw, const Token &t)
+{
+    CharProps &ch = state().ch;
+    switch (kw) {
     case Kw::B:
         ch.bold = on(t);
         break;
@@ -102,58 +128,70 @@ bool Reader::characterWord(Kw kw, const Token &t)
     case Kw::Deleted:
         ch.hidden = on(t);
         break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+bool Reader::underlineWord(Kw kw, const Token &t)
+{
+    Underline style;
+    switch (kw) {
     case Kw::Ul:
     case Kw::UlW:
     case Kw::UlDb:
     case Kw::UlTh:
-        ch.underline = on(t) ? Underline::Single : Underline::None;
+        style = Underline::Single;
         break;
     case Kw::UlNone:
-        ch.underline = Underline::None;
-        break;
+        state().ch.underline = Underline::None;
+        return true;
     case Kw::UlD:
-        ch.underline = on(t) ? Underline::Dotted : Underline::None;
+        style = Underline::Dotted;
         break;
     case Kw::UlDash:
-        ch.underline = on(t) ? Underline::Dash : Underline::None;
+        style = Underline::Dash;
         break;
     case Kw::UlDashD:
-        ch.underline = on(t) ? Underline::DashDot : Underline::None;
+        style = Underline::DashDot;
         break;
     case Kw::UlDashDD:
-        ch.underline = on(t) ? Underline::DashDotDot : Underline::None;
+        style = Underline::DashDotDot;
         break;
     case Kw::UlWave:
     case Kw::UlHWave:
-        ch.underline = on(t) ? Underline::Wave : Underline::None;
-        break;
-    case Kw::Cf:
-        ch.color = t.param;
-        break;
-    case Kw::Cb:
-    case Kw::Highlight:
-    case Kw::ChCbPat:
-        ch.background = t.param;
-        break;
-    case Kw::Super:
-        ch.vertical = on(t) ? VerticalAlign::Super : VerticalAlign::Normal;
-        break;
-    case Kw::Sub:
-        ch.vertical = on(t) ? VerticalAlign::Sub : VerticalAlign::Normal;
-        break;
-    case Kw::NoSuperSub:
-        ch.vertical = VerticalAlign::Normal;
-        break;
-    case Kw::Up:
-        ch.vertical = !t.hasParam || t.param > 0 ? VerticalAlign::Super : VerticalAlign::Normal;
-        break;
-    case Kw::Dn:
-        ch.vertical = !t.hasParam || t.param > 0 ? VerticalAlign::Sub : VerticalAlign::Normal;
+        style = Underline::Wave;
         break;
     default:
         return false;
     }
-    s.charFormat = -1;
+    state().ch.underline = on(t) ? style : Underline::None;
+    return true;
+}
+
+bool Reader::positionWord(Kw kw, const Token &t)
+{
+    VerticalAlign &vertical = state().ch.vertical;
+    switch (kw) {
+    case Kw::Super:
+        vertical = on(t) ? VerticalAlign::Super : VerticalAlign::Normal;
+        break;
+    case Kw::Sub:
+        vertical = on(t) ? VerticalAlign::Sub : VerticalAlign::Normal;
+        break;
+    case Kw::NoSuperSub:
+        vertical = VerticalAlign::Normal;
+        break;
+    case Kw::Up:
+        vertical = !t.hasParam || t.param > 0 ? VerticalAlign::Super : VerticalAlign::Normal;
+        break;
+    case Kw::Dn:
+        vertical = !t.hasParam || t.param > 0 ? VerticalAlign::Sub : VerticalAlign::Normal;
+        break;
+    default:
+        return false;
+    }
     return true;
 }
 
@@ -231,87 +269,118 @@ bool Reader::breakWord(Kw kw)
             endParagraph();
         m_pageBreak = true;
         break;
-    case Kw::Line:
-        emitChar(QChar::LineSeparator);
-        break;
-    case Kw::Tab:
-        emitChar(u'\t');
-        break;
-    case Kw::Cell:
-        endCell();
-        break;
-    case Kw::NestCell:
-        // Tables inside tables are not kept: their cells become paragraphs of
-        // the outer cell.
-        if (state().dest == Dest::Body || state().dest == Dest::Field)
-            m_builder.endParagraph(state().flow, paragraphEnd(state()), true);
-        break;
-    case Kw::Row:
-        endRow();
-        break;
-    case Kw::NestRow:
-        break;
-    case Kw::EmDash:
-        emitChar(0x2014);
-        break;
-    case Kw::EnDash:
-        emitChar(0x2013);
-        break;
-    case Kw::EmSpace:
-        emitChar(0x2003);
-        break;
-    case Kw::EnSpace:
-        emitChar(0x2002);
-        break;
-    case Kw::QmSpace:
-        emitChar(0x2005);
-        break;
-    case Kw::Bullet:
-        emitChar(0x2022);
-        break;
-    case Kw::LQuote:
-        emitChar(0x2018);
-        break;
-    case Kw::RQuote:
-        emitChar(0x2019);
-        break;
-    case Kw::LDblQuote:
-        emitChar(0x201C);
-        break;
-    case Kw::RDblQuote:
-        emitChar(0x201D);
-        break;
-    case Kw::Zwj:
-        emitChar(0x200D);
-        break;
-    case Kw::Zwnj:
-        emitChar(0x200C);
-        break;
-    case Kw::LtrMark:
-        emitChar(0x200E);
-        break;
-    case Kw::RtlMark:
-        emitChar(0x200F);
-        break;
     case Kw::ChFtn: {
         const int number = state().flow == Flow::Notes ? m_noteCount : m_noteCount + 1;
         emitText(QString::number(number));
         break;
     }
     default:
+        if (const char32_t c = specialCharacter(kw)) {
+            emitChar(c);
+            break;
+        }
         return false;
     }
     return true;
 }
 
+char32_t Reader::specialCharacter(Kw kw)
+{
+    switch (kw) {
+    case Kw::Line:
+        return QChar::LineSeparator;
+    case Kw::Tab:
+        return u'\t';
+    case Kw::EmDash:
+        return 0x2014;
+    case Kw::EnDash:
+        return 0x2013;
+    case Kw::EmSpace:
+        return 0x2003;
+    case Kw::EnSpace:
+        return 0x2002;
+    case Kw::QmSpace:
+        return 0x2005;
+    case Kw::Bullet:
+        return 0x2022;
+    case Kw::LQuote:
+        return 0x2018;
+    case Kw::RQuote:
+        return 0x2019;
+    case Kw::LDblQuote:
+        return 0x201C;
+    case Kw::RDblQuote:
+        return 0x201D;
+    case Kw::Zwj:
+        return 0x200D;
+    case Kw::Zwnj:
+        return 0x200C;
+    case Kw::LtrMark:
+        return 0x200E;
+    case Kw::RtlMark:
+        return 0x200F;
+    default:
+        return 0;
+    }
+}
+
 bool Reader::tableWord(Kw kw, const Token &t)
 {
-    CellDef &cell = m_row.pending;
+    switch (kw) {
+    case Kw::Cell:
+        endCell();
+        return true;
+    case Kw::NestCell:
+        // Tables inside tables are not kept: their cells become paragraphs of
+        // the outer cell.
+        if (state().dest == Dest::Body || state().dest == Dest::Field)
+            m_builder.endParagraph(state().flow, paragraphEnd(state()), true);
+        return true;
+    case Kw::Row:
+        endRow();
+        return true;
+    case Kw::NestRow:
+        return true;
+    default:
+        return rowDefinitionWord(kw, t) || cellDefinitionWord(kw, t) || borderWord(kw);
+    }
+}
+
+bool Reader::rowDefinitionWord(Kw kw, const Token &t)
+{
     switch (kw) {
     case Kw::TRowD:
         m_row = RowDef();
         m_borderTarget = BorderTarget::None;
         break;
+    case Kw::TrGaph:
+        m_row.gap = std::clamp(t.param, 0, 1440);
+        break;
+    case Kw::TrLeft:
+        m_row.left = clampTwips(t.param);
+        break;
+    case Kw::TrQl:
+        m_row.align = Align::Left;
+        break;
+    case Kw::TrQc:
+        m_row.align = Align::Center;
+        break;
+    case Kw::TrQr:
+        m_row.align = Align::Right;
+        break;
+    case Kw::TrHdr:
+        m_row.header = on(t);
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+bool Reader::cellDefinitionWord(Kw kw, const Token &t)
+{
+    CellDef &cell = m_row.pending;
+    switch (kw) {
     case Kw::CellX:
         cell.right = std::clamp(t.param, -MaxCellEdge, MaxCellEdge);
         m_row.cells.push_back(cell);
@@ -333,24 +402,15 @@ bool Reader::tableWord(Kw kw, const Token &t)
     case Kw::ClCbPat:
         cell.background = t.param;
         break;
-    case Kw::TrGaph:
-        m_row.gap = std::clamp(t.param, 0, 1440);
-        break;
-    case Kw::TrLeft:
-        m_row.left = clampTwips(t.param);
-        break;
-    case Kw::TrQl:
-        m_row.align = Align::Left;
-        break;
-    case Kw::TrQc:
-        m_row.align = Align::Center;
-        break;
-    case Kw::TrQr:
-        m_row.align = Align::Right;
-        break;
-    case Kw::TrHdr:
-        m_row.header = on(t);
-        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+bool Reader::borderWord(Kw kw)
+{
+    switch (kw) {
     case Kw::ClBrdrT:
     case Kw::ClBrdrB:
     case Kw::ClBrdrL:

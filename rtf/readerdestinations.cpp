@@ -69,98 +69,122 @@ QString nextImageName()
 
 } // namespace
 
-void Reader::beginDestination(Kw kw)
+bool Reader::beginDestination(Kw kw)
+{
+    return headerDestination(kw) || listDestination(kw) || textDestination(kw);
+}
+
+// The font and colour tables, and \upr's two forms of the same text.
+bool Reader::headerDestination(Kw kw)
 {
     State &s = state();
-    const bool inText = s.dest == Dest::Body || s.dest == Dest::Field;
-    const auto enter = [&s](Dest d) {
-        s.dest = d;
-        s.owner = true;
-    };
     switch (kw) {
     case Kw::FontTbl:
         enter(Dest::FontTable);
         m_fontOpen = false;
-        break;
+        return true;
     case Kw::ColorTbl:
         enter(Dest::ColorTable);
         m_colorSet = false;
-        break;
-    case Kw::ListTable:
-        enter(Dest::ListTable);
-        break;
-    case Kw::List:
-        enter(Dest::List);
-        m_list = ListDef();
-        break;
-    case Kw::ListLevel:
-        enter(Dest::ListLevel);
-        m_level = ListLevelDef();
-        break;
-    case Kw::LevelText:
-        if (s.dest == Dest::ListLevel) {
-            enter(Dest::LevelText);
-            m_level.text.clear();
-        }
-        break;
-    case Kw::ListOverrideTable:
-        enter(Dest::ListOverrideTable);
-        break;
-    case Kw::ListOverride:
-        enter(Dest::ListOverride);
-        m_overrideList = m_overrideNumber = 0;
-        break;
+        return true;
     case Kw::Upr:
         s.uprOuter = s.dest;
         s.dest = Dest::Upr;
-        break;
+        return true;
     case Kw::Ud:
-        if (s.dest == Dest::Upr)
-            s.dest = s.uprOuter;
-        break;
+        if (s.dest != Dest::Upr)
+            return false;
+        s.dest = s.uprOuter;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Word's list and override tables, and RichEdit's numbering.
+bool Reader::listDestination(Kw kw)
+{
+    State &s = state();
+    switch (kw) {
+    case Kw::ListTable:
+        enter(Dest::ListTable);
+        return true;
+    case Kw::List:
+        enter(Dest::List);
+        m_list = ListDef();
+        return true;
+    case Kw::ListLevel:
+        enter(Dest::ListLevel);
+        m_level = ListLevelDef();
+        return true;
+    case Kw::LevelText:
+        if (s.dest != Dest::ListLevel)
+            return false;
+        enter(Dest::LevelText);
+        m_level.text.clear();
+        return true;
+    case Kw::ListOverrideTable:
+        enter(Dest::ListOverrideTable);
+        return true;
+    case Kw::ListOverride:
+        enter(Dest::ListOverride);
+        m_overrideList = m_overrideNumber = 0;
+        return true;
     case Kw::Pn:
-        if (inText) {
-            enter(Dest::Pn);
-            m_pn = PnDef();
-        }
-        break;
+        if (!inText())
+            return false;
+        enter(Dest::Pn);
+        m_pn = PnDef();
+        return true;
     case Kw::PnTxtA:
     case Kw::PnTxtB:
-        if (s.dest == Dest::Pn)
-            s.dest = kw == Kw::PnTxtA ? Dest::PnTextAfter : Dest::PnTextBefore;
-        break;
+        if (s.dest != Dest::Pn)
+            return false;
+        s.dest = kw == Kw::PnTxtA ? Dest::PnTextAfter : Dest::PnTextBefore;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Pictures, fields, notes and the wrappers of text and pictures.
+bool Reader::textDestination(Kw kw)
+{
+    State &s = state();
+    switch (kw) {
     case Kw::Pict:
-        if (inText) {
-            enter(Dest::Picture);
-            m_picture = Picture();
-        }
-        break;
+        if (!inText())
+            return false;
+        enter(Dest::Picture);
+        m_picture = Picture();
+        return true;
     case Kw::Field:
-        if (inText) {
-            enter(Dest::Field);
-            m_fields.emplace_back();
-        }
-        break;
+        if (!inText())
+            return false;
+        enter(Dest::Field);
+        m_fields.emplace_back();
+        return true;
     case Kw::FldInst:
-        if (s.dest == Dest::Field)
-            enter(Dest::FieldInst);
-        break;
+        if (s.dest != Dest::Field)
+            return false;
+        enter(Dest::FieldInst);
+        return true;
     case Kw::FldRslt:
-        if (s.dest == Dest::Field) {
-            s.dest = Dest::Body;
-            if (!m_fields.empty() && m_fields.back().link >= 0) {
-                s.ch.link = m_fields.back().link;
-                s.charFormat = -1;
-            }
+        if (s.dest != Dest::Field)
+            return false;
+        s.dest = Dest::Body;
+        if (!m_fields.empty() && m_fields.back().link >= 0) {
+            s.ch.link = m_fields.back().link;
+            s.charFormat = -1;
         }
-        break;
+        return true;
     case Kw::Footnote:
-        if (inText) {
-            enter(Dest::Body);
-            s.flow = Flow::Notes;
-            ++m_noteCount;
-        }
-        break;
+        if (!inText())
+            return false;
+        enter(Dest::Body);
+        s.flow = Flow::Notes;
+        ++m_noteCount;
+        return true;
     case Kw::Object:
     case Kw::Result:
     case Kw::Shp:
@@ -169,9 +193,9 @@ void Reader::beginDestination(Kw kw)
         // Wrappers whose content is text or pictures.
         if (s.dest == Dest::Field)
             s.dest = Dest::Body;
-        break;
+        return true;
     default:
-        break;
+        return false;
     }
 }
 
