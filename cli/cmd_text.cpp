@@ -28,24 +28,22 @@ std::string codeText(const SoundRow &row)
     return cp1251::decode(std::string_view(row.Code, row.CodeLength));
 }
 
+const char kSynopsis[] = "text FILE [UKR]";
+
 int runText(const std::vector<std::string> &rawArgs)
 {
-    const auto args = cli::withoutLanguageWords(rawArgs);
-    if (args.size() != 1) {
-        std::fprintf(stderr, "Usage: tarnavel-cli text FILE [UKR]\n");
-        return cli::Usage;
-    }
-    std::vector<std::string> text;
+    cli::Arguments args;
     std::string error;
-    if (!cli::readDocumentLines(args[0], text, &error)) {
-        std::fprintf(stderr, "tarnavel-cli: %s\n", error.c_str());
-        return cli::Failure;
-    }
+    if (!args.parse(rawArgs, {}, &error))
+        return cli::usageError(kSynopsis, error);
+    if (args.operands().size() != 1)
+        return cli::usageError(kSynopsis, args.operands().empty() ? "no file given" : "one file only");
+    std::vector<std::string> text;
+    if (!cli::readDocumentLines(args.operands().front(), text, &error))
+        return cli::failure(error);
     cli::Phonostat ps;
-    if (const std::string problem = ps.problem(); !problem.empty()) {
-        std::fprintf(stderr, "tarnavel-cli: %s\n", problem.c_str());
-        return cli::Failure;
-    }
+    if (const std::string problem = ps.problem(); !problem.empty())
+        return cli::failure(problem);
 
     Lines context{&text};
     const LineList list{&context, &Lines::count, &Lines::line};
@@ -75,7 +73,7 @@ int runText(const std::vector<std::string> &rawArgs)
 
 } // namespace
 
-TARNAVEL_CLI_COMMAND("text", "text FILE [UKR]", "sound statistics of a document",
+TARNAVEL_CLI_COMMAND("text", kSynopsis, "sound statistics of a document",
                      "Reads a document: rich text (RTF, recognised by its content; each\n"
                      "paragraph and each table cell a line, as the editor shows it) or plain\n"
                      "text (UTF-8, or Windows-1251 when it is not valid UTF-8; each line a line).\n"
