@@ -1,16 +1,11 @@
 // tarnavel-cli word WORD and words FILE: the phonosemantic profile of words.
 #include "command.h"
-#include "document.h"
+#include "linetext.h"
 #include "markedwordio.h"
 
-#include "cp1251.h"
 #include "normfreqlink.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
 
 namespace {
 
@@ -76,31 +71,6 @@ int runWord(const std::vector<std::string> &rawArgs)
     return cli::Ok;
 }
 
-// The lines of a word list as UTF-8 (or read as Windows-1251 when the file is
-// not UTF-8, as documents are); "-" reads standard input.
-bool readWordList(const std::string &path, std::vector<std::string> &lines)
-{
-    std::string bytes;
-    if (path == "-") {
-        std::ostringstream all;
-        all << std::cin.rdbuf();
-        bytes = all.str();
-    } else {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            std::perror(("tarnavel-cli: " + path).c_str());
-            return false;
-        }
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) {
-            std::perror(("tarnavel-cli: " + path).c_str());
-            return false;
-        }
-    }
-    lines = cli::splitLines(cp1251::plainTextToUtf8(bytes));
-    return true;
-}
-
 std::string_view trimmed(std::string_view line)
 {
     const char *blanks = " \t\r\n\f\v";
@@ -147,9 +117,11 @@ int runWords(const std::vector<std::string> &rawArgs)
     if (operands.size() != 1)
         return cli::usageError(kWordsSynopsis, operands.empty() ? "no file given" : "one file only");
     const Format format = formatFrom(args);
-    std::vector<std::string> lines;
-    if (!readWordList(operands.front(), lines))
-        return cli::Failure;
+    // The list as UTF-8 lines (Windows-1251 decoded once), as documents are read.
+    auto file = linetext::FileBytes::open(operands.front(), &problem);
+    if (!file)
+        return cli::failure(problem);
+    const auto lines = linetext::plainTextUtf8(std::move(file));
     const sonprobe::NormFreqLink norms;
     if (!norms.ok())
         return cli::failure(norms.error());
@@ -158,11 +130,12 @@ int runWords(const std::vector<std::string> &rawArgs)
     if (format == Format::Json)
         out += '[';
     bool first = true;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view given = trimmed(lines[i]);
+    linetext::LineCursor cursor(*lines);
+    for (int32_t i = 0; i < lines->count(); ++i) {
+        const std::string_view given = trimmed(cursor.line(i));
         if (given.empty())
             continue;
-        profileListedWord(given, i + 1, format, first, out);
+        profileListedWord(given, size_t(i) + 1, format, first, out);
         first = false;
         if (out.size() > (1 << 16)) {
             std::fwrite(out.data(), 1, out.size(), stdout);
