@@ -1,82 +1,152 @@
-// tarnavel-cli text FILE: the sound statistics of a document.
+// tarnavel-cli text FILE...: the sound statistics of documents.
 #include "command.h"
 #include "document.h"
+#include "filebatch.h"
 #include "phonostatlib.h"
 
 #include "cp1251.h"
 #include "roundtext.h"
 
 #include <cstdio>
+#include <thread>
 
 namespace {
 
-struct Lines
-{
-    const std::vector<std::string> *lines;
+const char kSynopsis[] = "text FILE... [OPTIONS] [UKR]";
 
-    static int32_t count(void *self) { return int32_t(static_cast<Lines *>(self)->lines->size()); }
-    static const char *line(void *self, int32_t index, int32_t *length)
-    {
-        const std::string &l = (*static_cast<Lines *>(self)->lines)[size_t(index)];
-        *length = int32_t(l.size());
-        return l.data();
-    }
+// What the exports say of one text.
+struct Statistics
+{
+    uint32_t sounds = 0;
+    int32_t vowels = 0;
+    SoundRow counts[PHONOSTAT_ROWS] = {};
+    SoundRow freq[PHONOSTAT_ROWS] = {};
 };
+
+// The four passes over the text, two of them on a second thread when the
+// file may use one. Each pass reads through a cursor of its own.
+Statistics compute(const cli::Phonostat &ps, const linetext::LineText &text, int threads)
+{
+    Statistics s;
+    const auto countsAndSounds = [&] {
+        linetext::LineCursor sounds(text), counts(text);
+        s.sounds = ps.soundCount(sounds.list());
+        ps.countSounds(counts.list(), s.counts);
+    };
+    const auto vowelsAndFreq = [&] {
+        linetext::LineCursor vowels(text), freq(text);
+        s.vowels = ps.vowelCount(vowels.list());
+        ps.realFreq(freq.list(), s.freq);
+    };
+    if (threads > 1) {
+        std::thread second(vowelsAndFreq);
+        countsAndSounds();
+        second.join();
+    } else {
+        countsAndSounds();
+        vowelsAndFreq();
+    }
+    return s;
+}
 
 std::string codeText(const SoundRow &row)
 {
     return cp1251::decode(std::string_view(row.Code, row.CodeLength));
 }
 
+// The full statistics, one item a line.
+std::string statisticsText(const cli::Phonostat &ps, const Statistics &s)
+{
+    std::string out = "sounds\t" + std::to_string(s.sounds) + "\nvowels\t" +
+                      std::to_string(s.vowels) + "\n";
+    SoundRow z[PHONOSTAT_ROWS] = {};
+    ps.norms(s.freq, s.sounds, z);
+    char count[32];
+    for (int i = 0; i < PHONOSTAT_ROWS && s.counts[i].CodeLength > 0; ++i) {
+        std::snprintf(count, sizeof count, "%.0f", s.counts[i].Value);
+        out += codeText(s.counts[i]) + "\t" + count + "\t" + roundtext::format(s.freq[i].Value, 5) +
+               "\t" + roundtext::format(z[i].Value, 4) + "\n";
+    }
+    SoundRow mean[PHONOSTAT_ROWS] = {};
+    const int32_t nMean = ps.mean(s.freq, s.sounds, mean);
+    for (int32_t i = 0; i < nMean; ++i)
+        out += "mean\t" + codeText(mean[i]) + "\t" + roundtext::format(mean[i].Value, 5) + "\n";
+    const int32_t nMeanZ = ps.meanZ(s.freq, s.sounds, mean);
+    for (int32_t i = 0; i < nMeanZ; ++i)
+        out += "meanz\t" + codeText(mean[i]) + "\t" + roundtext::format(mean[i].Value, 5) + "\n";
+    return out;
+}
+
+// A file name as one cell of a tab-separated row.
+std::string cell(std::string name)
+{
+    for (char &c : name)
+        if (c == '\t' || c == '\n' || c == '\r')
+            c = ' ';
+    return name;
+}
+
+// The summary's header: file, sounds, vowels and the code of every sound.
+std::string summaryHeader(const cli::Phonostat &ps)
+{
+    const LineList empty{nullptr, [](void *) { return int32_t(0); }, nullptr};
+    SoundRow codes[PHONOSTAT_ROWS] = {};
+    ps.countSounds(&empty, codes);
+    std::string out = "file\tsounds\tvowels";
+    for (int i = 0; i < PHONOSTAT_ROWS && codes[i].CodeLength > 0; ++i)
+        out += "\t" + codeText(codes[i]);
+    return out + "\n";
+}
+
+// One row of the summary: the file, its sounds, vowels and every z value.
+std::string summaryRow(const cli::Phonostat &ps, const std::string &path, const Statistics &s)
+{
+    SoundRow z[PHONOSTAT_ROWS] = {};
+    ps.norms(s.freq, s.sounds, z);
+    std::string out = cell(path) + "\t" + std::to_string(s.sounds) + "\t" + std::to_string(s.vowels);
+    for (int i = 0; i < PHONOSTAT_ROWS && s.counts[i].CodeLength > 0; ++i)
+        out += "\t" + roundtext::format(z[i].Value, 4);
+    return out + "\n";
+}
+
 int runText(const std::vector<std::string> &rawArgs)
 {
-    const auto args = cli::withoutLanguageWords(rawArgs);
-    if (args.size() != 1) {
-        std::fprintf(stderr, "Usage: tarnavel-cli text FILE [UKR]\n");
-        return cli::Usage;
-    }
-    std::vector<std::string> text;
-    std::string error;
-    if (!cli::readDocumentLines(args[0], text, &error)) {
-        std::fprintf(stderr, "tarnavel-cli: %s\n", error.c_str());
-        return cli::Failure;
-    }
+    cli::Arguments args;
+    std::string problem;
+    int jobs = 1;
+    if (!args.parse(rawArgs, {{"--summary"}, cli::kJobsOption}, &problem) ||
+        !cli::jobsFrom(args, &jobs, &problem))
+        return cli::usageError(kSynopsis, problem);
+    const std::vector<std::string> &files = args.operands();
+    if (files.empty())
+        return cli::usageError(kSynopsis, "no file given");
     cli::Phonostat ps;
-    if (const std::string problem = ps.problem(); !problem.empty()) {
-        std::fprintf(stderr, "tarnavel-cli: %s\n", problem.c_str());
-        return cli::Failure;
-    }
+    if (const std::string why = ps.problem(); !why.empty())
+        return cli::failure(why);
 
-    Lines context{&text};
-    const LineList list{&context, &Lines::count, &Lines::line};
-    const uint32_t sounds = ps.soundCount(&list);
-    std::printf("sounds\t%u\nvowels\t%d\n", sounds, ps.vowelCount(&list));
-
-    SoundRow counts[PHONOSTAT_ROWS] = {}, freq[PHONOSTAT_ROWS] = {}, z[PHONOSTAT_ROWS] = {};
-    ps.countSounds(&list, counts);
-    ps.realFreq(&list, freq);
-    ps.norms(freq, sounds, z);
-    for (int i = 0; i < PHONOSTAT_ROWS && counts[i].CodeLength > 0; ++i)
-        std::printf("%s\t%.0f\t%s\t%s\n", codeText(counts[i]).c_str(), counts[i].Value,
-                    roundtext::format(freq[i].Value, 5).c_str(),
-                    roundtext::format(z[i].Value, 4).c_str());
-
-    SoundRow mean[PHONOSTAT_ROWS] = {};
-    const int32_t nMean = ps.mean(freq, sounds, mean);
-    for (int32_t i = 0; i < nMean; ++i)
-        std::printf("mean\t%s\t%s\n", codeText(mean[i]).c_str(),
-                    roundtext::format(mean[i].Value, 5).c_str());
-    const int32_t nMeanZ = ps.meanZ(freq, sounds, mean);
-    for (int32_t i = 0; i < nMeanZ; ++i)
-        std::printf("meanz\t%s\t%s\n", codeText(mean[i]).c_str(),
-                    roundtext::format(mean[i].Value, 5).c_str());
-    return cli::Ok;
+    const bool summary = args.has("--summary");
+    const bool named = files.size() > 1;
+    if (summary)
+        std::fputs(summaryHeader(ps).c_str(), stdout);
+    return cli::runOverFiles(files, jobs, [&](const std::string &path, int threads) {
+        cli::FileResult result;
+        const auto text = cli::readDocument(path, &result.error, threads);
+        if (!text)
+            return result;
+        const Statistics s = compute(ps, *text, threads);
+        result.ok = true;
+        if (summary)
+            result.out = summaryRow(ps, path, s);
+        else
+            result.out = (named ? "file\t" + cell(path) + "\n" : "") + statisticsText(ps, s);
+        return result;
+    });
 }
 
 } // namespace
 
-TARNAVEL_CLI_COMMAND("text", "text FILE [UKR]", "sound statistics of a document",
-                     "Reads a document: rich text (RTF, recognised by its content; each\n"
+TARNAVEL_CLI_COMMAND("text", kSynopsis, "sound statistics of documents",
+                     "Reads documents: rich text (RTF, recognised by its content; each\n"
                      "paragraph and each table cell a line, as the editor shows it) or plain\n"
                      "text (UTF-8, or Windows-1251 when it is not valid UTF-8; each line a line).\n"
                      "\"-\" reads standard input. Prints, one item a line, tab-separated:\n"
@@ -86,5 +156,14 @@ TARNAVEL_CLI_COMMAND("text", "text FILE [UKR]", "sound statistics of a document"
                      "                      relative frequency, z value against its norm\n"
                      "  mean  CODE Z        sounds that occur with |z| > 1\n"
                      "  meanz CODE Z        every sound with |z| > 1, absent ones included\n"
+                     "With several files, each file's lines follow a line \"file<TAB>FILE\".\n"
+                     "A file that cannot be read is reported on standard error and the others\n"
+                     "go on; the exit status is then 1.\n"
+                     "Options:\n"
+                     "  --summary   one tab-separated row per file under one header row:\n"
+                     "              file, sounds, vowels, then the z value of every sound\n"
+                     "              in table order\n"
+                     "  --jobs N    read and compute N files at once (default: the number of\n"
+                     "              cores); the output keeps the order of the files\n"
                      "With UKR the Ukrainian inventory is used.",
                      &runText);

@@ -1,16 +1,11 @@
 // tarnavel-cli word WORD and words FILE: the phonosemantic profile of words.
 #include "command.h"
-#include "document.h"
-#include "phonostatlib.h"
-#include "wordprofile.h"
+#include "linetext.h"
+#include "markedwordio.h"
 
-#include "cp1251.h"
+#include "normfreqlink.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
 
 namespace {
 
@@ -22,106 +17,39 @@ enum class Format
     Json
 };
 
-struct Options
-{
-    std::vector<std::string> operands;
-    Format format = Format::Text;
-    int stress = -1; // -1: not given
-};
+const cli::OptionSpec kFormatOption{"--format", "text|json"};
 
-bool parseNumber(const std::string &text, int *value)
+Format formatFrom(const cli::Arguments &args)
 {
-    if (text.empty() || text.size() > 9 ||
-        text.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    *value = std::stoi(text);
-    return true;
-}
-
-// Options may come anywhere, as "--name value" or "--name=value"; after "--"
-// everything is an operand.
-bool parseOptions(const std::vector<std::string> &args, bool allowStress, Options *options,
-                  std::string *problem)
-{
-    bool optionsEnded = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string &arg = args[i];
-        if (arg == "--" && !optionsEnded) {
-            optionsEnded = true;
-            continue;
-        }
-        if (optionsEnded || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
-            options->operands.push_back(arg);
-            continue;
-        }
-        const size_t equals = arg.find('=');
-        const std::string name = arg.substr(0, equals);
-        std::string value;
-        if (equals != std::string::npos) {
-            value = arg.substr(equals + 1);
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            *problem = name + " needs a value";
-            return false;
-        }
-        if (name == "--format" && (value == "text" || value == "json")) {
-            options->format = value == "json" ? Format::Json : Format::Text;
-        } else if (name == "--format") {
-            *problem = "--format is text or json, not \"" + value + "\"";
-            return false;
-        } else if (name == "--stress" && allowStress) {
-            if (!parseNumber(value, &options->stress)) {
-                *problem = "--stress needs a position counted from 1, not \"" + value + "\"";
-                return false;
-            }
-        } else {
-            *problem = "unknown option " + name;
-            return false;
-        }
-    }
-    return true;
-}
-
-// Points the word profile at the norms of phonostat.so, loaded as the plug-in
-// loads it. Empty when it worked, else why not.
-std::string linkNorms(const cli::Phonostat &phonostat)
-{
-    std::string problem = phonostat.problem();
-    if (problem.empty())
-        sonprobe::GetNormFreqProc = phonostat.normFreq;
-    return problem;
-}
-
-int usage(const char *synopsis, const std::string &problem)
-{
-    std::fprintf(stderr, "tarnavel-cli: %s\nUsage: tarnavel-cli %s\n", problem.c_str(), synopsis);
-    return cli::Usage;
+    return args.value(kFormatOption.name) == "json" ? Format::Json : Format::Text;
 }
 
 const char kWordSynopsis[] = "word WORD [OPTIONS] [UKR]";
 
 int runWord(const std::vector<std::string> &rawArgs)
 {
-    Options options;
+    cli::Arguments args;
     std::string problem;
-    if (!parseOptions(cli::withoutLanguageWords(rawArgs), true, &options, &problem))
-        return usage(kWordSynopsis, problem);
-    if (options.operands.size() != 1)
-        return usage(kWordSynopsis, options.operands.empty() ? "no word given" : "one word only");
-    const std::string &given = options.operands.front();
+    int givenStress = -1;
+    if (!args.parse(rawArgs, {kFormatOption, {"--stress", "N"}}, &problem) ||
+        !args.number("--stress", 0, 999999999, "a position counted from 1", &givenStress,
+                     &problem))
+        return cli::usageError(kWordSynopsis, problem);
+    const auto &operands = args.operands();
+    if (operands.size() != 1)
+        return cli::usageError(kWordSynopsis, operands.empty() ? "no word given" : "one word only");
+    const Format format = formatFrom(args);
+    const std::string &given = operands.front();
     const cli::MarkedWord marked = cli::readMarkedWord(given);
     if (!marked.problem.empty())
-        return usage(kWordSynopsis, marked.problem);
+        return cli::usageError(kWordSynopsis, marked.problem);
 
-    cli::Phonostat phonostat;
-    if (const std::string why = linkNorms(phonostat); !why.empty()) {
-        std::fprintf(stderr, "tarnavel-cli: %s\n", why.c_str());
-        return cli::Failure;
-    }
+    const sonprobe::NormFreqLink norms;
+    if (!norms.ok())
+        return cli::failure(norms.error());
     std::string out;
     if (!sonprobe::TFonoSemWord().CheckWord(marked.word)) {
-        if (options.format == Format::Json) {
+        if (format == Format::Json) {
             cli::appendRefusedJson(out, given);
             std::printf("%s\n", out.c_str());
         }
@@ -129,11 +57,11 @@ int runWord(const std::vector<std::string> &rawArgs)
         return cli::Refused;
     }
     int stress = 0;
-    if (!cli::chooseStress(marked.word, marked.markedStress, options.stress, &stress, &problem))
-        return usage(kWordSynopsis, problem);
+    if (!cli::chooseStress(marked.word, marked.markedStress, givenStress, &stress, &problem))
+        return cli::usageError(kWordSynopsis, problem);
 
     const sonprobe::TFonoSemWord profile = cli::computeProfile(marked.word, stress);
-    if (options.format == Format::Json) {
+    if (format == Format::Json) {
         cli::appendProfileJson(out, given, profile);
         out += '\n';
     } else {
@@ -141,31 +69,6 @@ int runWord(const std::vector<std::string> &rawArgs)
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
     return cli::Ok;
-}
-
-// The lines of a word list as UTF-8 (or read as Windows-1251 when the file is
-// not UTF-8, as documents are); "-" reads standard input.
-bool readWordList(const std::string &path, std::vector<std::string> &lines)
-{
-    std::string bytes;
-    if (path == "-") {
-        std::ostringstream all;
-        all << std::cin.rdbuf();
-        bytes = all.str();
-    } else {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            std::perror(("tarnavel-cli: " + path).c_str());
-            return false;
-        }
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) {
-            std::perror(("tarnavel-cli: " + path).c_str());
-            return false;
-        }
-    }
-    lines = cli::splitLines(cp1251::plainTextToUtf8(bytes));
-    return true;
 }
 
 std::string_view trimmed(std::string_view line)
@@ -206,37 +109,40 @@ const char kWordsSynopsis[] = "words FILE [OPTIONS] [UKR]";
 
 int runWords(const std::vector<std::string> &rawArgs)
 {
-    Options options;
+    cli::Arguments args;
     std::string problem;
-    if (!parseOptions(cli::withoutLanguageWords(rawArgs), false, &options, &problem))
-        return usage(kWordsSynopsis, problem);
-    if (options.operands.size() != 1)
-        return usage(kWordsSynopsis, options.operands.empty() ? "no file given" : "one file only");
-    std::vector<std::string> lines;
-    if (!readWordList(options.operands.front(), lines))
-        return cli::Failure;
-    cli::Phonostat phonostat;
-    if (const std::string why = linkNorms(phonostat); !why.empty()) {
-        std::fprintf(stderr, "tarnavel-cli: %s\n", why.c_str());
-        return cli::Failure;
-    }
+    if (!args.parse(rawArgs, {kFormatOption}, &problem))
+        return cli::usageError(kWordsSynopsis, problem);
+    const auto &operands = args.operands();
+    if (operands.size() != 1)
+        return cli::usageError(kWordsSynopsis, operands.empty() ? "no file given" : "one file only");
+    const Format format = formatFrom(args);
+    // The list as UTF-8 lines (Windows-1251 decoded once), as documents are read.
+    auto file = linetext::FileBytes::open(operands.front(), &problem);
+    if (!file)
+        return cli::failure(problem);
+    const auto lines = linetext::plainTextUtf8(std::move(file));
+    const sonprobe::NormFreqLink norms;
+    if (!norms.ok())
+        return cli::failure(norms.error());
 
     std::string out;
-    if (options.format == Format::Json)
+    if (format == Format::Json)
         out += '[';
     bool first = true;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view given = trimmed(lines[i]);
+    linetext::LineCursor cursor(*lines);
+    for (int32_t i = 0; i < lines->count(); ++i) {
+        const std::string_view given = trimmed(cursor.line(i));
         if (given.empty())
             continue;
-        profileListedWord(given, i + 1, options.format, first, out);
+        profileListedWord(given, size_t(i) + 1, format, first, out);
         first = false;
         if (out.size() > (1 << 16)) {
             std::fwrite(out.data(), 1, out.size(), stdout);
             out.clear();
         }
     }
-    if (options.format == Format::Json)
+    if (format == Format::Json)
         out += first ? "]\n" : "\n]\n";
     std::fwrite(out.data(), 1, out.size(), stdout);
     return std::fflush(stdout) == 0 ? cli::Ok : cli::Failure;

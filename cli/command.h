@@ -1,6 +1,10 @@
 // The sub-commands of tarnavel-cli. Each lives in its own cmd_*.cpp and
-// registers itself with a static TARNAVEL_CLI_COMMAND.
+// registers itself with a static TARNAVEL_CLI_COMMAND; options.h reads its
+// arguments and writes its usage and error messages, filebatch.h runs it over
+// many files.
 #pragma once
+
+#include "options.h"
 
 #include <string>
 #include <vector>
@@ -31,10 +35,6 @@ struct Registrar
 };
 
 const std::vector<Command> &commands();
-
-// Removes the language words "RU" and "UKR" (any case) from args; they are for
-// the libraries, which read them from the process's command line themselves.
-std::vector<std::string> withoutLanguageWords(const std::vector<std::string> &args);
 
 } // namespace cli
 

@@ -8,70 +8,25 @@
 #include <QTextFrame>
 #include <QTextTable>
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
+#include <mutex>
 
 namespace cli {
 
-std::vector<std::string> splitLines(const std::string &text)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\n' && text[i] != '\r')
-            continue;
-        lines.push_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines.push_back(text.substr(start));
-    return lines;
-}
-
 namespace {
 
-bool readBytes(const std::string &path, std::string &bytes, std::string *error)
-{
-    if (path == "-") {
-        std::ostringstream all;
-        all << std::cin.rdbuf();
-        bytes = all.str();
-        return true;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error)
-            *error = "cannot open " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        if (error)
-            *error = "cannot read " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
-}
-
 // A paragraph as lines: its line breaks split it, pictures are no text.
-void addParagraph(const QTextBlock &block, std::vector<std::string> &lines)
+void addParagraph(const QTextBlock &block, linetext::LineText::Builder &lines)
 {
     QString text = block.text();
     text.remove(QChar::ObjectReplacementCharacter);
     for (const QString &line : text.split(QChar::LineSeparator))
-        lines.push_back(cp1251::encode(line.toStdString()));
+        lines.add(cp1251::encode(line.toStdString()));
 }
 
 // The paragraphs of a frame in reading order: a table row by row, each of its
 // cells' paragraphs on lines of their own.
 void addFrame(QTextFrame::iterator it, const QTextFrame::iterator &end,
-              std::vector<std::string> &lines)
+              linetext::LineText::Builder &lines)
 {
     for (; it != end; ++it) {
         QTextFrame *frame = it.currentFrame();
@@ -95,34 +50,37 @@ void addFrame(QTextFrame::iterator it, const QTextFrame::iterator &end,
 }
 
 // Rich text: read by the same reader as the editor's, so the lines are what
-// the editor shows.
-bool readRtfLines(const std::string &bytes, std::vector<std::string> &lines, std::string *error)
+// the editor shows. One document at a time: the reader builds a
+// QTextDocument, which is not made for many threads without an application.
+std::unique_ptr<linetext::LineText> readRtf(std::string_view bytes, std::string *error)
 {
+    static std::mutex oneAtATime;
+    std::lock_guard<std::mutex> lock(oneAtATime);
     QTextDocument document;
     QString problem;
     if (!rtf::read(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())), &document,
                    &problem)) {
         if (error)
             *error = problem.toStdString();
-        return false;
+        return nullptr;
     }
-    lines.clear();
+    linetext::LineText::Builder lines;
     addFrame(document.rootFrame()->begin(), document.rootFrame()->end(), lines);
-    return true;
+    return lines.finish();
 }
 
 } // namespace
 
-bool readDocumentLines(const std::string &path, std::vector<std::string> &lines, std::string *error)
+std::unique_ptr<linetext::LineText> readDocument(const std::string &path, std::string *error,
+                                                  int threads)
 {
-    std::string bytes;
-    if (!readBytes(path, bytes, error))
-        return false;
+    std::unique_ptr<linetext::FileBytes> file = linetext::FileBytes::open(path, error);
+    if (!file)
+        return nullptr;
+    const std::string_view bytes = file->bytes();
     if (rtf::isRtf(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()))))
-        return readRtfLines(bytes, lines, error);
-    const std::string utf8 = cp1251::plainTextToUtf8(bytes);
-    lines = splitLines(cp1251::encode(utf8));
-    return true;
+        return readRtf(bytes, error);
+    return linetext::plainText1251(std::move(file), threads);
 }
 
 } // namespace cli

@@ -28,20 +28,6 @@ const std::vector<Command> &commands()
     return registry();
 }
 
-std::vector<std::string> withoutLanguageWords(const std::vector<std::string> &args)
-{
-    std::vector<std::string> out;
-    for (const auto &a : args) {
-        std::string up = a;
-        for (char &c : up)
-            if (c >= 'a' && c <= 'z')
-                c = char(c - 32);
-        if (up != "RU" && up != "UKR")
-            out.push_back(a);
-    }
-    return out;
-}
-
 } // namespace cli
 
 namespace {
@@ -79,7 +65,7 @@ int main(int argc, char **argv)
     if (name == "--help" || name == "-h" || name == "help") {
         if (args.size() > 1) {
             if (const cli::Command *c = find(args[1])) {
-                std::printf("Usage: tarnavel-cli %s\n\n%s\n", c->synopsis, c->help);
+                cli::printHelp(c->synopsis, c->help);
                 return cli::Ok;
             }
             std::fprintf(stderr, "tarnavel-cli: unknown command \"%s\"\n", args[1].c_str());
@@ -97,7 +83,7 @@ int main(int argc, char **argv)
     args.erase(args.begin());
     for (const auto &a : args)
         if (a == "--help" || a == "-h") {
-            std::printf("Usage: tarnavel-cli %s\n\n%s\n", command->synopsis, command->help);
+            cli::printHelp(command->synopsis, command->help);
             return cli::Ok;
         }
     return command->run(args);

@@ -1,4 +1,4 @@
-#include "wordprofile.h"
+#include "markedwordio.h"
 
 #include "cp1251.h"
 

@@ -1,5 +1,5 @@
-// The word commands' side of the word profile: reading a word with its stress
-// mark, choosing the stress, and writing a profile as text or JSON.
+// Reading marked words and printing their profiles, for the word commands:
+// a word with its stress mark, the stress chosen, a profile as text or JSON.
 #pragma once
 
 #include "fonosemword.h"

@@ -1,0 +1,519 @@
+#include "linetext.h"
+
+#include "cp1251.h"
+
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <new>
+#include <thread>
+
+namespace linetext {
+
+// ---- FileBytes ------------------------------------------------------------
+
+namespace {
+
+bool readAll(int fd, std::string &bytes)
+{
+    size_t used = bytes.size();
+    for (;;) {
+        if (bytes.size() - used < 65536)
+            bytes.resize(std::max<size_t>(bytes.size() * 2, used + 65536));
+        const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        used += size_t(n);
+    }
+    bytes.resize(used);
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<FileBytes> FileBytes::open(const std::string &path, std::string *error)
+{
+    std::unique_ptr<FileBytes> file(new FileBytes);
+    if (path == "-") {
+        if (!readAll(0, file->m_owned)) {
+            if (error)
+                *error = std::string("cannot read standard input: ") + std::strerror(errno);
+            return nullptr;
+        }
+        file->m_bytes = file->m_owned;
+        return file;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (error)
+            *error = "cannot open " + path + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    struct stat info = {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        void *map = ::mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE,
+                           fd, 0);
+        if (map != MAP_FAILED) {
+            ::close(fd);
+            ::madvise(map, size_t(info.st_size), MADV_SEQUENTIAL);
+            file->m_map = map;
+            file->m_mapSize = size_t(info.st_size);
+            file->m_bytes = std::string_view(static_cast<const char *>(map), file->m_mapSize);
+            return file;
+        }
+    }
+    // Pipes, devices and files that cannot be mapped are read.
+    const bool ok = readAll(fd, file->m_owned);
+    const int readError = errno;
+    ::close(fd);
+    if (!ok) {
+        if (error)
+            *error = "cannot read " + path + ": " + std::strerror(readError);
+        return nullptr;
+    }
+    file->m_bytes = file->m_owned;
+    return file;
+}
+
+FileBytes::~FileBytes()
+{
+    if (m_map)
+        ::munmap(m_map, m_mapSize);
+}
+
+Buffer::Buffer(size_t capacity)
+{
+    constexpr size_t kLargePage = size_t(2) << 20;
+    m_size = std::max<size_t>((capacity + kLargePage - 1) / kLargePage * kLargePage, kLargePage);
+    void *map = ::mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (map == MAP_FAILED)
+        throw std::bad_alloc();
+    ::madvise(map, m_size, MADV_HUGEPAGE);
+    m_data = static_cast<char *>(map);
+}
+
+Buffer::~Buffer()
+{
+    ::munmap(m_data, m_size);
+}
+
+// ---- LineText -------------------------------------------------------------
+
+namespace {
+
+constexpr int32_t kCheckpointEvery = 1024;
+
+} // namespace
+
+std::unique_ptr<LineText> LineText::view(std::string_view bytes)
+{
+    std::unique_ptr<LineText> text(new LineText);
+    text->m_bytes = bytes;
+    text->index();
+    return text;
+}
+
+std::unique_ptr<LineText> LineText::own(std::string bytes)
+{
+    std::unique_ptr<LineText> text(new LineText);
+    text->m_owned = std::move(bytes);
+    text->m_bytes = text->m_owned;
+    text->index();
+    return text;
+}
+
+std::unique_ptr<LineText> LineText::own(std::unique_ptr<FileBytes> file, size_t skip)
+{
+    std::unique_ptr<LineText> text(new LineText);
+    text->m_bytes = file->bytes().substr(std::min(skip, file->bytes().size()));
+    text->m_file = std::move(file);
+    text->index();
+    return text;
+}
+
+std::unique_ptr<LineText> LineText::own(std::unique_ptr<Buffer> buffer, size_t length)
+{
+    std::unique_ptr<LineText> text(new LineText);
+    text->m_bytes = std::string_view(buffer->data(), length);
+    text->m_buffer = std::move(buffer);
+    text->index();
+    return text;
+}
+
+namespace {
+
+constexpr uint8_t kLongLine = 255;
+
+// The number of "\r" bytes, eight at a time.
+size_t countCarriageReturns(std::string_view bytes)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    size_t count = 0, pos = 0;
+    for (; pos + 8 <= bytes.size(); pos += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes.data() + pos, sizeof word);
+        const uint64_t x = word ^ (kOnes * '\r'); // bytes that were "\r" are 0
+        const uint64_t nonZero = ((x & kLow7) + kLow7) | x;
+        // One bit per "\r" byte, at the bottom of the byte, summed by a multiply.
+        count += size_t((((~nonZero & ~kLow7) >> 7) * kOnes) >> 56);
+    }
+    for (; pos < bytes.size(); ++pos)
+        count += bytes[pos] == '\r';
+    return count;
+}
+
+} // namespace
+
+void LineText::index()
+{
+    // Lines are found at "\n" with one search each; "\r" alone breaks lines
+    // only in old Macintosh files, which take the slower byte-wise search.
+    const size_t carriageReturns = countCarriageReturns(m_bytes);
+    const size_t n = m_bytes.size();
+    m_breaks = Breaks::Lf;
+    for (;;) {
+        m_starts.clear();
+        m_spans.clear();
+        size_t crlf = 0;
+        int64_t lines = 0;
+        for (size_t pos = 0; pos < n && lines < INT32_MAX; ++lines) {
+            if (lines % kCheckpointEvery == 0)
+                m_starts.push_back(pos);
+            size_t next = 0;
+            const size_t end = findBreak(pos, &next);
+            crlf += next == end + 2;
+            m_spans.push_back(uint8_t(std::min<size_t>(next - pos, kLongLine)));
+            pos = next;
+        }
+        m_count = int32_t(lines);
+        if (m_breaks == Breaks::Any || crlf == carriageReturns)
+            break;
+        m_breaks = Breaks::Any;
+    }
+}
+
+size_t LineText::findBreak(size_t start, size_t *next) const
+{
+    const char *p = m_bytes.data();
+    const size_t n = m_bytes.size();
+    if (m_breaks == Breaks::Lf) {
+        const void *lf = std::memchr(p + start, '\n', n - start);
+        if (!lf) {
+            *next = n;
+            return n;
+        }
+        size_t end = size_t(static_cast<const char *>(lf) - p);
+        *next = end + 1;
+        if (end > start && p[end - 1] == '\r')
+            --end;
+        return end;
+    }
+    for (size_t i = start; i < n; ++i) {
+        if (p[i] == '\n' || p[i] == '\r') {
+            *next = p[i] == '\r' && i + 1 < n && p[i + 1] == '\n' ? i + 2 : i + 1;
+            return i;
+        }
+    }
+    *next = n;
+    return n;
+}
+
+size_t LineText::nextStart(int32_t index, size_t start) const
+{
+    const uint8_t span = m_spans[size_t(index)];
+    if (span != kLongLine)
+        return start + span;
+    size_t next = 0;
+    findBreak(start, &next);
+    return next;
+}
+
+size_t LineText::lineEnd(size_t start, size_t next) const
+{
+    // A break is "\n", "\r\n" or "\r"; only the last line may lack one.
+    const char *p = m_bytes.data();
+    if (next == start)
+        return next;
+    if (p[next - 1] == '\n')
+        return next - 1 > start && p[next - 2] == '\r' ? next - 2 : next - 1;
+    return p[next - 1] == '\r' ? next - 1 : next;
+}
+
+size_t LineText::lineStart(int32_t index) const
+{
+    if (m_breaks == Breaks::Explicit)
+        return m_starts[size_t(index)];
+    const int32_t checkpoint = index / kCheckpointEvery * kCheckpointEvery;
+    size_t pos = m_starts[size_t(index / kCheckpointEvery)];
+    for (int32_t i = checkpoint; i < index; ++i)
+        pos = nextStart(i, pos);
+    return pos;
+}
+
+std::string_view LineText::line(int32_t index) const
+{
+    if (index < 0 || index >= m_count)
+        return {};
+    const size_t start = lineStart(index);
+    if (m_breaks == Breaks::Explicit)
+        return m_bytes.substr(start, m_starts[size_t(index) + 1] - 1 - start);
+    return m_bytes.substr(start, lineEnd(start, nextStart(index, start)) - start);
+}
+
+void LineText::Builder::add(std::string_view line)
+{
+    m_starts.push_back(m_bytes.size());
+    m_bytes += line;
+    m_bytes += '\n';
+}
+
+std::unique_ptr<LineText> LineText::Builder::finish()
+{
+    std::unique_ptr<LineText> text(new LineText);
+    m_starts.push_back(m_bytes.size());
+    text->m_count = int32_t(m_starts.size() - 1);
+    text->m_starts = std::move(m_starts);
+    text->m_owned = std::move(m_bytes);
+    text->m_bytes = text->m_owned;
+    text->m_breaks = Breaks::Explicit;
+    m_starts.clear();
+    m_bytes.clear();
+    return text;
+}
+
+// ---- LineCursor -----------------------------------------------------------
+
+LineCursor::LineCursor(const LineText &text)
+    : m_text(text), m_list{this, &LineCursor::countOf, &LineCursor::lineOf}
+{
+}
+
+int32_t LineCursor::countOf(void *self)
+{
+    return static_cast<LineCursor *>(self)->m_text.m_count;
+}
+
+std::string_view LineCursor::line(int32_t index)
+{
+    int32_t length = 0;
+    const char *start = lineOf(this, index, &length);
+    return std::string_view(start, size_t(length));
+}
+
+const char *LineCursor::lineOf(void *self, int32_t index, int32_t *length)
+{
+    auto *cursor = static_cast<LineCursor *>(self);
+    const LineText &text = cursor->m_text;
+    if (index < 0 || index >= text.m_count) {
+        *length = 0;
+        return "";
+    }
+    if (text.m_breaks == LineText::Breaks::Explicit) {
+        const size_t start = text.m_starts[size_t(index)];
+        *length = int32_t(text.m_starts[size_t(index) + 1] - 1 - start);
+        return text.m_bytes.data() + start;
+    }
+    const size_t start = index == cursor->m_next ? cursor->m_position : text.lineStart(index);
+    const size_t next = text.nextStart(index, start);
+    const size_t end = text.lineEnd(start, next);
+    cursor->m_position = next;
+    cursor->m_next = index + 1;
+    *length = int32_t(std::min<size_t>(end - start, INT32_MAX));
+    return text.m_bytes.data() + start;
+}
+
+// ---- Conversion -----------------------------------------------------------
+
+namespace {
+
+// The byte of every character up to U+07FF (what two UTF-8 bytes can hold)
+// and of U+2000..U+21FF (punctuation, €, №, ™); other characters ask the
+// codec. -1 where the code page lacks the character.
+struct ByteTables
+{
+    std::array<int16_t, 0x800> low;
+    std::array<char, 0x800> twoByte; // low, '?' where the code page lacks it
+    std::array<int16_t, 0x200> punctuation;
+
+    ByteTables()
+    {
+        for (char32_t c = 0; c < low.size(); ++c) {
+            low[c] = int16_t(cp1251::fromUnicode(c));
+            twoByte[c] = char(low[c] < 0 ? '?' : low[c]);
+        }
+        for (char32_t c = 0; c < punctuation.size(); ++c)
+            punctuation[c] = int16_t(cp1251::fromUnicode(0x2000 + c));
+    }
+
+    char byteOf(char32_t c) const
+    {
+        int b = c < 0x800                     ? low[c]
+                : c >= 0x2000 && c < 0x2200 ? punctuation[c - 0x2000]
+                                              : cp1251::fromUnicode(c);
+        return char(b < 0 ? '?' : b);
+    }
+};
+
+const ByteTables &byteTables()
+{
+    static const ByteTables tables;
+    return tables;
+}
+
+bool isAscii8(const char *p)
+{
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return (word & 0x8080808080808080ull) == 0;
+}
+
+} // namespace
+
+namespace {
+
+bool convertPart(const char *in, size_t length, char *out, bool lossy, size_t *converted)
+{
+    const ByteTables &tables = byteTables();
+    const std::string_view all(in, length);
+    const auto *bytes = reinterpret_cast<const unsigned char *>(in);
+    size_t pos = 0, written = 0;
+    while (pos < length) {
+        // ASCII and two-byte characters (Cyrillic among them) without a
+        // branch that depends on which of them comes next.
+        while (pos + 1 < length) {
+            const unsigned b0 = bytes[pos], b1 = bytes[pos + 1];
+            const unsigned ascii = (b0 >> 7) ^ 1u;
+            const unsigned two = unsigned(b0 - 0xC2 < 0x1E) & unsigned((b1 & 0xC0) == 0x80);
+            if ((ascii | two) == 0)
+                break;
+            const unsigned twoByte = static_cast<unsigned char>(
+                tables.twoByte[(b0 & 0x1F) << 6 | (b1 & 0x3F)]);
+            out[written++] = char((b0 & (0u - ascii)) | (twoByte & (ascii - 1u)));
+            pos += 1 + two;
+        }
+        if (pos >= length)
+            break;
+        if (bytes[pos] < 0x80) { // the last byte
+            out[written++] = char(bytes[pos++]);
+            continue;
+        }
+        const size_t at = pos;
+        const char32_t ch = cp1251::nextUtf8(all, pos);
+        // A malformed sequence reads as U+FFFD over one byte; U+FFFD written
+        // out is three bytes and well-formed.
+        if (ch == 0xFFFD && pos - at != 3 && !lossy) {
+            *converted = written;
+            return false;
+        }
+        out[written++] = tables.byteOf(ch);
+    }
+    *converted = written;
+    return true;
+}
+
+} // namespace
+
+bool utf8To1251(const char *in, size_t length, char *out, bool lossy, size_t *converted,
+                int threads)
+{
+    // Halves meet at the start of a character, so no sequence spans them and
+    // each half converts as it would in the whole.
+    size_t middle = length / 2;
+    while (middle > 0 && (static_cast<unsigned char>(in[middle]) & 0xC0) == 0x80)
+        --middle;
+    if (threads < 2 || length < (size_t(1) << 20) || middle == 0)
+        return convertPart(in, length, out, lossy, converted);
+    size_t second = 0;
+    bool secondOk = false;
+    std::thread helper([&] {
+        secondOk = convertPart(in + middle, length - middle, out + middle, lossy, &second);
+    });
+    size_t first = 0;
+    const bool firstOk = convertPart(in, middle, out, lossy, &first);
+    helper.join();
+    if (!firstOk || !secondOk) {
+        *converted = 0;
+        return false;
+    }
+    std::memmove(out + first, out + middle, second);
+    *converted = first + second;
+    return true;
+}
+
+namespace {
+
+size_t asciiPrefix(std::string_view bytes)
+{
+    size_t pos = 0;
+    while (pos + 8 <= bytes.size() && isAscii8(bytes.data() + pos))
+        pos += 8;
+    while (pos < bytes.size() && static_cast<unsigned char>(bytes[pos]) < 0x80)
+        ++pos;
+    return pos;
+}
+
+bool hasByteOrderMark(std::string_view bytes)
+{
+    return bytes.substr(0, 3) == "\xEF\xBB\xBF";
+}
+
+} // namespace
+
+std::unique_ptr<LineText> plainText1251(std::unique_ptr<FileBytes> file, int threads)
+{
+    const bool marked = hasByteOrderMark(file->bytes());
+    const std::string_view utf8 = file->bytes().substr(marked ? 3 : 0);
+    // Pure ASCII reads the same in either code.
+    if (!marked && asciiPrefix(utf8) == utf8.size())
+        return LineText::own(std::move(file));
+    auto buffer = std::make_unique<Buffer>(utf8.size());
+    size_t length = 0;
+    if (!utf8To1251(utf8.data(), utf8.size(), buffer->data(), marked, &length, threads))
+        return LineText::own(std::move(file)); // not UTF-8: Windows-1251 as it lies
+    file.reset();
+    return LineText::own(std::move(buffer), length);
+}
+
+std::unique_ptr<LineText> plainTextUtf8(std::unique_ptr<FileBytes> file)
+{
+    const std::string_view bytes = file->bytes();
+    if (hasByteOrderMark(bytes))
+        return LineText::own(std::move(file), 3);
+    if (asciiPrefix(bytes) == bytes.size() || cp1251::isValidUtf8(bytes))
+        return LineText::own(std::move(file));
+    return LineText::own(cp1251::decode(bytes));
+}
+
+std::unique_ptr<LineText> LineText::fromUtf16(const char16_t *chars, size_t length)
+{
+    const ByteTables &tables = byteTables();
+    auto buffer = std::make_unique<Buffer>(length);
+    size_t written = 0;
+    for (size_t i = 0; i < length; ++i) {
+        const char16_t c = chars[i];
+        if (c == 0x2028 || c == 0x2029) {
+            buffer->data()[written++] = '\n';
+        } else if (c >= 0xD800 && c < 0xDC00 && i + 1 < length && chars[i + 1] >= 0xDC00 &&
+                   chars[i + 1] < 0xE000) {
+            buffer->data()[written++] = '?'; // a character beyond the basic plane
+            ++i;
+        } else {
+            buffer->data()[written++] = tables.byteOf(c);
+        }
+    }
+    return own(std::move(buffer), written);
+}
+
+} // namespace linetext
