@@ -5,6 +5,7 @@
 #include "editorwindow.h"
 #include "filedialogstate.h"
 #include "libload.h"
+#include "pluginhost.h"
 #include "resources.h"
 #include "richedit.h"
 #include "splash.h"
@@ -96,6 +97,10 @@ void TfmTavMain::connectCommands()
     connect(a.FileCloseCmd, &QAction::triggered, this, &TfmTavMain::FileClose);
     connect(a.FilePrintCmd, &QAction::triggered, this, &TfmTavMain::FilePrint);
     connect(a.FileExitCmd, &QAction::triggered, this, &TfmTavMain::FileExitCmdExecute);
+    connect(a.FilePrintAllReportCmd, &QAction::triggered, this, [this] {
+        if (m_plugIns)
+            m_plugIns->PrintAllReport();
+    });
 
     connectEditCommands();
 }
@@ -209,6 +214,8 @@ void TfmTavMain::actlistFileUpdate()
     for (QAction *action :
          {a.FileCloseCmd, a.FilePrintAllReportCmd, a.FileSaveCmd, a.FileSaveAsCmd, a.FilePrintCmd})
         action->setEnabled(any);
+    if (m_plugIns)
+        m_plugIns->actlistPlugInsUpdate(any);
 }
 
 void TfmTavMain::TileItemClick()
