@@ -1,9 +1,11 @@
 // The main window's start and exit: what it reads from the settings store
 // when it is created and writes back when it is destroyed.
+#include "editorwindow.h"
 #include "filedialogstate.h"
 #include "libload.h"
 #include "mainwindow.h"
 #include "placement.h"
+#include "pluginhost.h"
 #include "prompts.h"
 #include "settingsdialog.h"
 #include "settingskeys.h"
@@ -106,6 +108,8 @@ void TfmTavMain::FormDestroy()
         prompts::error(nullptr, QStringLiteral("Ошибки при работе с реестром. Возможно программа "
                                                "\"Тарнавел\" не установлена"));
     UnloadPlugIns();
+    if (m_plugIns)
+        m_plugIns->releaseFullReport();
 }
 
 // The recent-file entries of the File menu come with the file commands.
@@ -119,11 +123,28 @@ bool TfmTavMain::StoreRecentFiles()
     return true;
 }
 
-// The analysis plug-ins of the program's folder are loaded here and freed at
-// exit by the plug-in host.
-void TfmTavMain::LoadPlugIns() {}
+// The analysis plug-ins of the program's folder (never the current folder).
+void TfmTavMain::LoadPlugIns()
+{
+    const PlugInHostUi ui{this, m_actions.actlistPlugIns, m_calculatingMenu, m_tnvToolBar,
+                          &m_tnvToolBarImg};
+    m_plugIns = new PlugInHost(ui, [this] {
+        ActiveDocument document;
+        if (TfmTavEditor *window = ActiveDocumentWindow()) {
+            document.window = window;
+            document.name = window->DocumentName();
+        }
+        return document;
+    }, this);
+    m_plugIns->LoadPlugIns(QString::fromStdString(libload::programFolder()));
+    m_plugIns->actlistPlugInsUpdate(!m_documents.isEmpty());
+}
 
-void TfmTavMain::UnloadPlugIns() {}
+void TfmTavMain::UnloadPlugIns()
+{
+    if (m_plugIns)
+        m_plugIns->UnloadPlugIns();
+}
 
 // A new dialog for each opening, without an owner, on the asked page.
 void TfmTavMain::openSettingsDialog(bool marginsPage)

@@ -5,6 +5,7 @@
 #include "editorwindow.h"
 #include "filedialogstate.h"
 #include "libload.h"
+#include "pluginhost.h"
 #include "resources.h"
 #include "richedit.h"
 #include "splash.h"
@@ -102,10 +103,14 @@ void TfmTavMain::connectCommands()
     connect(a.FileCloseCmd, &QAction::triggered, this, &TfmTavMain::FileClose);
     connect(a.FilePrintCmd, &QAction::triggered, this, &TfmTavMain::FilePrint);
     connect(a.FileExitCmd, &QAction::triggered, this, &TfmTavMain::FileExitCmdExecute);
-    // Commands whose handlers come with the file commands and the full
-    // report: shown, but disabled until then rather than doing nothing.
-    m_unbuilt = {a.FileOpenCmd, a.FileSaveCmd, a.FileSaveAsCmd, a.FilePrintAllReportCmd};
+    // Commands whose handlers come with the file commands: shown, but
+    // disabled until then rather than doing nothing.
+    m_unbuilt = {a.FileOpenCmd, a.FileSaveCmd, a.FileSaveAsCmd};
     a.FileOpenCmd->setEnabled(false);
+    connect(a.FilePrintAllReportCmd, &QAction::triggered, this, [this] {
+        if (m_plugIns)
+            m_plugIns->PrintAllReport();
+    });
 
     connectEditCommands();
 }
@@ -223,6 +228,8 @@ void TfmTavMain::actlistFileUpdate()
     for (QAction *action :
          {a.FileCloseCmd, a.FilePrintAllReportCmd, a.FileSaveCmd, a.FileSaveAsCmd, a.FilePrintCmd})
         action->setEnabled(any && commandBuilt(action));
+    if (m_plugIns)
+        m_plugIns->actlistPlugInsUpdate(any);
 }
 
 void TfmTavMain::TileItemClick()

@@ -15,6 +15,7 @@
 #include <functional>
 
 class FileDialogState;
+class PlugInHost;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -57,6 +58,8 @@ public:
     QToolBar *TnvToolBar() const { return m_tnvToolBar; }
     // The plug-ins' pictures (16 by 16), in item order.
     QList<QIcon> &TnvToolBarImg() { return m_tnvToolBarImg; }
+    // The analysis plug-ins, loaded as the window is created.
+    PlugInHost *plugIns() const { return m_plugIns; }
 
     // The open document windows, oldest first, and the active one (or none).
     QList<TfmTavEditor *> documentWindows() const { return m_documents; }
@@ -165,6 +168,7 @@ private:
     QLabel *m_panels[StatusPanelCount] = {};
     FileDialogState *m_openDialog = nullptr;
     FileDialogState *m_saveDialog = nullptr;
+    PlugInHost *m_plugIns = nullptr;
     QList<QIcon> m_tnvToolBarImg;
     QList<TfmTavEditor *> m_documents;
     QList<const QAction *> m_unbuilt;

@@ -1,15 +1,23 @@
 // How long the main window takes to come up (everything but the splash's
 // wait) and how long the safety copy of a large document blocks its window.
 #include "editorwindow.h"
+#include "libload.h"
 #include "mainwindow.h"
+#include "pluginhost.h"
 #include "richedit.h"
 #include "rtfcodec.h"
 #include "settingsstore.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QWindow>
+#include <QActionGroup>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
 
 #include <benchmark/benchmark.h>
 
@@ -44,6 +52,45 @@ void BM_MainWindowStartup(benchmark::State &state)
     startMainWindow(state);
 }
 BENCHMARK(BM_MainWindowStartup)->Unit(benchmark::kMillisecond);
+
+// Start-up as users have it: the word plug-in and its companion libraries
+// beside the program, all of them loaded (and the companions freed again) by
+// the plug-in scan.
+void BM_MainWindowStartupWithPlugIns(benchmark::State &state)
+{
+    const QString folder = QString::fromStdString(libload::programFolder());
+    for (const char *file : {"sonprobe.so", "phonostat.so", "cfgvault.so", "pagepeek.so"})
+        if (!QFile::exists(folder + QLatin1String(file))) {
+            state.SkipWithError((std::string(file) + " is not beside the program").c_str());
+            return;
+        }
+    startMainWindow(state);
+    TfmTavMain main;
+    state.counters["items"] = main.plugIns()->PlugInItemCount();
+}
+BENCHMARK(BM_MainWindowStartupWithPlugIns)->Unit(benchmark::kMillisecond);
+
+// The plug-in scan of the program's folder alone, loading and freeing.
+void BM_LoadPlugIns(benchmark::State &state)
+{
+    QMainWindow window;
+    auto *list = new QActionGroup(&window);
+    QMenu *menu = window.menuBar()->addMenu(QStringLiteral("Расчет"));
+    QToolBar *bar = window.addToolBar(QStringLiteral("Расчет"));
+    QList<QIcon> images;
+    QWidget document;
+    const QString folder = QString::fromStdString(libload::programFolder());
+    for (auto _ : state) {
+        PlugInHost host({&window, list, menu, bar, &images},
+                        [&document] { return ActiveDocument{&document, QString()}; });
+        host.LoadPlugIns(folder);
+        state.PauseTiming();
+        host.UnloadPlugIns();
+        images.clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadPlugIns)->Unit(benchmark::kMillisecond);
 
 QString largeText(int characters)
 {

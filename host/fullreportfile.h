@@ -1,0 +1,65 @@
+// FullReportFile: the file of the full report while it is written. The
+// heading, the plug-ins' lines (through the output record the plug-in
+// interface lends them) and the end go into one Windows-1251 file with CR LF
+// line ends. Knows nothing of windows.
+#pragma once
+
+#include "plugin_api.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+class FullReportFile
+{
+public:
+    // The file's name: the default folder (the "DefSavePath" setting) followed
+    // by "tmpfullrpt.htm"; an empty folder means the current one.
+    static QString fileName(const QString &defaultFolder);
+
+    // The heading's lines for a document, its name HTML-escaped; characters
+    // Windows-1251 lacks are written as character references.
+    static QByteArray heading(const QString &documentName);
+
+    explicit FullReportFile(const QString &path);
+    ~FullReportFile(); // closes the file; removing it is the caller's
+
+    FullReportFile(const FullReportFile &) = delete;
+    FullReportFile &operator=(const FullReportFile &) = delete;
+
+    // Creates or overwrites the file and writes the heading.
+    bool open(const QString &documentName);
+    // Lent to one plug-in for one CreateFullReport call: its lines land in the
+    // file in call order; its Fail marks the report failed.
+    TReportOutput *output() { return &m_output; }
+    // Writes the end and closes the file.
+    bool finish();
+
+    bool failed() const { return m_failed; }
+    // Why the report failed (file error or the plug-in's reason), for the log.
+    QString reason() const { return m_reason; }
+
+private:
+    bool write(const QByteArray &bytes);
+    static void writeLine(void *context, const char *line);
+    static void fail(void *context, const char *reason);
+
+    QFile m_file;
+    TReportOutput m_output;
+    bool m_failed = false;
+    QString m_reason;
+};
+
+// The preview of a written page: loads the preview library by bare name,
+// calls its CreatePreview with the page and frees it again. False when the
+// library or its export is missing (nothing is shown then).
+namespace fullreportpreview {
+
+bool show(const QString &path);
+
+// The bare name of the preview library ("pagepeek"). Tests point it at a
+// fixture that records what it was shown, or at none.
+QString libraryName();
+void setLibraryName(const QString &bareName);
+
+} // namespace fullreportpreview

@@ -1,0 +1,298 @@
+// The full report: the page's name and heading, the dialog's layout and
+// ticks, and btOKClick against the features fixture (two offered items that
+// write, one that fails, one without CreateFullReport) with a preview library
+// that records the page it was shown, or none at all.
+#include "cp1251.h"
+#include "fullreport.h"
+#include "fullreportfile.h"
+#include "pluginfixture.h"
+#include "settingsstore.h"
+#include "testhelpers.h"
+#include "teststore.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray from1251(const QString &text)
+{
+    return QByteArray::fromStdString(cp1251::encode(text.toStdString()));
+}
+
+// The page's lines for the items of the features fixture.
+QByteArray itemPart(int item, const QString &documentName)
+{
+    return from1251(QStringLiteral("<h3>Пункт %1</h3>\r\n<p>Документ: %2</p>\r\n")
+                        .arg(item)
+                        .arg(documentName));
+}
+
+} // namespace
+
+class FullReportTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        m_guard = guardAgainstMessageBoxes();
+        QVERIFY(m_store.loaded());
+        QVERIFY(m_preview.loaded());
+    }
+
+    void fileName_data();
+    void fileName();
+    void heading_data();
+    void heading();
+    void layout();
+    void manyItemsScroll();
+    void ticksKeptBetweenOpenings();
+    void report_data();
+    void report();
+    void reportFileFailures_data();
+    void reportFileFailures();
+
+private:
+    std::unique_ptr<MessageRecorder> m_guard;
+    FakeStore m_store;
+    PreviewFixture m_preview;
+};
+
+void FullReportTest::fileName_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("default folder") << "/home/user/Документы/" << "/home/user/Документы/tmpfullrpt.htm";
+    QTest::newRow("no setting: current folder") << "" << "tmpfullrpt.htm";
+    QTest::newRow("folder without separator") << "/tmp/reports" << "/tmp/reports/tmpfullrpt.htm";
+}
+
+void FullReportTest::fileName()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, expected);
+    QCOMPARE(FullReportFile::fileName(folder), expected);
+}
+
+void FullReportTest::heading_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("shown");
+    QTest::newRow("untitled") << "Документ1" << from1251(QStringLiteral("Документ1"));
+    QTest::newRow("markup characters escaped")
+        << "/home/a&b/<i>\"x\".rtf" << QByteArray("/home/a&amp;b/&lt;i&gt;&quot;x&quot;.rtf");
+    QTest::newRow("beyond Windows-1251") << "/tmp/日本 ё.rtf"
+                                         << QByteArray("/tmp/&#26085;&#26412; \xB8.rtf");
+    QTest::newRow("empty") << "" << QByteArray();
+}
+
+void FullReportTest::heading()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, shown);
+    QCOMPARE(FullReportFile::heading(name),
+             "<html><body>\r\n" +
+                 from1251(QStringLiteral("<p align=\"center\"><font size=\"5\">Полный отчет</font>")) +
+                 "\r\n<br><font size=\"3\">(" + shown + ")</font></p>\r\n");
+}
+
+void FullReportTest::layout()
+{
+    HostWindow window;
+    window.host->LoadPlugIns(scenario("features"));
+    TfmFullReport *dialog = window.host->fullReport();
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Краткий отчет"));
+    QVERIFY(dialog->width() >= 280 && dialog->height() >= 355);
+    QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+
+    // Nothing cut off or overlapping, whatever the font.
+    auto *label = dialog->findChild<QLabel *>(QStringLiteral("Label1"));
+    auto *list = dialog->findChild<QScrollArea *>(QStringLiteral("sbxMain"));
+    auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("btOK"));
+    auto *cancel = dialog->findChild<QPushButton *>(QStringLiteral("btCancel"));
+    QVERIFY(label && list && ok && cancel);
+    QVERIFY(label->height() >= label->heightForWidth(label->width()));
+    QCOMPARE(list->y(), label->geometry().bottom() + 1);
+    QVERIFY(ok->y() > list->geometry().bottom());
+    QVERIFY(!ok->geometry().intersects(cancel->geometry()));
+    QVERIFY(dialog->rect().contains(ok->geometry()) && dialog->rect().contains(cancel->geometry()));
+    QVERIFY(ok->width() >= ok->sizeHint().width() && ok->height() >= ok->sizeHint().height());
+    QVERIFY(ok->isDefault());
+    QCOMPARE(ok->text(), QStringLiteral("OK"));
+    QCOMPARE(cancel->text(), QStringLiteral("Отмена"));
+
+    const QList<QCheckBox *> &boxes = dialog->ReportCheckBoxes();
+    for (int i = 0; i < boxes.size(); ++i) {
+        QCOMPARE(boxes[i]->geometry(), QRect(20, 25 * (i + 1), boxes[i]->parentWidget()->width() - 22, 25));
+        QVERIFY(boxes[i]->height() >= boxes[i]->sizeHint().height());
+    }
+    QCOMPARE(list->verticalScrollBar()->maximum(), 0);
+}
+
+void FullReportTest::manyItemsScroll()
+{
+    HostWindow window;
+    window.host->LoadPlugIns(scenario("features"));
+    TfmFullReport *dialog = window.host->fullReport();
+    for (int i = 0; i < 16; ++i)
+        dialog->AddReportItem(QStringLiteral("Пункт %1").arg(i), 100 + i);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    auto *list = dialog->findChild<QScrollArea *>(QStringLiteral("sbxMain"));
+    QScrollBar *bar = list->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    // Scrolled to the end, the last box is in view.
+    bar->setValue(bar->maximum());
+    QCheckBox *last = dialog->ReportCheckBoxes().constLast();
+    const QRect inView(last->mapTo(list->viewport(), QPoint()), last->size());
+    QVERIFY(list->viewport()->rect().contains(inView));
+}
+
+void FullReportTest::ticksKeptBetweenOpenings()
+{
+    HostWindow window;
+    window.host->LoadPlugIns(scenario("features"));
+    TfmFullReport *dialog = window.host->fullReport();
+    auto *cancel = dialog->findChild<QPushButton *>(QStringLiteral("btCancel"));
+    dialog->open();
+    dialog->ReportCheckBoxes()[1]->setChecked(false);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QVERIFY(!dialog->isVisible());
+    dialog->open();
+    QCOMPARE(dialog->ReportCheckBoxes()[0]->isChecked(), true);
+    QCOMPARE(dialog->ReportCheckBoxes()[1]->isChecked(), false);
+    dialog->reject();
+}
+
+void FullReportTest::report_data()
+{
+    // Boxes: 1 "Ритм{1}", 4 "Отказ{x}" (fails), 5 "Итог", 6 "Без процедуры"
+    // (no CreateFullReport).
+    QTest::addColumn<QList<bool>>("ticks");
+    QTest::addColumn<QList<int>>("asked");
+    QTest::addColumn<QList<int>>("parts"); // items whose part is on the page
+    QTest::addColumn<bool>("fails");
+
+    QTest::newRow("failing item unticked")
+        << QList<bool>{true, false, true, true} << QList<int>{1, 5} << QList<int>{1, 5} << false;
+    QTest::newRow("failing item ticked: later items not asked, no preview")
+        << QList<bool>{true, true, true, true} << QList<int>{1, 4} << QList<int>{} << true;
+    QTest::newRow("nothing ticked: the heading alone")
+        << QList<bool>{false, false, false, false} << QList<int>{} << QList<int>{} << false;
+    QTest::newRow("only the item without CreateFullReport")
+        << QList<bool>{false, false, false, true} << QList<int>{} << QList<int>{} << false;
+}
+
+void FullReportTest::report()
+{
+    QFETCH(QList<bool>, ticks);
+    QFETCH(QList<int>, asked);
+    QFETCH(QList<int>, parts);
+    QFETCH(bool, fails);
+
+    QTemporaryDir folder;
+    QVERIFY(SettingsStore::SetStringValue(QStringLiteral("DefSavePath"), folder.path() + '/'));
+    const QString file = folder.filePath(QStringLiteral("tmpfullrpt.htm"));
+    MessageRecorder recorder;
+    m_preview.clear();
+    HostWindow window;
+    window.documentName = QStringLiteral("/home/a&b/<текст>.rtf");
+    window.host->LoadPlugIns(scenario("features"));
+    TfmFullReport *dialog = window.host->fullReport();
+    for (int i = 0; i < ticks.size(); ++i)
+        dialog->ReportCheckBoxes()[i]->setChecked(ticks[i]);
+
+    dialog->btOKClick();
+
+    QString expectedCalls;
+    for (int item : asked)
+        expectedCalls += call("CreateFullReport", item, window.documentName, &window.document);
+    QCOMPARE(fixtureLog(window.host->PlugInLibraries()[0]), expectedCalls);
+    QVERIFY(!QFile::exists(file));
+    if (fails) {
+        QCOMPARE(m_preview.calls(), 0);
+        QCOMPARE(recorder.messages.size(), 1);
+        QCOMPARE(recorder.messages[0].text, QStringLiteral("Ошибка создания отчета"));
+        QCOMPARE(recorder.messages[0].caption, QStringLiteral("Ошибка"));
+        return;
+    }
+    QCOMPARE(recorder.messages.size(), 0);
+    QCOMPARE(m_preview.calls(), 1);
+    QCOMPARE(m_preview.path(), file);
+    QByteArray page = FullReportFile::heading(window.documentName);
+    for (int item : parts)
+        page += itemPart(item, window.documentName);
+    page += "</body></html>\r\n";
+    QCOMPARE(m_preview.content(), page);
+}
+
+void FullReportTest::reportFileFailures_data()
+{
+    QTest::addColumn<QString>("folder"); // relative to a fresh temporary folder
+    QTest::addColumn<bool>("preview");   // the preview library is there
+    QTest::addColumn<bool>("stale");     // a report file lies there already
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("no preview library: written, deleted, no message") << "/" << false << false << "";
+    QTest::newRow("an old report file is replaced") << "/" << true << true << "";
+    QTest::newRow("no default folder: the current one") << "" << true << false << "";
+    QTest::newRow("folder that does not exist")
+        << "/missing/" << true << false << "Ошибка создания отчета";
+}
+
+void FullReportTest::reportFileFailures()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, preview);
+    QFETCH(bool, stale);
+    QFETCH(QString, message);
+
+    QTemporaryDir temporary;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(temporary.path());
+    const QString defaultFolder = folder.isEmpty() ? QString() : temporary.path() + folder;
+    QVERIFY(SettingsStore::SetStringValue(QStringLiteral("DefSavePath"), defaultFolder));
+    const QString file = temporary.filePath(QStringLiteral("tmpfullrpt.htm"));
+    if (stale) {
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(10000, 'x'));
+    }
+    if (!preview)
+        fullreportpreview::setLibraryName(QStringLiteral("no-such-preview"));
+    m_preview.clear();
+    MessageRecorder recorder;
+    HostWindow window;
+    window.host->LoadPlugIns(scenario("features"));
+    window.host->fullReport()->ReportCheckBoxes()[1]->setChecked(false);
+
+    window.host->fullReport()->btOKClick();
+
+    fullreportpreview::setLibraryName(QStringLiteral(PREVIEW_FIXTURE));
+    QDir::setCurrent(previous);
+    QVERIFY(!QFile::exists(file));
+    QCOMPARE(recorder.messages.size(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty()) {
+        QCOMPARE(recorder.messages[0].text, message);
+        QCOMPARE(fixtureLog(window.host->PlugInLibraries()[0]), QString()); // nobody asked
+    }
+    const bool shown = preview && message.isEmpty();
+    QCOMPARE(m_preview.calls(), shown ? 1 : 0);
+    if (shown)
+        QVERIFY(m_preview.content().startsWith("<html><body>\r\n") &&
+                m_preview.content().endsWith("</body></html>\r\n"));
+}
+
+QTEST_MAIN(FullReportTest)
+#include "tst_fullreport.moc"
