@@ -9,6 +9,8 @@
 #include "richedit.h"
 #include "settingskeys.h"
 #include "settingsstore.h"
+#include "spellhighlighter.h"
+#include "spellmenu.h"
 #include "textformat.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -114,8 +116,12 @@ void TfmTavEditor::createPopup(const MainActions &a)
         m_popup->addAction(entry);
     }
     m_editor->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_editor, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { m_popup->popup(m_editor->viewport()->mapToGlobal(pos)); });
+    // Over a misspelt word the spelling entries come first.
+    auto *spelling = new SpellHighlighter(m_editor);
+    connect(m_editor, &QWidget::customContextMenuRequested, this, [this, spelling](const QPoint &pos) {
+        QMenu *menu = spellmenu::create(spelling, pos, m_popup);
+        (menu ? menu : m_popup)->popup(m_editor->viewport()->mapToGlobal(pos));
+    });
 }
 
 void TfmTavEditor::FormCreate()

@@ -4,6 +4,7 @@
 #include "prompts.h"
 #include "settingskeys.h"
 #include "settingsstore.h"
+#include "spellservice.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -159,12 +160,12 @@ TfmTavSettings::TfmTavSettings(QWidget *parent)
 {
     setObjectName(QStringLiteral("fmTavSettings"));
     setWindowTitle(QStringLiteral("Настройки"));
-    setFixedSize(360, 230);
+    setFixedSize(360, 254);
     setSizeGripEnabled(false);
 
     pgcSettingsTab = new QTabWidget(this);
     pgcSettingsTab->setObjectName(QStringLiteral("pgcSettingsTab"));
-    pgcSettingsTab->setGeometry(0, 0, 360, 193);
+    pgcSettingsTab->setGeometry(0, 0, 360, 217);
     createCommonPage();
     createMarginsPage();
     createButtons();
@@ -197,6 +198,10 @@ void TfmTavSettings::createCommonPage()
     edDefSavePath = new TFolderTree(GroupBox1);
     edDefSavePath->setObjectName(QStringLiteral("edDefSavePath"));
     edDefSavePath->setGeometry(8, 16, 321, 81);
+
+    cbSpellCheck = new QCheckBox(QStringLiteral("Проверять орфографию"), gbxSetings);
+    cbSpellCheck->setObjectName(QStringLiteral("cbSpellCheck"));
+    cbSpellCheck->setGeometry(8, 168, 337, 17);
 }
 
 // The fields stand in two columns, each caption, field and "мм" side by side
@@ -249,7 +254,7 @@ void TfmTavSettings::createButtons()
 {
     btOk = new QPushButton(QStringLiteral("OK"), this);
     btOk->setObjectName(QStringLiteral("btOk"));
-    btOk->setGeometry(8, 200, 75, 25);
+    btOk->setGeometry(8, 224, 75, 25);
     btOk->setDefault(true);
     connect(btOk, &QPushButton::clicked, this, [this] {
         if (btOkClick())
@@ -258,7 +263,7 @@ void TfmTavSettings::createButtons()
 
     btCancel = new QPushButton(QStringLiteral("Отмена"), this);
     btCancel->setObjectName(QStringLiteral("btCancel"));
-    btCancel->setGeometry(280, 200, 75, 25);
+    btCancel->setGeometry(280, 224, 75, 25);
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -282,6 +287,10 @@ void TfmTavSettings::FormCreate()
     using namespace SettingsStore;
     cbRecentFiles->setChecked(GetBoolValue(settingskeys::SaveRecentFiles));
     cbWindowSize->setChecked(GetBoolValue(settingskeys::SaveFormPosition));
+    const bool dictionaries = SpellService::dictionariesInstalled();
+    cbSpellCheck->setChecked(dictionaries && SpellService::instance()->isEnabled());
+    cbSpellCheck->setEnabled(dictionaries);
+    cbSpellCheck->setToolTip(dictionaries ? QString() : SpellService::missingDictionariesHint());
 
     const QString folder = GetStringValue(settingskeys::DefSavePath);
     edDefSavePath->setPath(folder.isEmpty() ? programFolder() : folder);
@@ -330,6 +339,8 @@ bool TfmTavSettings::btOkClick()
     stored &= SetFloatValue(settingskeys::RightMargin, edRightMargin->value() / 100.0);
     stored &= SetFloatValue(settingskeys::TopMargin, edTopMargin->value() / 100.0);
     stored &= SetFloatValue(settingskeys::BottomMargin, edBottomMargin->value() / 100.0);
+    if (cbSpellCheck->isEnabled())
+        stored &= SpellService::instance()->setEnabled(cbSpellCheck->isChecked());
     if (!stored) {
         qWarning("The settings store could not write the settings file");
         prompts::error(this, QStringLiteral("Не удалось сохранить настройки."));

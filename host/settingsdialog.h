@@ -84,6 +84,7 @@ private:
     QCheckBox *cbWindowSize;
     QGroupBox *GroupBox1;
     TFolderTree *edDefSavePath;
+    QCheckBox *cbSpellCheck;
     QGroupBox *gbxMargins;
     QSpinBox *edLeftMargin;
     QSpinBox *edRightMargin;

@@ -9,6 +9,7 @@ run_packages=(
     fonts-dejavu-core fonts-liberation
     libreoffice-writer-nogui          # the office bridge for .doc files
     xvfb xauth                        # to start the program where there is no display
+    libhunspell-dev hunspell-ru hunspell-uk  # spell checking and its dictionaries
 )
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev

@@ -50,6 +50,10 @@ inline constexpr char TopMargin[] = "TopMargin";       // Float
 inline constexpr char BottomMargin[] = "BottomMargin"; // Float
 inline constexpr const char *Margins[] = {LeftMargin, RightMargin, TopMargin, BottomMargin};
 
+// Keys a new store does not hold: their absence has a meaning of its own.
+// Spell checking as you type; on while the key is missing.
+inline constexpr char SpellCheck[] = "SpellCheck"; // Bool
+
 struct KeyType
 {
     const char *name;
