@@ -1,0 +1,170 @@
+#include "htmlpage.h"
+
+#include "cp1251.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QUrl>
+
+#include <functional>
+
+namespace pagepeek {
+namespace {
+
+// Calls `visit` for every picture of the document with the fragment it sits
+// in; the fragments are gathered first, so `visit` may change their formats.
+void forEachPicture(QTextDocument &document, const std::function<void(const QTextFragment &)> &visit)
+{
+    QList<QTextFragment> pictures;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.isValid() && fragment.charFormat().isImageFormat())
+                pictures << fragment;
+        }
+    }
+    for (const QTextFragment &fragment : std::as_const(pictures))
+        visit(fragment);
+}
+
+void forEachTable(QTextFrame *frame, const std::function<void(QTextTable *)> &visit)
+{
+    for (QTextFrame *child : frame->childFrames()) {
+        if (auto *table = qobject_cast<QTextTable *>(child))
+            visit(table);
+        forEachTable(child, visit);
+    }
+}
+
+// Puts every picture the page names into the document's resources, keyed by
+// the name as the layout will ask for it, but found by the name as written
+// (QUrl would take a '#' for a fragment and a '%' for an escape). A picture
+// that cannot be read is left out rather than printed as a broken-image sign.
+void loadPictures(HtmlPage &page)
+{
+    QList<QTextFragment> unreadable;
+    forEachPicture(page, [&page, &unreadable](const QTextFragment &fragment) {
+        const QString name = fragment.charFormat().toImageFormat().name();
+        const QString file = page.pictureFile(name);
+        QImage picture;
+        if (file.isEmpty() || !picture.load(file)) {
+            qWarning("pagepeek: picture %s cannot be read", qPrintable(name));
+            unreadable.prepend(fragment); // removed from the end backwards
+        } else {
+            page.addResource(QTextDocument::ImageResource, QUrl(name), picture);
+        }
+    });
+    for (const QTextFragment &fragment : std::as_const(unreadable)) {
+        QTextCursor cursor(&page);
+        cursor.setPosition(fragment.position());
+        cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+}
+
+} // namespace
+
+HtmlPage::HtmlPage(const QString &folder, QObject *parent) : QTextDocument(parent), m_folder(folder) {}
+
+QString HtmlPage::pictureFile(const QString &name) const
+{
+    QString path = name;
+    if (path.startsWith(QLatin1String("file:")))
+        path = QUrl(name).toLocalFile();
+    else if (QUrl(name).scheme().size() > 1) // "C:" is a drive, "http:" is not a file
+        return QString();
+    if (path.isEmpty())
+        return QString();
+    const QString file = QFileInfo(path).isAbsolute() ? path : m_folder + QLatin1Char('/') + path;
+    return QFileInfo(file).isFile() ? file : QString();
+}
+
+QVariant HtmlPage::loadResource(int type, const QUrl &name)
+{
+    // Only pictures on the local disk; nothing is fetched from elsewhere. The
+    // page's pictures are already in the resources (see loadPictures); this
+    // is for a name the layout asks for otherwise.
+    if (type != QTextDocument::ImageResource)
+        return QVariant();
+    const QString file = pictureFile(name.toString());
+    QImage picture;
+    if (file.isEmpty() || !picture.load(file))
+        return QVariant();
+    return picture;
+}
+
+std::unique_ptr<HtmlPage> loadHtmlPage(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return nullptr;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return nullptr;
+    }
+    auto page = std::make_unique<HtmlPage>(QFileInfo(path).absolutePath());
+    const std::string text = cp1251::decode(std::string_view(bytes.constData(), size_t(bytes.size())));
+    page->setHtml(QString::fromStdString(text));
+    loadPictures(*page);
+    tidyTables(*page);
+    return page;
+}
+
+void tidyTables(QTextDocument &document)
+{
+    forEachTable(document.rootFrame(), [](QTextTable *table) {
+        QTextTableFormat format = table->format();
+        if (format.border() <= 0)
+            return;
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        // A table without a border colour gets Qt's grey; paper wants black.
+        if (format.borderBrush().color() == QColor(Qt::darkGray))
+            format.setBorderBrush(Qt::black);
+        // Without spacing each cell's line meets its neighbour's (and the
+        // table's): two half lines make one line of the width asked for. This
+        // also closes the table at each page break, which collapsed borders
+        // do not.
+        if (format.cellSpacing() <= 0)
+            format.setBorder(format.border() / 2);
+        if (format.cellPadding() < 2)
+            format.setCellPadding(2);
+        table->setFormat(format);
+    });
+}
+
+void fitPictures(QTextDocument &document, qreal width)
+{
+    forEachPicture(document, [&document, width](const QTextFragment &fragment) {
+        QTextImageFormat format = fragment.charFormat().toImageFormat();
+        QSizeF size(format.width(), format.height());
+        if (size.width() <= 0) {
+            const QImage picture = document.resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
+            if (picture.isNull())
+                return;
+            size = picture.size();
+            if (format.height() > 0) // only the height given: the width follows it
+                size = QSizeF(size.width() * format.height() / size.height(), format.height());
+        }
+        if (size.width() <= width)
+            return;
+        format.setWidth(width);
+        if (size.height() > 0)
+            format.setHeight(size.height() * width / size.width());
+        QTextCursor cursor(&document);
+        cursor.setPosition(fragment.position());
+        cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+        cursor.setCharFormat(format);
+    });
+}
+
+} // namespace pagepeek

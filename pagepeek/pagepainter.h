@@ -1,0 +1,15 @@
+// Painting a page onto a printer (or the preview standing in for one): the
+// document laid out inside the printer's margins, page after page.
+#pragma once
+
+class QPrinter;
+class QTextDocument;
+
+namespace pagepeek {
+
+// Prints every page of `document` laid out on the printer's page; pictures
+// wider than the text are scaled to its width. Returns the number of pages,
+// or -1 when the printer did not take the job.
+int paint(const QTextDocument &document, QPrinter &printer);
+
+} // namespace pagepeek

@@ -1,0 +1,262 @@
+// The preview module as the program uses it: loaded by path, one call, a
+// modal dialog; what it prints lands in a PDF file that poppler's tools read.
+#include "previewdriver.h"
+#include "reportpages.h"
+#include "settingsstore.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPageLayout>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString runTool(const QString &tool, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString pdfText(const QString &pdf)
+{
+    return runTool("pdftotext", {"-enc", "UTF-8", pdf, "-"});
+}
+
+int pdfPages(const QString &pdf)
+{
+    const QRegularExpressionMatch match =
+        QRegularExpression("Pages:\\s+(\\d+)").match(runTool("pdfinfo", {pdf}));
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+int pdfPictures(const QString &pdf)
+{
+    // Two heading lines, then one line per picture.
+    const QStringList lines = runTool("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts);
+    return qMax(0, int(lines.size()) - 2);
+}
+
+// The first page at `dpi` dots per inch.
+QImage pdfPage(const QString &pdf, int dpi)
+{
+    const QString prefix = pdf + ".page";
+    runTool("pdftoppm", {"-png", "-singlefile", "-f", "1", "-l", "1", "-r", QString::number(dpi), pdf, prefix});
+    return QImage(prefix + ".png");
+}
+
+bool isRed(QRgb pixel)
+{
+    return qRed(pixel) > 200 && qGreen(pixel) < 90 && qBlue(pixel) < 90;
+}
+
+int redPixels(const QImage &page)
+{
+    int count = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            count += isRed(page.pixel(x, y)) ? 1 : 0;
+    return count;
+}
+
+// The bounding box of everything not white on the page.
+QRect inkBox(const QImage &page)
+{
+    QRect box;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 200)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+void storeMargins(double left, double top, double right, double bottom)
+{
+    QVERIFY(SettingsStore::SetFloatValue("LeftMargin", left));
+    QVERIFY(SettingsStore::SetFloatValue("TopMargin", top));
+    QVERIFY(SettingsStore::SetFloatValue("RightMargin", right));
+    QVERIFY(SettingsStore::SetFloatValue("BottomMargin", bottom));
+}
+
+} // namespace
+
+class PreviewTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_driver.loaded(), PAGEPEEK_PATH);
+        QVERIFY(m_dir.isValid());
+        m_dir.setAutoRemove(qEnvironmentVariableIsEmpty("PAGEPEEK_KEEP"));
+        QVERIFY2(!QStandardPaths::findExecutable("pdftotext").isEmpty(), "poppler-utils is needed");
+        storeMargins(2, 2, 2, 2);
+    }
+
+    void printsReportsToPdf_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<bool>("red");
+        QTest::addColumn<int>("pictures");
+        QTest::addColumn<int>("pages");
+        const QStringList word = {"Фоносемантика слова", "ёж, їжак, ґанок, є, і, №1"};
+        QTest::newRow("word report with its picture") << "picture" << word << true << 1 << 1;
+        QTest::newRow("word report, nothing significant") << "plain" << word << false << 0 << 1;
+        QTest::newRow("full report over pages") << "full" << QStringList{"Полный отчет", "(/texts/a & b.rtf)"} << true << 0 << 3;
+    }
+
+    void printsReportsToPdf()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, texts);
+        QFETCH(bool, red);
+        QFETCH(int, pictures);
+        QFETCH(int, pages);
+        const QString page = m_dir.filePath(kind + ".htm");
+        const QString picture = m_dir.filePath(kind + ".bmp");
+        if (kind == "full") {
+            QVERIFY(reportpages::writeFullReport(page, "/texts/a &amp; b.rtf", 150));
+        } else {
+            QVERIFY(reportpages::writePicture(picture));
+            QVERIFY(reportpages::writeWordReport(page, "ёж, їжак, ґанок, є, і, №1",
+                                                 kind == "picture" ? picture : QString(),
+                                                 kind == "picture" ? std::set<int>{0, 1, 2, 24} : std::set<int>{}));
+        }
+        const QString pdf = m_dir.filePath(kind + ".pdf");
+        QCOMPARE(m_driver.run(QFile::encodeName(page),
+                              [&](QPrintPreviewDialog *dialog) {
+                                  PreviewDriver::printToPdf(dialog, pdf);
+                                  // To look at: PAGEPEEK_SHOTS=folder, under a real display.
+                                  const QString shots = qEnvironmentVariable("PAGEPEEK_SHOTS");
+                                  if (!shots.isEmpty())
+                                      dialog->grab().save(shots + "/preview-" + kind + ".png");
+                              }),
+                 1);
+        QCOMPARE(m_driver.dialogsSeen, 1);
+
+        const QString text = pdfText(pdf);
+        for (const QString &expected : std::as_const(texts))
+            QVERIFY2(text.contains(expected), qPrintable(expected));
+        for (const auto &pole : reportpages::poles()) {
+            QVERIFY2(text.contains(QString::fromStdString(pole.first)), pole.first.c_str());
+            if (kind != "full")
+                QVERIFY(text.contains(QString::fromStdString(pole.second)));
+        }
+        QCOMPARE(pdfPictures(pdf), pictures);
+        QCOMPARE(pdfPages(pdf) >= pages, true);
+        QCOMPARE(redPixels(pdfPage(pdf, 50)) > 0, red);
+    }
+
+    void picturesAreFound_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<int>("pictures");
+        QTest::newRow("absolute path") << "abs" << "ABSOLUTE" << 1;
+        QTest::newRow("beside the page") << "beside" << "chart.bmp" << 1;
+        QTest::newRow("below the page's folder") << "below" << "pics/chart.bmp" << 1;
+        QTest::newRow("'#', '%' and spaces in the folder's name") << "my #1 100%" << "ABSOLUTE" << 1;
+        QTest::newRow("missing picture") << "missing" << "nowhere.bmp" << 0;
+    }
+
+    void picturesAreFound()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, reference);
+        QFETCH(int, pictures);
+        const QString dir = m_dir.filePath(folder);
+        QVERIFY(QDir().mkpath(dir + "/pics"));
+        QVERIFY(reportpages::writePicture(dir + "/chart.bmp"));
+        QVERIFY(reportpages::writePicture(dir + "/pics/chart.bmp"));
+        if (reference == "ABSOLUTE")
+            reference = dir + "/chart.bmp";
+        const QString page = dir + "/report.htm";
+        QVERIFY(reportpages::writeWordReport(page, "дом", reference, {}));
+        const QString pdf = dir + "/report.pdf";
+        QCOMPARE(m_driver.run(QFile::encodeName(page),
+                              [&](QPrintPreviewDialog *dialog) { PreviewDriver::printToPdf(dialog, pdf); }),
+                 1);
+        QCOMPARE(pdfPictures(pdf), pictures);
+        QVERIFY(pdfText(pdf).contains("Печальный"));
+    }
+
+    void unreadablePageShowsNothing_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::newRow("missing file") << QFile::encodeName(m_dir.filePath("none.htm"));
+        QTest::newRow("a folder") << QFile::encodeName(m_dir.path());
+        QTest::newRow("empty name") << QByteArray();
+    }
+
+    void unreadablePageShowsNothing()
+    {
+        QFETCH(QByteArray, path);
+        QCOMPARE(m_driver.run(path), 0);
+        QCOMPARE(m_driver.dialogsSeen, 0);
+    }
+
+    // Margins in centimetres from the settings; the table spans the text
+    // width, so its lines mark the margins on paper.
+    void marginsComeFromSettings_data()
+    {
+        QTest::addColumn<QList<double>>("stored");
+        QTest::addColumn<QList<double>>("expectedMm");
+        QTest::newRow("stored margins") << QList<double>{5, 3, 1, 4} << QList<double>{50, 30, 10, 40};
+        QTest::newRow("fractions") << QList<double>{1.55, 2, 2.5, 2} << QList<double>{15.5, 20, 25, 20};
+        QTest::newRow("below zero: the printer's least") << QList<double>{-1, 2, 2, 2} << QList<double>{0, 20, 20, 20};
+    }
+
+    void marginsComeFromSettings()
+    {
+        QFETCH(QList<double>, stored);
+        QFETCH(QList<double>, expectedMm);
+        storeMargins(stored[0], stored[1], stored[2], stored[3]);
+        const QString page = m_dir.filePath("margins.htm");
+        QVERIFY(reportpages::writeWordReport(page, "дом", QString(), {}));
+        const QString pdf = m_dir.filePath("margins.pdf");
+        QMarginsF used, least;
+        QSizeF paper;
+        QCOMPARE(m_driver.run(QFile::encodeName(page),
+                              [&](QPrintPreviewDialog *dialog) {
+                                  PreviewDriver::printToPdf(dialog, pdf);
+                                  const QPageLayout layout = dialog->printer()->pageLayout();
+                                  used = layout.margins(QPageLayout::Millimeter);
+                                  least = layout.minimumMargins();
+                                  paper = layout.fullRect(QPageLayout::Millimeter).size();
+                              }),
+                 1);
+        storeMargins(2, 2, 2, 2);
+        const QMarginsF expected(qMax(expectedMm[0], least.left()), qMax(expectedMm[1], least.top()),
+                                 qMax(expectedMm[2], least.right()), qMax(expectedMm[3], least.bottom()));
+        QVERIFY(qAbs(used.left() - expected.left()) < 0.1 && qAbs(used.top() - expected.top()) < 0.1 &&
+                qAbs(used.right() - expected.right()) < 0.1 && qAbs(used.bottom() - expected.bottom()) < 0.1);
+
+        // On paper: the table's outer lines stand on the left and right margins.
+        const int dpi = 100;
+        const QImage image = pdfPage(pdf, dpi);
+        QVERIFY(!image.isNull());
+        const QRect ink = inkBox(image);
+        const double mmPerDot = 25.4 / dpi;
+        QVERIFY2(qAbs(ink.left() * mmPerDot - expected.left()) < 1.0, qPrintable(QString::number(ink.left() * mmPerDot)));
+        QVERIFY2(qAbs((image.width() - 1 - ink.right()) * mmPerDot - expected.right()) < 1.0,
+                 qPrintable(QString::number((image.width() - 1 - ink.right()) * mmPerDot)));
+        QVERIFY(ink.top() * mmPerDot >= expected.top() - 0.5);
+        QVERIFY(ink.top() * mmPerDot < expected.top() + 10);
+        QVERIFY(qAbs(image.width() * mmPerDot - paper.width()) < 1.0);
+    }
+
+private:
+    PreviewDriver m_driver;
+    QTemporaryDir m_dir;
+};
+
+QTEST_MAIN(PreviewTest)
+#include "tst_preview.moc"
