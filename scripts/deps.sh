@@ -14,6 +14,7 @@ test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev          # libFuzzer targets
     pandoc abiword                    # RTF written by other programs, for the codec's tests
+    poppler-utils                     # pdftotext: where printed text lands on the page
 )
 
 case "${1:-test}" in
