@@ -168,6 +168,9 @@ void TfmTavMain::showDocumentState(const DocumentState &state)
         if (!m_format.FontSize->hasFocus())
             m_format.FontSize->setText(QString::number(state.pointSize()));
         if (!m_format.FontName->hasFocus()) {
+            // The list opens at the face shown.
+            m_format.FontName->setCurrentIndex(
+                m_format.FontName->findText(state.font.family(), Qt::MatchFixedString));
             m_format.FontName->setEditText(state.font.family());
             if (QLineEdit *edit = m_format.FontName->lineEdit())
                 edit->setCursorPosition(0); // show the name's beginning
