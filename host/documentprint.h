@@ -1,6 +1,6 @@
-// Printing a document: the whole text laid out on the printer's page, from the
-// top-left corner of its printable area, as many pages as it needs, in one
-// job.
+// Printing a document: the whole text laid out inside the printer's page
+// margins (the caller sets them, pagemargins.h), as many pages as it needs, in
+// one job.
 #pragma once
 
 class QPrinter;

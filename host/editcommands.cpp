@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalBlocker>
+#include <QTextDocument>
 #include <QTextList>
 
 void TfmTavMain::connectEditCommands()
@@ -45,14 +46,21 @@ void TfmTavMain::connectEditCommands()
         if (index >= 0)
             FontNameChange(m_format.FontName->itemText(index));
     });
-    connect(f.FontName, &QComboBox::textActivated, this, &TfmTavMain::FontNameChange);
+    connect(f.FontName, &QComboBox::textActivated, this, [this](const QString &face) {
+        FontNameChange(face);
+        returnFocusToText();
+    });
     connect(f.FontSize, &QLineEdit::textChanged, this, &TfmTavMain::FontSizeChange);
-    connect(f.ColorBox, &QComboBox::activated, this, &TfmTavMain::ColorBoxChange);
+    connect(f.ColorBox, &QComboBox::activated, this, [this] {
+        ColorBoxChange();
+        returnFocusToText();
+    });
     // The combo box hands its keys to its line edit past any filter.
     f.FontName->installEventFilter(this);
     f.FontName->lineEdit()->installEventFilter(this);
     f.FontSize->installEventFilter(this);
 
+    connect(qApp, &QApplication::focusChanged, this, &TfmTavMain::formatControlFocusChanged);
     connect(qApp, &QApplication::focusChanged, this, &TfmTavMain::actlistEditUpdate);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
         m_pasteKnown = false;
@@ -65,8 +73,10 @@ void TfmTavMain::connectEditCommands()
 void TfmTavMain::watchDocumentWindow(TfmTavEditor *window)
 {
     connect(window, &TfmTavEditor::stateChanged, this, [this, window](const DocumentState &state) {
-        if (window == ActiveDocumentWindow())
-            showDocumentState(state);
+        if (window != ActiveDocumentWindow())
+            return;
+        showDocumentState(state);
+        actlistEditUpdate();
     });
     connect(window, &TfmTavEditor::closing, this, &TfmTavMain::documentWindowClosing);
     TRichEdit *editor = window->Editor();
@@ -79,26 +89,54 @@ void TfmTavMain::watchDocumentWindow(TfmTavEditor *window)
     connect(editor, &QTextEdit::currentCharFormatChanged, window, update);
 }
 
-// Enter in the face or size box takes the user back to the text; so does
-// Escape, which also puts back what the boxes showed.
+bool TfmTavMain::isFormatControl(const QObject *object) const
+{
+    return object && (object == m_format.FontSize || object == m_format.FontName ||
+                      object == m_format.FontName->lineEdit());
+}
+
+// Enter in the face or size box takes the user back to the text (a typed
+// face is applied first); so does Escape, which also puts back what the
+// boxes showed.
 bool TfmTavMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress &&
-        (watched == m_format.FontSize || watched == m_format.FontName ||
-         watched == m_format.FontName->lineEdit())) {
+    if (event->type() == QEvent::KeyPress && isFormatControl(watched)) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        TfmTavEditor *window = m_documents.isEmpty() ? nullptr : ActiveDocumentWindow();
+        TfmTavEditor *window = formatWindow();
         if (window && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-            window->Editor()->setFocus();
-            return false; // the box still takes its Enter
+            if (watched == m_format.FontSize) {
+                returnFocusToText();
+                return false; // the box still takes its Enter
+            }
+            FontNameChange(m_format.FontName->currentText());
+            returnFocusToText();
+            return true;
         }
         if (window && key == Qt::Key_Escape) {
             window->SelectionChange();
-            window->Editor()->setFocus();
+            returnFocusToText();
             return true;
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// Leaving the face or size box ends a visit: the boxes show again what the
+// text really has. Coming to the size box starts a visit.
+void TfmTavMain::formatControlFocusChanged(QWidget *old, QWidget *now)
+{
+    if (now == m_format.FontSize || old == m_format.FontSize) {
+        m_sizeWindow = nullptr;
+        m_sizeSteps = -1;
+    }
+    if (isFormatControl(old) && !isFormatControl(now))
+        showActiveDocument();
+}
+
+void TfmTavMain::returnFocusToText()
+{
+    if (TfmTavEditor *window = formatWindow())
+        window->Editor()->setFocus();
 }
 
 // The window whose text the format controls change: the active one. The
@@ -125,10 +163,18 @@ void TfmTavMain::showDocumentState(const DocumentState &state)
         a.FormatItalicCmd->setChecked(state.font.italic());
         a.FormatUnderLineCmd->setChecked(state.font.underline());
         a.FormatBullets->setChecked(state.bulleted);
-        m_format.FontSize->setText(QString::number(state.pointSize()));
-        m_format.FontName->setEditText(state.font.family());
-        if (QLineEdit *edit = m_format.FontName->lineEdit())
-            edit->setCursorPosition(0); // show the name's beginning
+        // A box the user is typing into keeps what is typed until the
+        // visit ends (formatControlFocusChanged).
+        if (!m_format.FontSize->hasFocus())
+            m_format.FontSize->setText(QString::number(state.pointSize()));
+        if (!m_format.FontName->hasFocus()) {
+            // The list opens at the face shown.
+            m_format.FontName->setCurrentIndex(
+                m_format.FontName->findText(state.font.family(), Qt::MatchFixedString));
+            m_format.FontName->setEditText(state.font.family());
+            if (QLineEdit *edit = m_format.FontName->lineEdit())
+                edit->setCursorPosition(0); // show the name's beginning
+        }
         m_format.ColorBox->setSelected(state.color);
     }
     // Another alignment (justified) leaves the buttons as they are.
@@ -248,8 +294,8 @@ void TfmTavMain::ColorBoxChange()
     window->MergeFormatTarget(format);
 }
 
-// Every change of the size's text counts: typing 14 sets 1, then 14 points.
-// Text that is not a size is passed over.
+// Every change of the size's text counts: typing 14 sets 1, then 14 points,
+// as one undo step. Text that is not a size is passed over.
 void TfmTavMain::FontSizeChange()
 {
     TfmTavEditor *window = formatWindow();
@@ -261,7 +307,15 @@ void TfmTavMain::FontSizeChange()
         return;
     QTextCharFormat format;
     format.setFontPointSize(points);
-    window->MergeFormatTarget(format);
+    // The sizes typed in one visit to the box make one undo step.
+    QTextDocument *document = window->Editor()->document();
+    const bool visiting = m_format.FontSize->hasFocus();
+    window->MergeFormatTarget(format, visiting && m_sizeWindow == window &&
+                                          m_sizeSteps == document->availableUndoSteps());
+    if (visiting) {
+        m_sizeWindow = window;
+        m_sizeSteps = document->availableUndoSteps();
+    }
 }
 
 void TfmTavMain::FontNameChange(const QString &face)

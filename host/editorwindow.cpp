@@ -4,6 +4,7 @@
 #include "dialogseam.h"
 #include "documentprint.h"
 #include "mainactions.h"
+#include "pagemargins.h"
 #include "prompts.h"
 #include "resources.h"
 #include "richedit.h"
@@ -77,6 +78,8 @@ TfmTavEditor::TfmTavEditor(const MainActions &commands, QWidget *parent) : QMdiS
             &TfmTavEditor::ShowModifiedMark);
     connect(m_editor, &QTextEdit::cursorPositionChanged, this, &TfmTavEditor::SelectionChange);
     connect(m_editor, &QTextEdit::selectionChanged, this, &TfmTavEditor::SelectionChange);
+    connect(m_editor->document(), &QTextDocument::contentsChanged, this,
+            &TfmTavEditor::publishAfterChange);
 
     FormCreate();
 }
@@ -191,13 +194,19 @@ QTextCharFormat TfmTavEditor::FormatTarget() const
                                                  : m_editor->currentCharFormat();
 }
 
-void TfmTavEditor::MergeFormatTarget(const QTextCharFormat &format)
+void TfmTavEditor::MergeFormatTarget(const QTextCharFormat &format, bool joinPrevious)
 {
     QTextCursor cursor = m_editor->textCursor();
-    if (cursor.hasSelection())
-        cursor.mergeCharFormat(format);
-    else
+    if (!cursor.hasSelection()) {
         m_editor->mergeCurrentCharFormat(format);
+        return;
+    }
+    if (joinPrevious)
+        cursor.joinPreviousEditBlock();
+    else
+        cursor.beginEditBlock();
+    cursor.mergeCharFormat(format);
+    cursor.endEditBlock();
 }
 
 // The format of the selection's first character, or at the caret.
@@ -275,6 +284,20 @@ void TfmTavEditor::publish(DocumentState current)
     emit stateChanged(current);
 }
 
+void TfmTavEditor::publishAfterChange()
+{
+    if (m_publishPending)
+        return;
+    m_publishPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_publishPending = false;
+            SelectionChange();
+        },
+        Qt::QueuedConnection);
+}
+
 void TfmTavEditor::ShowCaretPosition()
 {
     publish(state(DocumentState::Caret));
@@ -294,6 +317,7 @@ void TfmTavEditor::FilePrint()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(m_documentName);
+    pagemargins::apply(printer, pagemargins::stored());
     if (!dialogs::print(this, printer))
         return;
     printer.setDocName(m_documentName);

@@ -49,7 +49,9 @@ public:
     // The character format the format commands change: the selection's when
     // text is selected, else the format of what is typed next.
     QTextCharFormat FormatTarget() const;
-    void MergeFormatTarget(const QTextCharFormat &format);
+    // With `joinPrevious`, a change of the selection joins the last undo step
+    // instead of making one of its own.
+    void MergeFormatTarget(const QTextCharFormat &format, bool joinPrevious = false);
 
     void ApplyTextMargins();
     // Each of these publishes a part of the state: the caret, the modified
@@ -97,6 +99,9 @@ private:
     void createPopup(const MainActions &commands);
     QTextCharFormat selectionFormat() const;
     void publish(DocumentState state);
+    // Publishes the state once the change under way is done (an undo moves
+    // the caret only after it changed the text).
+    void publishAfterChange();
     // Line and position (both 0-based) of a character position.
     QPoint caretOf(int position) const;
 
@@ -108,5 +113,6 @@ private:
     QString m_lastAutoSaveError; // reported once until it changes
     bool m_syncingToolbar = false;
     bool m_shown = false;
+    bool m_publishPending = false;
     bool m_closeAgreed = false;
 };

@@ -111,7 +111,7 @@ void TfmTavMain::rebuildWindowMenu()
         QPointer<TfmTavEditor> target(window);
         connect(entry, &QAction::triggered, this, [this, target] {
             if (target)
-                m_mdiArea->setActiveSubWindow(target);
+                bringToFront(target);
         });
     }
 }

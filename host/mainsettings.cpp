@@ -14,7 +14,9 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QAbstractItemView>
 #include <QScreen>
+#include <QStyle>
 
 namespace {
 
@@ -46,6 +48,14 @@ void TfmTavMain::FillFontNames()
     families.removeDuplicates();
     m_format.FontName->addItems(families);
     m_format.FontName->setCurrentIndex(-1);
+    // The box is narrow; its list is as wide as the longest name.
+    const QFontMetrics metrics(m_format.FontName->view()->font());
+    int widest = 0;
+    for (const QString &family : std::as_const(families))
+        widest = qMax(widest, metrics.horizontalAdvance(family));
+    const int frame = 2 * m_format.FontName->view()->frameWidth() +
+                      m_format.FontName->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
+    m_format.FontName->view()->setMinimumWidth(qMax(m_format.FontName->width(), widest + frame));
 }
 
 bool TfmTavMain::LoadSettings()

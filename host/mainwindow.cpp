@@ -6,6 +6,7 @@
 #include "filedialogstate.h"
 #include "libload.h"
 #include "pluginhost.h"
+#include "prompts.h"
 #include "resources.h"
 #include "richedit.h"
 #include "splash.h"
@@ -15,6 +16,8 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -148,13 +151,28 @@ TfmTavEditor *TfmTavMain::FileNew()
 // each one title bar further down and right, three quarters of its size.
 QRect TfmTavMain::nextDocumentGeometry() const
 {
+    return cascadePlace(m_documentsMade);
+}
+
+// The place of the window `index` in a cascade: three quarters of the client
+// area, one title bar further down and right than the one before, starting
+// over at the top-left corner when the area is full.
+QRect TfmTavMain::cascadePlace(int index) const
+{
     const QSize area = m_mdiArea->viewport()->size();
     const QSize size(qMax(320, area.width() * 3 / 4), qMax(200, area.height() * 3 / 4));
     const int step = qMax(18, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 4);
     const int room = qMin(area.width() - size.width(), area.height() - size.height());
     const int places = qMax(1, room / step + 1);
-    const int offset = (m_documentsMade % places) * step;
+    const int offset = (index % places) * step;
     return QRect(QPoint(offset, offset), size);
+}
+
+void TfmTavMain::bringToFront(TfmTavEditor *window)
+{
+    if (window->isMinimized())
+        window->showNormal();
+    m_mdiArea->setActiveSubWindow(window);
 }
 
 void TfmTavMain::FileClose()
@@ -180,6 +198,9 @@ void TfmTavMain::closeEvent(QCloseEvent *event)
     // a refusal leaves every window as it was.
     const QList<TfmTavEditor *> windows = m_documents;
     for (TfmTavEditor *window : windows) {
+        // The user sees the document the question is about.
+        if (window->Editor()->document()->isModified())
+            bringToFront(window);
         if (!window->FormCloseQuery()) {
             event->ignore();
             return;
@@ -194,6 +215,8 @@ bool TfmTavMain::event(QEvent *event)
 {
     // Hints go to the first status panel through the hint display instead of
     // covering the panels.
+    if (event->type() == QEvent::WindowTitleChange)
+        showProgramNameOnce();
     if (event->type() == QEvent::StatusTip) {
         const QString tip = static_cast<QStatusTipEvent *>(event)->tip();
         if (!tip.isEmpty() && m_hintHandler)
@@ -203,8 +226,22 @@ bool TfmTavMain::event(QEvent *event)
     return QMainWindow::event(event);
 }
 
+// A maximized document window makes the title "Тарнавел - [<its caption>]";
+// its caption already names the program, so the title is the caption alone.
+void TfmTavMain::showProgramNameOnce()
+{
+    const QString title = windowTitle();
+    const QString prefix = QStringLiteral("Тарнавел - [");
+    if (title.startsWith(prefix) && title.endsWith(QLatin1Char(']')))
+        setWindowTitle(title.mid(prefix.size(), title.size() - prefix.size() - 1));
+}
+
 void TfmTavMain::subWindowActivated()
 {
+    if (auto *window = qobject_cast<TfmTavEditor *>(m_mdiArea->currentSubWindow())) {
+        m_history.removeAll(window);
+        m_history.prepend(window);
+    }
     showActiveDocument();
     actlistFileUpdate();
     actlistEditUpdate();
@@ -213,6 +250,19 @@ void TfmTavMain::subWindowActivated()
 void TfmTavMain::documentWindowClosing(TfmTavEditor *window)
 {
     m_documents.removeAll(window);
+    m_history.removeAll(window);
+    m_history.removeIf([](const QPointer<TfmTavEditor> &entry) { return entry.isNull(); });
+    // The window used before the closing one comes back, once the area has
+    // done with the closing one.
+    if (!m_history.isEmpty()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, next = m_history.constFirst()] {
+                if (next && m_documents.contains(next.data()))
+                    bringToFront(next);
+            },
+            Qt::QueuedConnection);
+    }
     if (m_documents.isEmpty()) {
         m_panels[0]->clear();
         m_panels[1]->clear();
@@ -254,9 +304,21 @@ void TfmTavMain::TileItemClick()
     showActiveDocument();
 }
 
+// The windows keep a useful size: each is placed as a new window would be,
+// in stacking order, the active one on top; minimized windows stay.
 void TfmTavMain::CascadeItemClick()
 {
-    m_mdiArea->cascadeSubWindows();
+    QMdiSubWindow *active = m_mdiArea->activeSubWindow();
+    int index = 0;
+    for (QMdiSubWindow *window : m_mdiArea->subWindowList(QMdiArea::StackingOrder)) {
+        if (!window->isVisible() || window->isMinimized())
+            continue;
+        window->showNormal();
+        window->setGeometry(cascadePlace(index++));
+        window->raise();
+    }
+    if (active && !active->isMinimized())
+        m_mdiArea->setActiveSubWindow(active);
     showActiveDocument();
 }
 
@@ -264,7 +326,19 @@ void TfmTavMain::HelpItemClick()
 {
     const QString page =
         QString::fromStdString(libload::programFolder()) + QStringLiteral("phonostat.html");
-    dialogs::openUrl(QUrl::fromLocalFile(page));
+    if (QFileInfo::exists(page) && dialogs::openUrl(QUrl::fromLocalFile(page)))
+        return;
+    // No viewer for HTML (or no page): the user can still open it by hand.
+    qWarning("The help page %s could not be opened", qUtf8Printable(page));
+    prompts::Message message;
+    message.parent = this;
+    message.caption = QStringLiteral("Помощь");
+    message.icon = QMessageBox::Information;
+    message.text = (QFileInfo::exists(page)
+                        ? QStringLiteral("Не удалось открыть справку. Откройте в браузере файл\n%1")
+                        : QStringLiteral("Файл справки не найден:\n%1"))
+                       .arg(QDir::toNativeSeparators(page));
+    prompts::show(message);
 }
 
 void TfmTavMain::AboutItemClick()

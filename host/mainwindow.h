@@ -81,6 +81,9 @@ public:
     // Writes a non-empty hint into the first status panel.
     void ShowHint(const QString &hint);
 
+    // Restores a minimized document window and makes it the active one.
+    void bringToFront(TfmTavEditor *window);
+
     // Creates and shows a document window, not yet named.
     TfmTavEditor *CreateDocumentWindow();
 
@@ -151,10 +154,15 @@ private:
     void applyStyle(const QTextCharFormat &format);
     void disableEditing();
     void followFocusedEditor(const DocumentState &state);
+    bool isFormatControl(const QObject *object) const;
+    void formatControlFocusChanged(QWidget *old, QWidget *now);
+    void returnFocusToText();
     void subWindowActivated();
     void actlistFileUpdate();
     void openSettingsDialog(bool marginsPage);
     QRect nextDocumentGeometry() const;
+    QRect cascadePlace(int index) const;
+    void showProgramNameOnce();
 
     MainActions m_actions;
     FormatControls m_format;
@@ -171,7 +179,12 @@ private:
     PlugInHost *m_plugIns = nullptr;
     QList<QIcon> m_tnvToolBarImg;
     QList<TfmTavEditor *> m_documents;
+    QList<QPointer<TfmTavEditor>> m_history; // the last used first
     QList<const QAction *> m_unbuilt;
+    // One visit to the size box: the window its sizes went to and its undo
+    // steps after the last one, so that the visit leaves one undo step.
+    QPointer<TfmTavEditor> m_sizeWindow;
+    int m_sizeSteps = -1;
     std::function<void(const QString &)> m_hintHandler;
     QSize m_screenSize;
     int m_untitledCount = 0;

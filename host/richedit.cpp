@@ -1,9 +1,12 @@
 #include "richedit.h"
 
+#include "richclipboard.h"
+
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 
 #include <limits>
@@ -58,8 +61,49 @@ void TRichEdit::inputMethodEvent(QInputMethodEvent *event)
     QTextEdit::inputMethodEvent(event);
 }
 
+QMimeData *TRichEdit::createMimeDataFromSelection() const
+{
+    return new richclipboard::RichMimeData(textCursor());
+}
+
+bool TRichEdit::canInsertFromMimeData(const QMimeData *source) const
+{
+    for (const QString &type : richclipboard::rtfTypes())
+        if (source->hasFormat(type))
+            return true;
+    return QTextEdit::canInsertFromMimeData(source);
+}
+
+bool TRichEdit::insertRtf(const QMimeData *source)
+{
+    if (!acceptRichText())
+        return false;
+    QTextDocument pasted;
+    pasted.setDefaultFont(document()->defaultFont());
+    if (!richclipboard::readRtf(source, &pasted, document()))
+        return false;
+    if (pasted.characterCount() - 1 > room()) {
+        insertPlainBeyondLimit(pasted.toPlainText());
+        return true;
+    }
+    textCursor().insertFragment(QTextDocumentFragment(&pasted));
+    ensureCursorVisible();
+    return true;
+}
+
+void TRichEdit::insertPlainBeyondLimit(const QString &text)
+{
+    // Too long: as much of the plain text as fits.
+    QApplication::beep();
+    const qint64 left = room();
+    if (left > 0)
+        textCursor().insertText(text.left(int(left)));
+}
+
 void TRichEdit::insertFromMimeData(const QMimeData *source)
 {
+    if (insertRtf(source))
+        return;
     const qint64 left = room();
     QString text;
     if (source->hasHtml() && acceptRichText())
@@ -70,8 +114,5 @@ void TRichEdit::insertFromMimeData(const QMimeData *source)
         QTextEdit::insertFromMimeData(source);
         return;
     }
-    // Too long: as much of the plain text as fits.
-    QApplication::beep();
-    if (left > 0)
-        textCursor().insertText(text.left(int(left)));
+    insertPlainBeyondLimit(text);
 }

@@ -25,11 +25,17 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    // The clipboard carries RTF beside HTML and plain text (richclipboard.h).
+    QMimeData *createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
     // Characters that may still come in, replacing the selection.
     qint64 room() const;
+    // Pastes RTF; false when the data holds none.
+    bool insertRtf(const QMimeData *source);
+    void insertPlainBeyondLimit(const QString &text);
 
     int m_maxLength = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "libload.h"
 #include "prompts.h"
+#include "pagemargins.h"
 #include "settingskeys.h"
 #include "settingsstore.h"
 #include "spellservice.h"
@@ -26,17 +27,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-// The fields show a margin times 100. They have no limits a user would meet.
-constexpr int kFieldLimit = 99999999;
-
-int fieldValue(double margin)
-{
-    if (!std::isfinite(margin))
-        return 0;
-    const double v = std::clamp(margin * 100.0, double(-kFieldLimit), double(kFieldLimit));
-    return int(std::lround(v));
-}
 
 QString withSeparator(const QString &path)
 {
@@ -233,8 +223,9 @@ QSpinBox *TfmTavSettings::addMarginField(QGridLayout *grid, int row, int column,
 {
     auto *field = new QSpinBox(gbxMargins);
     field->setObjectName(QLatin1String(name));
-    field->setRange(-kFieldLimit, kFieldLimit);
-    field->setSingleStep(10);
+    // Whole millimetres; the store holds centimetres (pagemargins.h).
+    field->setRange(pagemargins::MinimumMillimetres, pagemargins::MaximumMillimetres);
+    field->setSingleStep(1);
     field->setValue(0);
     field->setFixedSize(57, 22);
 
@@ -295,10 +286,10 @@ void TfmTavSettings::FormCreate()
     const QString folder = GetStringValue(settingskeys::DefSavePath);
     edDefSavePath->setPath(folder.isEmpty() ? programFolder() : folder);
 
-    edLeftMargin->setValue(fieldValue(GetFloatValue(settingskeys::LeftMargin)));
-    edRightMargin->setValue(fieldValue(GetFloatValue(settingskeys::RightMargin)));
-    edTopMargin->setValue(fieldValue(GetFloatValue(settingskeys::TopMargin)));
-    edBottomMargin->setValue(fieldValue(GetFloatValue(settingskeys::BottomMargin)));
+    edLeftMargin->setValue(pagemargins::millimetresOf(GetFloatValue(settingskeys::LeftMargin)));
+    edRightMargin->setValue(pagemargins::millimetresOf(GetFloatValue(settingskeys::RightMargin)));
+    edTopMargin->setValue(pagemargins::millimetresOf(GetFloatValue(settingskeys::TopMargin)));
+    edBottomMargin->setValue(pagemargins::millimetresOf(GetFloatValue(settingskeys::BottomMargin)));
 }
 
 // The folder to store: the one chosen in the tree, created on the user's word
@@ -335,10 +326,10 @@ bool TfmTavSettings::btOkClick()
     bool stored = SetBoolValue(settingskeys::SaveRecentFiles, cbRecentFiles->isChecked());
     stored &= SetBoolValue(settingskeys::SaveFormPosition, cbWindowSize->isChecked());
     stored &= SetStringValue(settingskeys::DefSavePath, withSeparator(*folder));
-    stored &= SetFloatValue(settingskeys::LeftMargin, edLeftMargin->value() / 100.0);
-    stored &= SetFloatValue(settingskeys::RightMargin, edRightMargin->value() / 100.0);
-    stored &= SetFloatValue(settingskeys::TopMargin, edTopMargin->value() / 100.0);
-    stored &= SetFloatValue(settingskeys::BottomMargin, edBottomMargin->value() / 100.0);
+    stored &= SetFloatValue(settingskeys::LeftMargin, pagemargins::storedOf(edLeftMargin->value()));
+    stored &= SetFloatValue(settingskeys::RightMargin, pagemargins::storedOf(edRightMargin->value()));
+    stored &= SetFloatValue(settingskeys::TopMargin, pagemargins::storedOf(edTopMargin->value()));
+    stored &= SetFloatValue(settingskeys::BottomMargin, pagemargins::storedOf(edBottomMargin->value()));
     if (cbSpellCheck->isEnabled())
         stored &= SpellService::instance()->setEnabled(cbSpellCheck->isChecked());
     if (!stored) {

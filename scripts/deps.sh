@@ -17,7 +17,7 @@ test_packages=(
     pandoc abiword                    # RTF written by other programs, for the codec's tests
     dpkg-dev file                     # building and checking the Debian package
     desktop-file-utils appstream      # validating the launcher and the software centre's description
-    poppler-utils                     # reading back the PDF files the print preview prints
+    poppler-utils                     # pdftotext: reading back printed and previewed pages
 )
 
 case "${1:-test}" in

@@ -1,5 +1,6 @@
 // How long the main window takes to come up (everything but the splash's
-// wait) and how long the safety copy of a large document blocks its window.
+// wait), how long the safety copy of a large document blocks its window, and
+// how long pasting a large document does.
 #include "editorwindow.h"
 #include "libload.h"
 #include "mainwindow.h"
@@ -8,8 +9,11 @@
 #include "rtfcodec.h"
 #include "settingsstore.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QClipboard>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QWindow>
@@ -140,6 +144,51 @@ void BM_AutoSaveRtfOnly(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_AutoSaveRtfOnly)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// A whole large document pasted from the clipboard as RTF (about 20 MB for
+// three million characters): the window is blocked for this long ...
+QByteArray largeRtf(int characters)
+{
+    QTextDocument document;
+    document.setPlainText(largeText(characters));
+    return rtf::write(document);
+}
+
+void BM_PasteRtf(benchmark::State &state)
+{
+    const QByteArray bytes = largeRtf(int(state.range(0)));
+    TfmTavMain main;
+    main.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        TfmTavEditor *window = main.FileNew();
+        auto *data = new QMimeData;
+        data->setData(QStringLiteral("text/rtf"), bytes);
+        QGuiApplication::clipboard()->setMimeData(data);
+        state.ResumeTiming();
+        main.actions().EditPasteCmd->trigger();
+        QCoreApplication::processEvents(); // the controls follow the paste
+        state.PauseTiming();
+        window->Editor()->document()->setModified(false);
+        window->close();
+        state.ResumeTiming();
+    }
+    state.counters["rtf_bytes"] = double(bytes.size());
+    QGuiApplication::clipboard()->clear();
+    main.close();
+}
+BENCHMARK(BM_PasteRtf)->Arg(3000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ... of which this much is the RTF reader's own.
+void BM_PasteRtfReaderOnly(benchmark::State &state)
+{
+    const QByteArray bytes = largeRtf(int(state.range(0)));
+    for (auto _ : state) {
+        QTextDocument document;
+        benchmark::DoNotOptimize(rtf::read(bytes, &document));
+    }
+}
+BENCHMARK(BM_PasteRtfReaderOnly)->Arg(3000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "teststore.h"
 #include "updown.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -129,6 +130,11 @@ private slots:
     void fontDialogApplies();
     void fontDialogCancelStillSyncs();
     void fontDialogEntries();
+    void controlsFollowUndo_data();
+    void controlsFollowUndo();
+    void focusReturnsToText_data();
+    void focusReturnsToText();
+    void typedFaceAppliesEveryTime();
 
 private:
     TfmTavEditor *newDocument(const QString &text);
@@ -777,6 +783,171 @@ void EditCommandsTest::fontDialogEntries()
     dialog.setChoice(start);
     QCOMPARE(color->count(), 16);
     QCOMPARE(dialog.choice().color, QColor(Qt::red));
+}
+
+namespace {
+
+enum Change
+{
+    TypedSize,
+    FontDialogSize,
+    FacePicked,
+    BoldSelection
+};
+
+// Picks `name` in a combo box's drop-down list as a user does: open, move,
+// Enter.
+void pickFromList(QComboBox *box, const QString &name)
+{
+    box->setFocus();
+    box->showPopup();
+    QAbstractItemView *list = box->view();
+    QTRY_VERIFY(list->isVisible());
+    list->setCurrentIndex(box->model()->index(box->findText(name), 0));
+    QTest::keyClick(list, Qt::Key_Return);
+}
+
+} // namespace
+
+// Every change is undone in one step, and the controls, the Format commands
+// and Cut/Copy show the text's state after the undo.
+void EditCommandsTest::controlsFollowUndo_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("sizeShown"); // after the change
+    QTest::newRow("size typed: one step") << int(TypedSize) << "20" << "20";
+    QTest::newRow("size 999 typed: one step") << int(TypedSize) << "999" << "999";
+    QTest::newRow("size by the font dialog") << int(FontDialogSize) << "" << "20";
+    QTest::newRow("face from the list") << int(FacePicked) << "" << "10";
+    QTest::newRow("bold: the undo drops the selection") << int(BoldSelection) << "" << "10";
+}
+
+void EditCommandsTest::controlsFollowUndo()
+{
+    QFETCH(int, change);
+    QFETCH(QString, typed);
+    QFETCH(QString, sizeShown);
+    TfmTavEditor *window = newDocument(QStringLiteral("размер шрифта"));
+    QTextEdit *editor = window->Editor();
+    const FormatControls &controls = m_main->formatControls();
+    const MainActions &a = m_main->actions();
+    const QString face = QStringLiteral("DejaVu Sans");
+    select(editor, 0, 6);
+    FontAnswer answer([](FontChoice &choice) {
+        choice.font.setPointSize(20);
+        return true;
+    });
+
+    switch (change) {
+    case TypedSize:
+        controls.FontSize->setFocus();
+        QTRY_VERIFY(controls.FontSize->hasFocus());
+        controls.FontSize->selectAll();
+        QTest::keyClicks(controls.FontSize, typed);
+        QTest::keyClick(controls.FontSize, Qt::Key_Return);
+        QCOMPARE(fontAt(editor, 0).pointSize(), typed.toInt());
+        break;
+    case FontDialogSize:
+        a.EditFontCmd->trigger();
+        break;
+    case FacePicked:
+        pickFromList(controls.FontName, face);
+        QCOMPARE(fontAt(editor, 0).family(), face);
+        QCOMPARE(controls.FontName->currentText(), face);
+        break;
+    case BoldSelection:
+        QTest::keyClick(editor, Qt::Key_B, Qt::ControlModifier);
+        QVERIFY(a.FormatBoldCmd->isChecked());
+        break;
+    }
+    QTRY_VERIFY(editor->hasFocus());
+    QCOMPARE(controls.FontSize->text(), sizeShown);
+    QVERIFY(a.EditCutCmd->isEnabled() && a.EditCopyCmd->isEnabled());
+
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!editor->document()->isUndoAvailable()); // it was one step
+    const QFont font = fontAt(editor, 0);
+    QCOMPARE(font.pointSize(), 10);
+    QCOMPARE(font.family(), QStringLiteral("Times New Roman"));
+    QVERIFY(!font.bold());
+    // The controls follow once the undo is done.
+    QTRY_COMPARE(controls.FontSize->text(), QStringLiteral("10"));
+    QTRY_COMPARE(controls.FontName->currentText(), QStringLiteral("Times New Roman"));
+    QTRY_VERIFY(!a.FormatBoldCmd->isChecked());
+    const bool selected = editor->textCursor().hasSelection();
+    QTRY_COMPARE(a.EditCutCmd->isEnabled(), selected);
+    QTRY_COMPARE(a.EditCopyCmd->isEnabled(), selected);
+}
+
+// After a choice in a format control the keyboard is back in the text.
+void EditCommandsTest::focusReturnsToText_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("typed"); // then Enter; empty: a pick
+    QTest::addColumn<QString>("sizeShown");
+    QTest::newRow("colour picked") << "ColorBox" << "" << "10";
+    QTest::newRow("face picked") << "FontName" << "" << "10";
+    QTest::newRow("face typed") << "FontName" << "DejaVu Sans" << "10";
+    QTest::newRow("size typed") << "FontSize" << "14" << "14";
+    QTest::newRow("no size: the real one shown") << "FontSize" << "0" << "10";
+}
+
+void EditCommandsTest::focusReturnsToText()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, typed);
+    QFETCH(QString, sizeShown);
+    TfmTavEditor *window = newDocument(QStringLiteral("текст"));
+    QTextEdit *editor = window->Editor();
+    const FormatControls &controls = m_main->formatControls();
+    select(editor, 0, 5);
+    auto *box = m_main->findChild<QWidget *>(control);
+    QVERIFY(box);
+    if (box == controls.ColorBox) {
+        controls.ColorBox->setFocus();
+        QTRY_VERIFY(controls.ColorBox->hasFocus());
+        QTest::keyClick(controls.ColorBox, Qt::Key_Down);
+        QCOMPARE(charAt(editor, 0).foreground().color(), TColorBox::standardColors()[1]);
+    } else if (typed.isEmpty()) {
+        pickFromList(controls.FontName, QStringLiteral("DejaVu Sans"));
+    } else {
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        if (auto *edit = qobject_cast<QLineEdit *>(box))
+            edit->selectAll();
+        else
+            controls.FontName->lineEdit()->selectAll();
+        typeText(box, typed);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    QTRY_VERIFY(editor->hasFocus());
+    QCOMPARE(controls.FontSize->text(), sizeShown);
+    QCOMPARE(controls.FontName->currentText(), fontAt(editor, 0).family());
+    typeText(QApplication::focusWidget(), QStringLiteral("ж"));
+    QCOMPARE(editor->toPlainText(), QStringLiteral("ж"));
+}
+
+// A face typed and confirmed applies every time, also when it was the last
+// one applied.
+void EditCommandsTest::typedFaceAppliesEveryTime()
+{
+    TfmTavEditor *window = newDocument(QStringLiteral("первое второе"));
+    QTextEdit *editor = window->Editor();
+    QComboBox *face = m_main->formatControls().FontName;
+    const QString wanted = QStringLiteral("DejaVu Sans");
+    for (const auto &[from, to] : {std::pair{0, 6}, std::pair{7, 13}}) {
+        select(editor, from, to);
+        QCOMPARE(face->currentText(), QStringLiteral("Times New Roman"));
+        face->setFocus();
+        QTRY_VERIFY(face->hasFocus());
+        face->lineEdit()->selectAll();
+        typeText(face, wanted);
+        QTest::keyClick(face, Qt::Key_Return);
+        QCOMPARE(fontAt(editor, from).family(), wanted);
+        QTRY_VERIFY(editor->hasFocus());
+        QCOMPARE(face->currentText(), wanted);
+    }
 }
 
 QTEST_MAIN(EditCommandsTest)

@@ -14,6 +14,7 @@
 #include "toolbarimages.h"
 #include "updown.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
@@ -22,11 +23,14 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScopeGuard>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 
@@ -91,6 +95,13 @@ private slots:
     void exitAsksEveryDocumentFirst();
     void hintsGoToFirstPanel();
     void helpOpensPageInProgramFolder();
+    void windowMenuRestoresMinimized();
+    void closingActivatesTheOneUsedBefore();
+    void exitBringsEachQuestionsDocumentToFront();
+    void arrangingShowsActiveDocument_data();
+    void arrangingShowsActiveDocument();
+    void titleNamesProgramOnce();
+    void faceListShowsWholeNames();
 
 private:
     std::unique_ptr<MessageRecorder> m_guard;
@@ -661,13 +672,15 @@ void MainWindowTest::hintsGoToFirstPanel()
     QCOMPARE(main.statusPanel(0)->text(), QStringLiteral("Курсив"));
 }
 
+// Without a viewer for HTML the user is told where the help page is.
 void MainWindowTest::helpOpensPageInProgramFolder()
 {
     NoStore noStore;
     QList<QUrl> opened;
+    bool viewer = true;
     DialogHandlers handlers({{}, {}, {}, [&](const QUrl &url) {
                                  opened << url;
-                                 return false; // no viewer: nothing reported
+                                 return viewer;
                              }});
     MessageRecorder messages;
     TfmTavMain main;
@@ -677,6 +690,142 @@ void MainWindowTest::helpOpensPageInProgramFolder()
     QCOMPARE(page, QString::fromStdString(libload::programFolder()) + "phonostat.html");
     QVERIFY(QFile::exists(page));
     QVERIFY(messages.messages.isEmpty());
+
+    viewer = false;
+    main.HelpItemClick();
+    QCOMPARE(messages.messages.size(), 1);
+    QVERIFY2(messages.messages[0].text.contains(page), qPrintable(messages.messages[0].text));
+}
+
+namespace {
+
+// A main window with three documents Документ1..3, the last one active.
+struct ThreeDocuments
+{
+    NoStore noStore;
+    TfmTavMain main{QSize(1024, 768)};
+    QList<TfmTavEditor *> windows;
+
+    ThreeDocuments()
+    {
+        main.show();
+        if (!QTest::qWaitForWindowActive(&main))
+            qWarning("The main window is not active");
+        for (int i = 0; i < 3; ++i)
+            windows << main.FileNew();
+    }
+    QMdiSubWindow *active() const { return main.mdiArea()->activeSubWindow(); }
+};
+
+} // namespace
+
+void MainWindowTest::windowMenuRestoresMinimized()
+{
+    ThreeDocuments docs;
+    TfmTavEditor *first = docs.windows[0];
+    first->showMinimized();
+    QVERIFY(first->isMinimized());
+    QMenu *windowMenu = docs.main.findChild<QMenu *>("WindowMenu");
+    emit windowMenu->aboutToShow();
+    windowMenu->actions()[3]->trigger(); // "&1 Документ1 - Тарнавел"
+    QCOMPARE(docs.active(), first);
+    QVERIFY(!first->isMinimized());
+    QVERIFY(first->isVisible());
+    QTRY_VERIFY(first->Editor()->hasFocus());
+}
+
+void MainWindowTest::closingActivatesTheOneUsedBefore()
+{
+    ThreeDocuments docs;
+    QMdiArea *area = docs.main.mdiArea();
+    area->setActiveSubWindow(docs.windows[1]);
+    area->setActiveSubWindow(docs.windows[0]);
+    area->setActiveSubWindow(docs.windows[2]);
+    // Used last: 3, then 1, then 2.
+    QVERIFY(docs.windows[2]->close());
+    QTRY_COMPARE(docs.active(), docs.windows[0]);
+    QVERIFY(docs.windows[0]->close());
+    QTRY_COMPARE(docs.active(), docs.windows[1]);
+}
+
+void MainWindowTest::exitBringsEachQuestionsDocumentToFront()
+{
+    ThreeDocuments docs;
+    docs.windows[0]->Editor()->insertPlainText("изменен");
+    docs.windows[1]->Editor()->insertPlainText("изменен");
+    docs.windows[0]->showMinimized();
+    QList<QMdiSubWindow *> shown;
+    const prompts::Handler previous = prompts::setHandler([&](const prompts::Message &) {
+        shown << docs.active();
+        return QMessageBox::No;
+    });
+    const auto restore = qScopeGuard([&] { prompts::setHandler(previous); });
+    QVERIFY(docs.main.close());
+    QCOMPARE(shown, (QList<QMdiSubWindow *>{docs.windows[0], docs.windows[1]}));
+}
+
+void MainWindowTest::arrangingShowsActiveDocument_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("tile") << "TileItem";
+    QTest::newRow("cascade") << "CascadeItem";
+}
+
+// After tiling or cascading the tool bar and the panels show the active
+// document, and cascaded windows keep a useful size.
+void MainWindowTest::arrangingShowsActiveDocument()
+{
+    QFETCH(QString, command);
+    ThreeDocuments docs;
+    const MainActions &a = docs.main.actions();
+    for (int i = 0; i < 3; ++i) {
+        QTextEdit *editor = docs.windows[i]->Editor();
+        editor->setPlainText(QStringLiteral("строка\nвторая строка документа %1").arg(i));
+        QTextBlockFormat format;
+        format.setAlignment(i == 2 ? Qt::AlignRight : Qt::AlignHCenter);
+        QTextCursor(editor->document()).mergeBlockFormat(format);
+        QTextCursor caret(editor->document());
+        caret.setPosition(i + 1);
+        editor->setTextCursor(caret);
+    }
+    docs.main.mdiArea()->setActiveSubWindow(docs.windows[2]);
+    QVERIFY(a.FormatAlignRight->isChecked());
+    QCOMPARE(docs.main.statusPanel(0)->text(), QStringLiteral("Строка:   1 Поз:   4"));
+
+    docs.main.findChild<QAction *>(command)->trigger();
+    QCOMPARE(docs.active(), docs.windows[2]);
+    QVERIFY(a.FormatAlignRight->isChecked());
+    QVERIFY(!a.FormatAlignCenter->isChecked());
+    QCOMPARE(docs.main.statusPanel(0)->text(), QStringLiteral("Строка:   1 Поз:   4"));
+    const QSize area = docs.main.mdiArea()->viewport()->size();
+    for (TfmTavEditor *window : docs.windows) {
+        QVERIFY(window->width() >= area.width() / 2);
+        QVERIFY(window->height() >= area.height() / 3);
+        QVERIFY(window->geometry().right() <= area.width());
+    }
+}
+
+void MainWindowTest::titleNamesProgramOnce()
+{
+    ThreeDocuments docs;
+    docs.windows[1]->showMaximized();
+    QTRY_COMPARE(docs.main.windowTitle(), QStringLiteral("Документ2 - Тарнавел"));
+    QCOMPARE(docs.main.windowTitle().count(QStringLiteral("Тарнавел")), 1);
+    docs.windows[1]->showNormal();
+    QTRY_COMPARE(docs.main.windowTitle(), QStringLiteral("Тарнавел"));
+}
+
+void MainWindowTest::faceListShowsWholeNames()
+{
+    NoStore noStore;
+    TfmTavMain main;
+    QComboBox *face = main.formatControls().FontName;
+    const QFontMetrics metrics(face->view()->font());
+    int widest = 0;
+    for (int i = 0; i < face->count(); ++i)
+        widest = qMax(widest, metrics.horizontalAdvance(face->itemText(i)));
+    QVERIFY(face->view()->minimumWidth() > widest);
+    QCOMPARE(face->width(), 125); // the box itself stays as it is
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -4,11 +4,16 @@
 #include "editorwindow.h"
 #include "mainwindow.h"
 #include "richedit.h"
+#include "settingskeys.h"
+#include "settingsstore.h"
 #include "testhelpers.h"
 #include "teststore.h"
 
 #include <QAction>
 #include <QFile>
+#include <QPageSize>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -42,6 +47,8 @@ private slots:
     void printsEveryPageToPdf();
     void cancelledDialogPrintsNothing();
     void nothingLostBetweenPages();
+    void textLiesInsideMargins_data();
+    void textLiesInsideMargins();
 
 private:
     std::unique_ptr<MessageRecorder> m_guard;
@@ -143,6 +150,58 @@ void PrintingTest::nothingLostBetweenPages()
     QVERIFY(pages > 2);
     QCOMPARE(documentprint::print(document, printer), pages);
     QCOMPARE(pdfPageCount(readAll(dir.filePath("x.pdf"))), pages);
+}
+
+void PrintingTest::textLiesInsideMargins_data()
+{
+    QTest::addColumn<double>("stored"); // centimetres, every side
+    QTest::addColumn<double>("expected"); // millimetres from the paper's edge
+    QTest::newRow("25 mm") << 2.5 << 25.0;
+    QTest::newRow("the usual 2 cm") << 2.0 << 20.0;
+    QTest::newRow("5 mm") << 0.5 << 5.0;
+}
+
+// Printed to a PDF file, the text's left and top edges lie at the stored
+// margins (pdftotext -bbox gives each word's box in points).
+void PrintingTest::textLiesInsideMargins()
+{
+    QFETCH(double, stored);
+    QFETCH(double, expected);
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    FakeStore store;
+    QVERIFY(store.loaded());
+    store.reset();
+    for (const char *key : settingskeys::Margins)
+        QVERIFY(SettingsStore::SetFloatValue(key, stored));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("margins.pdf");
+    TfmTavMain main;
+    TfmTavEditor *window = main.FileNew();
+    window->Editor()->setPlainText(QStringLiteral("Первая строка текста\nвторая"));
+    DialogHandlers handlers({[&](QWidget *, QPrinter &printer) {
+                                 printer.setOutputFormat(QPrinter::PdfFormat);
+                                 printer.setOutputFileName(pdf);
+                                 printer.setPageSize(QPageSize(QPageSize::A4));
+                                 return true;
+                             },
+                             {},
+                             {},
+                             {}});
+    window->FilePrint();
+    QProcess bbox;
+    bbox.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    QVERIFY(bbox.waitForFinished());
+    const QString html = QString::fromUtf8(bbox.readAllStandardOutput());
+    const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>Первая<"));
+    const QRegularExpressionMatch match = word.match(html);
+    QVERIFY2(match.hasMatch(), qPrintable(html.left(2000)));
+    const double pointsToMm = 25.4 / 72.0;
+    const double left = match.captured(1).toDouble() * pointsToMm;
+    const double top = match.captured(2).toDouble() * pointsToMm;
+    QVERIFY2(qAbs(left - expected) < 1.0, qPrintable(QString::number(left)));
+    QVERIFY2(top >= expected - 0.5 && top < expected + 4.0, qPrintable(QString::number(top)));
 }
 
 QTEST_MAIN(PrintingTest)

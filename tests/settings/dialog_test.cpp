@@ -129,8 +129,9 @@ private slots:
         const char *captions[] = {"Левое:", "Правое:", "Верхнее:", "Нижнее:"};
         for (int i = 0; i < 4; ++i) {
             auto *field = control<QSpinBox>(dlg, kMarginFields[i]);
-            QCOMPARE(field->singleStep(), 10);
-            QVERIFY(field->minimum() <= -1000000 && field->maximum() >= 1000000);
+            QCOMPARE(field->singleStep(), 1); // millimetres
+            QCOMPARE(field->minimum(), 0);
+            QCOMPARE(field->maximum(), 100);
             QCOMPARE(field->size(), QSize(57, 22));
             const QByteArray name = kMarginFields[i];
             QCOMPARE(control<QLabel>(dlg, name + "Caption")->text(),
@@ -200,24 +201,26 @@ private slots:
         QVERIFY(!control<QCheckBox>(dlg, "cbRecentFiles")->isChecked());
         QVERIFY(!control<QCheckBox>(dlg, "cbWindowSize")->isChecked());
         for (const char *name : kMarginFields)
-            QCOMPARE(control<QSpinBox>(dlg, name)->value(), 200);
+            QCOMPARE(control<QSpinBox>(dlg, name)->value(), 20); // 2 cm
         QCOMPARE(tree(dlg)->path(), programFolder());
     }
 
-    void marginShowsStoredValueTimes100_data()
+    // The store holds centimetres; the fields show whole millimetres.
+    void marginShowsStoredValueInMillimetres_data()
     {
         QTest::addColumn<double>("stored");
         QTest::addColumn<int>("shown");
-        QTest::newRow("2.0") << 2.0 << 200;
-        QTest::newRow("1.55") << 1.55 << 155;
-        QTest::newRow("1.5") << 1.5 << 150;
-        QTest::newRow("0.286 rounds") << 0.286 << 29;
-        QTest::newRow("negative") << -0.25 << -25;
+        QTest::newRow("2.0") << 2.0 << 20;
+        QTest::newRow("1.5") << 1.5 << 15;
+        QTest::newRow("2.55 rounds") << 2.55 << 26;
+        QTest::newRow("0.286 rounds") << 0.286 << 3;
+        QTest::newRow("negative") << -0.25 << 0;
         QTest::newRow("zero") << 0.0 << 0;
-        QTest::newRow("huge") << 1e300 << 99999999;
+        QTest::newRow("10 cm") << 10.0 << 100;
+        QTest::newRow("huge") << 1e300 << 100;
         QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << 0;
     }
-    void marginShowsStoredValueTimes100()
+    void marginShowsStoredValueInMillimetres()
     {
         QFETCH(double, stored);
         QFETCH(int, shown);
@@ -228,21 +231,24 @@ private slots:
             QCOMPARE(control<QSpinBox>(dlg, name)->value(), shown);
     }
 
-    void marginStoresFieldOver100_data()
+    void marginStoresFieldInCentimetres_data()
     {
         QTest::addColumn<int>("entered");
         QTest::addColumn<double>("stored");
-        QTest::newRow("155") << 155 << 1.55;
-        QTest::newRow("150") << 150 << 1.5;
-        QTest::newRow("200") << 200 << 2.0;
-        QTest::newRow("-30") << -30 << -0.3;
-        QTest::newRow("0") << 0 << 0.0;
-        QTest::newRow("12345") << 12345 << 123.45;
+        QTest::addColumn<int>("kept"); // what the field takes
+        QTest::newRow("15") << 15 << 1.5 << 15;
+        QTest::newRow("20") << 20 << 2.0 << 20;
+        QTest::newRow("25") << 25 << 2.5 << 25;
+        QTest::newRow("0") << 0 << 0.0 << 0;
+        QTest::newRow("100") << 100 << 10.0 << 100;
+        QTest::newRow("beyond 100") << 12345 << 10.0 << 100;
+        QTest::newRow("below 0") << -30 << 0.0 << 0;
     }
-    void marginStoresFieldOver100()
+    void marginStoresFieldInCentimetres()
     {
         QFETCH(int, entered);
         QFETCH(double, stored);
+        QFETCH(int, kept);
         {
             TfmTavSettings dlg;
             for (const char *name : kMarginFields)
@@ -255,7 +261,7 @@ private slots:
             QCOMPARE(GetFloatValue(QLatin1String(key)), stored); // exactly, not nearly
         TfmTavSettings again;
         for (const char *name : kMarginFields)
-            QCOMPARE(control<QSpinBox>(again, name)->value(), entered);
+            QCOMPARE(control<QSpinBox>(again, name)->value(), kept);
     }
 
     void switchesAreStored()

@@ -1,0 +1,52 @@
+// Rich text on the clipboard as word processors exchange it: a copy offers
+// RTF (written by the program's RTF writer) beside HTML and plain text, made
+// only when another program asks for it; a paste takes RTF first (read by the
+// RTF reader, so what other editors copy keeps its formats), then what Qt
+// takes (HTML, plain text).
+#pragma once
+
+#include <QHash>
+#include <QMimeData>
+#include <QTextDocumentFragment>
+#include <QVariant>
+
+#include <memory>
+
+class QTextCursor;
+class QTextDocument;
+
+namespace richclipboard {
+
+// The RTF types other programs put on the clipboard; the first is written.
+const QStringList &rtfTypes();
+
+// The selection of `cursor`, with the pictures it shows, as clipboard data.
+class RichMimeData : public QMimeData
+{
+    Q_OBJECT
+
+public:
+    explicit RichMimeData(const QTextCursor &cursor);
+    ~RichMimeData() override;
+
+    QStringList formats() const override;
+
+protected:
+    QVariant retrieveData(const QString &type, QMetaType preferred) const override;
+
+private:
+    const QTextDocument &document() const;
+
+    QTextDocumentFragment m_fragment;
+    QHash<QString, QVariant> m_images; // picture resources by name
+    QFont m_defaultFont;
+    mutable std::unique_ptr<QTextDocument> m_document;
+    mutable QByteArray m_rtf;
+};
+
+// Reads the clipboard's RTF into `pasted` (an empty document) and moves its
+// pictures into `target` under names of their own. False when the data holds
+// no RTF.
+bool readRtf(const QMimeData *source, QTextDocument *pasted, QTextDocument *target);
+
+} // namespace richclipboard

@@ -1,0 +1,54 @@
+#include "pagemargins.h"
+
+#include "settingskeys.h"
+#include "settingsstore.h"
+
+#include <QPageLayout>
+#include <QPrinter>
+
+#include <cmath>
+
+namespace pagemargins {
+
+int millimetresOf(double storedCentimetres)
+{
+    if (!std::isfinite(storedCentimetres))
+        return MinimumMillimetres;
+    const double millimetres = storedCentimetres * 10.0;
+    if (millimetres <= MinimumMillimetres)
+        return MinimumMillimetres;
+    if (millimetres >= MaximumMillimetres)
+        return MaximumMillimetres;
+    return int(std::lround(millimetres));
+}
+
+double storedOf(int millimetres)
+{
+    return qBound(MinimumMillimetres, millimetres, MaximumMillimetres) / 10.0;
+}
+
+QMarginsF stored()
+{
+    using SettingsStore::GetFloatValue;
+    const auto read = [](const char *key) { return qreal(millimetresOf(GetFloatValue(key))); };
+    return QMarginsF(read(settingskeys::LeftMargin), read(settingskeys::TopMargin),
+                     read(settingskeys::RightMargin), read(settingskeys::BottomMargin));
+}
+
+void apply(QPrinter &printer, const QMarginsF &millimetres)
+{
+    QPageLayout layout = printer.pageLayout();
+    layout.setUnits(QPageLayout::Millimeter);
+    const QMarginsF least = layout.minimumMargins();
+    const QMarginsF most = layout.maximumMargins();
+    const auto bound = [](qreal wanted, qreal low, qreal high) {
+        return qMin(qMax(wanted, low), qMax(low, high));
+    };
+    layout.setMargins(QMarginsF(bound(millimetres.left(), least.left(), most.left()),
+                                bound(millimetres.top(), least.top(), most.top()),
+                                bound(millimetres.right(), least.right(), most.right()),
+                                bound(millimetres.bottom(), least.bottom(), most.bottom())));
+    printer.setPageLayout(layout);
+}
+
+} // namespace pagemargins

@@ -1,0 +1,212 @@
+// Copy and paste through the real windows: rich text goes on the clipboard as
+// RTF beside HTML and plain text, and a paste prefers RTF, also as other
+// word processors put it there.
+#include "editorwindow.h"
+#include "mainwindow.h"
+#include "richedit.h"
+#include "testhelpers.h"
+#include "teststore.h"
+#include "textformat.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextList>
+#include <QTextTable>
+
+namespace {
+
+// RTF keeps to ASCII: everything else as \uN? .
+QByteArray rtfText(const QString &text)
+{
+    QByteArray out;
+    for (const QChar c : text)
+        out += c.unicode() < 128 ? QByteArray(1, char(c.unicode()))
+                                 : "\\u" + QByteArray::number(c.unicode()) + "?";
+    return out;
+}
+
+struct Found
+{
+    int bulleted = 0;
+    int tables = 0;
+    int redCharacters = 0;
+    int pictures = 0;
+};
+
+// What the document holds that a paste must keep.
+Found inspect(QTextDocument *document)
+{
+    Found found;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (textformat::isBulleted(block.textList()))
+            ++found.bulleted;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.foreground().color() == QColor(Qt::red))
+                found.redCharacters += it.fragment().length();
+            if (format.isImageFormat()) {
+                const QVariant image = document->resource(
+                    QTextDocument::ImageResource, QUrl(format.toImageFormat().name()));
+                if (!image.value<QImage>().isNull())
+                    ++found.pictures;
+            }
+        }
+    }
+    for (QTextFrame *frame : document->rootFrame()->childFrames())
+        if (qobject_cast<QTextTable *>(frame))
+            ++found.tables;
+    return found;
+}
+
+} // namespace
+
+class ClipboardTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { m_guard = guardAgainstMessageBoxes(); }
+    void init();
+    void cleanup();
+    void roundTripKeepsEverything_data();
+    void roundTripKeepsEverything();
+    void pasteOfOtherWordProcessors();
+
+private:
+    std::unique_ptr<NoStore> m_noStore;
+    std::unique_ptr<TfmTavMain> m_main;
+    std::unique_ptr<MessageRecorder> m_guard;
+};
+
+void ClipboardTest::init()
+{
+    m_noStore = std::make_unique<NoStore>();
+    m_main = std::make_unique<TfmTavMain>(QSize(1024, 768));
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+}
+
+void ClipboardTest::cleanup()
+{
+    MessageRecorder answers(QMessageBox::No);
+    m_main->close();
+    m_main.reset();
+    m_noStore.reset();
+    QGuiApplication::clipboard()->clear();
+}
+
+void ClipboardTest::roundTripKeepsEverything_data()
+{
+    QTest::addColumn<bool>("sameDocument");
+    QTest::newRow("into another document") << false;
+    QTest::newRow("into the same document") << true;
+}
+
+// A document with a bulleted list, a table, coloured text and a picture is
+// copied whole and pasted: everything arrives.
+void ClipboardTest::roundTripKeepsEverything()
+{
+    QFETCH(bool, sameDocument);
+    TfmTavEditor *source = m_main->FileNew();
+    QTextEdit *editor = source->Editor();
+    QTextDocument *document = editor->document();
+    QTextCursor cursor(document);
+    cursor.insertText(QStringLiteral("первый пункт"));
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral("второй пункт"));
+    QTextCursor list(document);
+    list.setPosition(0);
+    list.setPosition(cursor.position(), QTextCursor::KeepAnchor);
+    textformat::setBulleted(list, true);
+    cursor.insertBlock();
+    textformat::setBulleted(cursor, false);
+    QTextTable *table = cursor.insertTable(2, 2);
+    table->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("ячейка"));
+    cursor.movePosition(QTextCursor::End);
+    QTextCharFormat red;
+    red.setForeground(QColor(Qt::red));
+    cursor.insertText(QStringLiteral("красный"), red);
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    document->addResource(QTextDocument::ImageResource, QUrl("picture"), picture);
+    cursor.insertImage(QStringLiteral("picture"));
+    const Found before = inspect(document);
+    QCOMPARE(before.bulleted, 2);
+    QCOMPARE(before.tables, 1);
+    QCOMPARE(before.redCharacters, 7);
+    QCOMPARE(before.pictures, 1);
+
+    const MainActions &a = m_main->actions();
+    editor->setFocus();
+    a.EditSelectAllCmd->trigger();
+    a.EditCopyCmd->trigger();
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    QVERIFY(data->formats().contains("text/rtf"));
+    QVERIFY(data->data("text/rtf").startsWith("{\\rtf"));
+    QVERIFY(data->hasHtml());
+    QVERIFY(data->text().contains(QStringLiteral("второй пункт")));
+
+    TfmTavEditor *target = sameDocument ? source : m_main->FileNew();
+    QTextCursor end(target->Editor()->document());
+    end.movePosition(QTextCursor::End);
+    target->Editor()->setTextCursor(end);
+    a.EditPasteCmd->trigger();
+    const Found after = inspect(target->Editor()->document());
+    const int copies = sameDocument ? 2 : 1;
+    QCOMPARE(after.bulleted, 2 * copies);
+    QCOMPARE(after.tables, copies);
+    QCOMPARE(after.redCharacters, 7 * copies);
+    QCOMPARE(after.pictures, copies);
+    QVERIFY(target->Editor()->toPlainText().contains(QStringLiteral("ячейка")));
+}
+
+// RTF as LibreOffice puts it on the clipboard wins over the HTML beside it.
+void ClipboardTest::pasteOfOtherWordProcessors()
+{
+    QByteArray rtf =
+        "{\\rtf1\\ansi\\deff3\\adeflang1025\n"
+        "{\\fonttbl{\\f0\\froman\\fprq2\\fcharset0 Times New Roman;}"
+        "{\\f3\\fswiss\\fprq2\\fcharset204 Liberation Sans;}}\n"
+        "{\\colortbl;\\red0\\green0\\blue0;\\red255\\green0\\blue0;}\n"
+        "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc23\\levelnfcn23\\leveljc0"
+        "\\leveljcn0\\levelfollow0\\levelstartat1\\levelspace0\\levelindent0{\\leveltext\\'01"
+        "\\u8226 ?;}{\\levelnumbers;}\\fi-360\\li720}\\listid1}}\n"
+        "{\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}\n"
+        "\\pard\\plain \\s0\\ql\\ltrpar\\ls1\\li720\\fi-360{\\listtext\\pard\\plain \\u8226\\'95\\tab}"
+        "{\\rtlch \\ltrch\\loch\\f3\\fs24 " +
+        rtfText(QStringLiteral("Первый")) +
+        "}\\par\n"
+        "\\pard\\plain \\s0\\ql\\ltrpar\\ls1\\li720\\fi-360{\\listtext\\pard\\plain \\u8226\\'95\\tab}"
+        "{\\rtlch \\ltrch\\loch\\f3\\fs24 " +
+        rtfText(QStringLiteral("Второй")) +
+        "}\\par\n"
+        "\\pard\\plain \\s0\\ql{\\cf2\\b\\fs28 " + rtfText(QStringLiteral("Красный")) + "}\\par}";
+    auto *data = new QMimeData;
+    data->setData("text/rtf", rtf);
+    data->setHtml(QStringLiteral("<p>только HTML</p>"));
+    data->setText(QStringLiteral("только текст"));
+    QGuiApplication::clipboard()->setMimeData(data);
+
+    TfmTavEditor *window = m_main->FileNew();
+    QTextEdit *editor = window->Editor();
+    QTRY_VERIFY(m_main->actions().EditPasteCmd->isEnabled());
+    m_main->actions().EditPasteCmd->trigger();
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Первый\nВторой\nКрасный"));
+    const Found found = inspect(editor->document());
+    QCOMPARE(found.bulleted, 2);
+    QCOMPARE(found.redCharacters, 7);
+    QTextCursor last(editor->document()->lastBlock());
+    last.movePosition(QTextCursor::NextCharacter);
+    QVERIFY(last.charFormat().font().bold());
+    QCOMPARE(last.charFormat().fontPointSize(), 14.0);
+    QCOMPARE(last.charFormat().font().family(), QStringLiteral("Liberation Sans"));
+}
+
+QTEST_MAIN(ClipboardTest)
+#include "tst_clipboard.moc"
