@@ -154,6 +154,8 @@ QString tableText(const QTextTable *table)
                        .arg(int(f.alignment() & Qt::AlignHorizontal_Mask));
     for (const QTextLength &l : f.columnWidthConstraints())
         text += QStringLiteral(" %1").arg(l.rawValue());
+    if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+        text += QStringLiteral(" pagebreak");
     for (int r = 0; r < table->rows(); ++r)
         for (int c = 0; c < table->columns(); ++c) {
             const QTextTableCell cell = table->cellAt(r, c);
