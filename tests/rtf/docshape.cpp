@@ -10,7 +10,9 @@
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
+
 #include <QUrl>
+#include <cctype>
 
 #include <gtest/gtest.h>
 
@@ -208,6 +210,14 @@ void readRtf(const QByteArray &rtf, QTextDocument *document)
 {
     QString error;
     ASSERT_TRUE(rtf::read(rtf, document, &error)) << error.toStdString();
+}
+
+std::string caseName(const char *name)
+{
+    std::string text;
+    for (const char *p = name; *p; ++p)
+        text += std::isalnum(uint8_t(*p)) ? *p : '_';
+    return text;
 }
 
 QByteArray fixture(const QString &name)

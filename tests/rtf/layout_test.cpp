@@ -54,13 +54,7 @@ const PageCase pageCases[] = {
     {"section break at the end adds nothing", R"({\rtf1 a\par\sect})", "a", 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReaderPages, testing::ValuesIn(pageCases),
-                         [](const testing::TestParamInfo<PageCase> &info) {
-                             std::string name;
-                             for (const char *p = info.param.name; *p; ++p)
-                                 name += std::isalnum(uint8_t(*p)) ? *p : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, ReaderPages, testing::ValuesIn(pageCases), shape::CaseName());
 
 // The numbers the list items show, in order ("-" for a paragraph that is not
 // a numbered item).
@@ -160,13 +154,7 @@ const GridCase gridCases[] = {
      "table 2x3 border 0 header 0 align 0 widths 200 100 100"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReaderGrids, testing::ValuesIn(gridCases),
-                         [](const testing::TestParamInfo<GridCase> &info) {
-                             std::string name;
-                             for (const char *p = info.param.name; *p; ++p)
-                                 name += std::isalnum(uint8_t(*p)) ? *p : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, ReaderGrids, testing::ValuesIn(gridCases), shape::CaseName());
 
 TEST(ReaderGrids, WideRowAmongNarrowRowsKeepsEveryCellInOrder)
 {

@@ -152,13 +152,7 @@ const TextCase textCases[] = {
      "\nA\nB\nC\nD\nAfter"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReaderText, testing::ValuesIn(textCases),
-                         [](const testing::TestParamInfo<TextCase> &info) {
-                             std::string name;
-                             for (const char *p = info.param.name; *p; ++p)
-                                 name += std::isalnum(uint8_t(*p)) ? *p : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, ReaderText, testing::ValuesIn(textCases), shape::CaseName());
 
 TEST(Reader, RecognisesRtf)
 {
