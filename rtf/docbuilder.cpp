@@ -1,5 +1,6 @@
 #include "docbuilder.h"
 
+#include "listformats.h"
 #include "tablelayout.h"
 
 #include <QTextDocument>
@@ -12,10 +13,16 @@ namespace rtf {
 
 namespace {
 
-// A table is inserted and a new one begun when it would hold more cells.
+// A table is inserted and a new one begun when its grid would hold more cells.
 constexpr size_t MaxTableCells = 200000;
-// The most items of one bulleted list (see attachList).
+// A row begins a new table when its grid would have more cells than this and
+// SparseFactor times the cells of the rows: a row of hundreds of cells among
+// rows of one would otherwise make every row hundreds of merged grid cells.
+constexpr size_t SparseGridCells = 4096;
+constexpr size_t SparseFactor = 8;
+// The most items of one list (see attachList).
 constexpr int MaxBulletListItems = 256;
+constexpr int MaxNumberedListItems = 1000;
 
 void fixLoneSurrogates(QString &text)
 {
@@ -56,7 +63,13 @@ void DocumentBuilder::endParagraph(Flow flow, const ParagraphEnd &end, bool inTa
     fixLoneSurrogates(p.text);
     if (flow == Flow::Notes) {
         m_notes.push_back(std::move(p));
+    } else if (flow == Flow::Endnotes) {
+        m_endnotes.push_back(std::move(p));
     } else if (inTable) {
+        if (end.unbrokenFormat >= 0) { // Qt would break pages inside the cell
+            p.blockFormat = end.unbrokenFormat;
+            m_row.pageBreak = true;
+        }
         m_cell.paragraphs.push_back(std::move(p));
     } else {
         if (!m_rows.empty() || !m_row.cells.empty() || !m_cell.paragraphs.empty())
@@ -91,13 +104,54 @@ void DocumentBuilder::endRow(const RowDef &row)
     if (m_row.cells.empty())
         return;
     m_row.def = row;
+    const std::vector<int> edges = rightEdges(row, int(m_row.cells.size()));
+    const size_t cells = m_row.cells.size();
+    m_grid.add(edges);
+    if (!m_rows.empty() && (m_row.pageBreak || tooSparse(cells))) {
+        insertTable();
+        m_grid.add(edges);
+    }
+    m_tableCells += cells;
+    m_widestRow = std::max(m_widestRow, cells);
     m_rows.push_back(std::move(m_row));
     m_row = Row();
-    size_t columns = 0;
-    for (const Row &r : m_rows)
-        columns = std::max(columns, r.cells.size());
-    if (columns * m_rows.size() > MaxTableCells)
-        flushTable();
+    if (gridCells(m_rows.size(), m_widestRow) > MaxTableCells)
+        insertTable();
+}
+
+void DocumentBuilder::closeRow(const RowDef &row)
+{
+    if (!m_cell.paragraphs.empty()) {
+        m_row.cells.push_back(std::move(m_cell));
+        m_cell = Cell();
+    }
+    endRow(row);
+}
+
+size_t DocumentBuilder::gridCells(size_t rows, size_t widestRow) const
+{
+    // Past the most columns, cells are placed in order: the widest row counts.
+    const size_t columns = m_grid.columns() <= size_t(MaxTableColumns)
+                               ? m_grid.columns()
+                               : std::min(widestRow, size_t(MaxTableColumns));
+    return columns * rows;
+}
+
+bool DocumentBuilder::tooSparse(size_t cells) const
+{
+    const size_t grid = gridCells(m_rows.size() + 1, std::max(m_widestRow, cells));
+    return grid > SparseGridCells && grid > SparseFactor * (m_tableCells + cells);
+}
+
+void DocumentBuilder::replaceEnd(Flow flow, qsizetype from, const QString &text)
+{
+    Paragraph &p = m_current[size_t(flow)];
+    if (from < 0 || from > p.text.size())
+        return;
+    p.text.truncate(from);
+    p.text += text;
+    while (!p.runs.empty() && p.runs.back().start > p.text.size())
+        p.runs.pop_back();
 }
 
 void DocumentBuilder::insertParagraph(QTextCursor &cursor, bool &fresh, Paragraph &p, bool inCell)
@@ -129,26 +183,45 @@ void DocumentBuilder::insertParagraph(QTextCursor &cursor, bool &fresh, Paragrap
 void DocumentBuilder::attachList(QTextCursor &cursor, const ListRef &ref)
 {
     // Qt visits every item of a list each time one is added, so a list of n
-    // items costs n * n. Bullets look the same whichever list they are in:
-    // long bulleted lists are made of lists of a few hundred items. Numbers
-    // count within their list, so numbered lists stay whole.
+    // items costs n * n. Long lists are made of lists of a bounded length:
+    // bullets look the same whichever list they are in, and each numbered
+    // part starts at the number the part before it stopped at.
     const QTextListFormat &format = m_formats.listFormatAt(ref.format);
     const bool bullets = format.style() == QTextListFormat::ListDisc ||
                          format.style() == QTextListFormat::ListCircle ||
                          format.style() == QTextListFormat::ListSquare;
     OpenList &open = m_lists[ref.key];
-    if (open.list && !(bullets && open.items >= MaxBulletListItems)) {
+    if (open.list && open.items < (bullets ? MaxBulletListItems : MaxNumberedListItems)) {
         open.list->add(cursor.block());
         ++open.items;
-    } else {
-        open.list = cursor.createList(format);
-        open.items = 1;
+        ++open.next;
+        return;
     }
+    if (!open.list || bullets) {
+        open.list = cursor.createList(format);
+        open.next = format.intProperty(ListStartProperty);
+        if (!format.hasProperty(ListStartProperty))
+            open.next = 1;
+    } else {
+        // A list of its own that numbers on from where the last one stopped.
+        QTextListFormat next = format;
+        next.setProperty(ListStartProperty, open.next);
+        open.list = cursor.createList(next);
+    }
+    open.items = 1;
+    ++open.next;
 }
 
 void DocumentBuilder::flushTable()
 {
     closePendingRow();
+    insertTable();
+}
+
+void DocumentBuilder::insertTable()
+{
+    m_grid.clear();
+    m_tableCells = m_widestRow = 0;
     if (m_rows.empty())
         return;
     const TableLayout layout = layoutRows();
@@ -211,6 +284,8 @@ QTextTableFormat DocumentBuilder::tableFormat(const TableLayout &layout) const
     format.setCellSpacing(0);
     format.setCellPadding(twipsToPixels(qBound(0, first.gap, 1440)));
     format.setHeaderRowCount(header);
+    if (m_rows.front().pageBreak)
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     if (first.align == Align::Center)
         format.setAlignment(Qt::AlignHCenter);
     else if (first.align == Align::Right)
@@ -258,7 +333,10 @@ void DocumentBuilder::finish()
     flushTable();
     for (Paragraph &p : m_notes)
         insertParagraph(m_cursor, m_fresh, p);
+    for (Paragraph &p : m_endnotes)
+        insertParagraph(m_cursor, m_fresh, p);
     m_notes.clear();
+    m_endnotes.clear();
 }
 
 } // namespace rtf

@@ -51,8 +51,10 @@ QTextCharFormat Formats::makeCharFormat(const CharProps &props) const
 {
     QTextCharFormat f;
     const auto font = fonts.find(props.font);
-    if (font != fonts.end() && !font->second.name.isEmpty())
+    if (font != fonts.end() && !font->second.name.isEmpty()) {
         f.setFontFamilies(QStringList{font->second.name});
+        f.setProperty(FontKeyProperty, font->second.name);
+    }
     f.setFontPointSize(props.halfPoints / 2.0);
     if (props.bold)
         f.setFontWeight(QFont::Bold);

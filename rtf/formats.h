@@ -20,6 +20,12 @@ struct FontInfo
     int codePage = 0; // the code page of its text; 0: the document's
 };
 
+// The font's name once more, as a string. Qt hashes a format's list of font
+// families by its type alone, so the formats of thousands of fonts would
+// share one hash and every new one be compared with all the others; the
+// string keeps their hashes apart. Nothing reads it.
+constexpr int FontKeyProperty = QTextFormat::UserProperty + 0x5255;
+
 // Twips to the document's pixels (1/96 inch) and back.
 inline qreal twipsToPixels(int twips)
 {

@@ -26,7 +26,49 @@ void setStart(QTextListFormat &f, int start)
         f.setProperty(ListStartProperty, start);
 }
 
+QString alphabetic(int n, char first)
+{
+    QString s;
+    for (; n > 0; n = (n - 1) / 26)
+        s.prepend(QChar(first + (n - 1) % 26));
+    return s;
+}
+
+QString roman(int n, bool upper)
+{
+    if (n <= 0 || n >= 4000)
+        return QString::number(n);
+    static const struct
+    {
+        int value;
+        const char *text;
+    } digits[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"},
+                  {90, "xc"},  {50, "l"},   {40, "xl"}, {10, "x"},   {9, "ix"},
+                  {5, "v"},    {4, "iv"},   {1, "i"}};
+    QString s;
+    for (const auto &d : digits)
+        for (; n >= d.value; n -= d.value)
+            s += QLatin1String(d.text);
+    return upper ? s.toUpper() : s;
+}
+
 } // namespace
+
+QString listNumberText(int n, QTextListFormat::Style style)
+{
+    switch (style) {
+    case QTextListFormat::ListLowerAlpha:
+        return alphabetic(n, 'a');
+    case QTextListFormat::ListUpperAlpha:
+        return alphabetic(n, 'A');
+    case QTextListFormat::ListLowerRoman:
+        return roman(n, false);
+    case QTextListFormat::ListUpperRoman:
+        return roman(n, true);
+    default:
+        return QString::number(n);
+    }
+}
 
 QTextListFormat::Style bulletStyle(QChar bullet)
 {

@@ -22,6 +22,9 @@ QTextListFormat listFormat(const ListLevelDef &level, int ilvl);
 // The format of a RichEdit paragraph numbering, indented by `indent` levels.
 QTextListFormat listFormat(const PnDef &pn, int indent);
 
+// The number n as a list of the style shows it: 3, c, C, iii or III.
+QString listNumberText(int n, QTextListFormat::Style style);
+
 // \levelnfc of a Qt list style (23 for bullets).
 int numberFormatOf(QTextListFormat::Style style);
 

@@ -73,6 +73,8 @@ void Reader::read(std::string_view rtf)
         m_builder.discardParagraph(Flow::Main); // line ends and padding after the last "}"
     if (!m_builder.paragraphEmpty(Flow::Main))
         endParagraphOf(state());
+    if (m_builder.rowPending())
+        m_builder.closeRow(m_row);
     m_builder.finish();
 }
 
@@ -91,6 +93,7 @@ void Reader::groupOpen()
     State &s = m_stack.back();
     s.owner = false;
     s.star = false;
+    s.shape = false;
 }
 
 void Reader::groupClose()
@@ -103,12 +106,20 @@ void Reader::groupClose()
     m_stack.pop_back();
     if (closed.owner)
         finishDestination(closed);
+    if (closed.shape)
+        m_shapeText = false; // a copy after the shape is not one of it
     if (m_stack.size() == 1) {
         // The document's group ends: so does its last paragraph, with the
-        // properties in force inside it.
+        // properties in force inside it. Text after it (a "}" too many) is
+        // kept, in the document's default font and code page.
         if (!m_builder.paragraphEmpty(Flow::Main))
             endParagraphOf(closed);
         m_documentClosed = true;
+        State &base = state();
+        if (base.ch.font < 0)
+            base.ch.font = m_defaultFont;
+        base.codePage = codePageOfFont(base.ch.font);
+        base.charFormat = -1;
     }
 }
 
@@ -130,6 +141,7 @@ void Reader::controlWord(const Token &t)
     State &s = state();
     const Keyword *kw =
         t.text.size() == 1 && t.text[0] == 'u' ? &unicodeKeyword : findKeyword(t.text);
+    const bool starred = s.star;
     if (s.star) {
         s.star = false;
         if (!kw || kw->kind != KwKind::Destination) {
@@ -146,7 +158,9 @@ void Reader::controlWord(const Token &t)
         return;
     }
     if (kw->kind == KwKind::Destination) {
-        beginDestination(kw->id);
+        // A starred destination that has no place here is skipped whole.
+        if (!beginDestination(kw->id) && starred)
+            skipGroup();
         return;
     }
     if (kw->id == Kw::U) {
@@ -176,6 +190,7 @@ void Reader::controlWord(const Token &t)
     case Dest::LevelText:
     case Dest::ListOverrideTable:
     case Dest::ListOverride:
+    case Dest::LfoLevel:
         listWord(kw->id, t);
         break;
     case Dest::Pn:
@@ -188,6 +203,7 @@ void Reader::controlWord(const Token &t)
         break;
     case Dest::FieldInst:
     case Dest::Upr:
+    case Dest::Shape:
         break;
     }
 }
@@ -246,6 +262,8 @@ void Reader::text(std::string_view bytes)
     case Dest::Picture:
         m_picture.addHex(bytes);
         break;
+    case Dest::Shape:
+        break;
     default:
         m_bytes.append(bytes);
         break;
@@ -259,7 +277,7 @@ void Reader::hexByte(unsigned char byte)
         return;
     }
     const Dest d = state().dest;
-    if (d != Dest::Picture && d != Dest::ColorTable)
+    if (d != Dest::Picture && d != Dest::ColorTable && d != Dest::Shape)
         m_bytes.push_back(char(byte));
 }
 

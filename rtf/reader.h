@@ -11,6 +11,7 @@
 #include "properties.h"
 #include "tokenizer.h"
 
+#include <array>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -46,11 +47,13 @@ private:
         LevelText,
         ListOverrideTable,
         ListOverride,
+        LfoLevel,
         Pn,
         PnTextBefore,
         PnTextAfter,
         Picture,
-        Upr, // the 8-bit half of \upr: ignored in favour of \ud
+        Upr,   // the 8-bit half of \upr: ignored in favour of \ud
+        Shape, // a shape's or drawing object's properties: only its text box is text
     };
 
     struct State
@@ -63,8 +66,11 @@ private:
         Dest dest = Dest::Body;
         Dest uprOuter = Dest::Body;
         Flow flow = Flow::Main;
-        bool owner = false; // this group began its destination
-        bool star = false;  // after \*: an unknown destination is skipped
+        bool owner = false;   // this group began its destination
+        bool star = false;    // after \*: an unknown destination is skipped
+        bool deleted = false; // \deleted: a paragraph mark joins its paragraphs
+        bool box = false;     // this group holds a text box's text
+        bool shape = false;   // this group is a shape's (\shp)
     };
 
     struct FieldState
@@ -128,7 +134,9 @@ private:
     bool headerDestination(Kw kw);
     bool listDestination(Kw kw);
     bool textDestination(Kw kw);
+    bool shapeDestination(Kw kw);
     void finishDestination(const State &closed);
+    int commitPn();
     void fontTableWord(Kw kw, const Token &t);
     void fontTableText(QStringView text);
     void commitFont();
@@ -139,6 +147,9 @@ private:
     void pictureWord(Kw kw, const Token &t);
     void finishPicture(const State &closed);
     void finishFieldInstruction();
+    void beginTextBox();
+    void noteIsEndnote();
+    void noteMark();
 
     // Paragraphs, cells, rows
     void endParagraph();
@@ -147,6 +158,7 @@ private:
     void endRow();
     ParagraphEnd paragraphEnd(const State &s);
     ListRef listRef(const ParaProps &p);
+    int64_t wordListKey(const ParaProps &p);
     QTextListFormat wordListFormat(const ParaProps &p) const;
     QTextListFormat pnListFormat(const ParaProps &p) const;
     static int pnIndent(const ParaProps &p);
@@ -165,8 +177,14 @@ private:
     int m_documentCodePage = 1252;
     int m_defaultFont = -1;
     bool m_pageBreak = false;      // \page: the next paragraph starts a page
+    bool m_sectionBreak = false;   // \sect: the next paragraph starts a page, unless \sbknone
     bool m_documentClosed = false; // the group of \rtf1 has ended
-    int m_noteCount = 0;
+    int m_footnoteCount = 0;
+    int m_endnoteCount = 0;
+    // The number \chftn put last into the body's paragraph, which the note
+    // that follows renumbers when it turns out to be an endnote.
+    qsizetype m_markStart = -1, m_markEnd = -1;
+    bool m_shapeText = false; // the current shape's text box was read
     int m_pnGeneration = 0;
 
     // Destinations under way
@@ -178,6 +196,10 @@ private:
     ListDef m_list;
     ListLevelDef m_level;
     int m_overrideList = 0, m_overrideNumber = 0;
+    int m_lfoLevel = -1;              // the \lfolevel being read, counting from 0
+    bool m_lfoStartAt = false;        // it has \listoverridestartat
+    int m_lfoStart = 1;               // its \levelstartat
+    std::vector<int> m_overrideStart; // per level: the start it sets; -1: none
     PnDef m_pn;
     Picture m_picture;
     std::vector<FieldState> m_fields;
@@ -191,7 +213,12 @@ private:
 
     // Tables of the header
     std::unordered_map<int, ListDef> m_lists;
-    std::unordered_map<int, int> m_overrides; // \ls -> \listid
+    std::unordered_map<int, int> m_overrides;                   // \ls -> \listid
+    std::unordered_map<int, std::vector<int>> m_overrideStarts; // \ls -> start per level
+    // Per \ls, the current list of each level: an item restarts the lists
+    // of the levels below its own.
+    std::unordered_map<int, std::array<int64_t, 9>> m_levelLists;
+    int64_t m_nextList = int64_t(3) << 48;
     std::vector<PnDef> m_pnDefs;
     std::unordered_map<QString, int> m_pnIndex;     // a numbering's fields -> m_pnDefs
     std::unordered_map<int64_t, int> m_listFormats; // list key -> Formats::listFormat

@@ -2,6 +2,8 @@
 // tables, Word's list tables, RichEdit's numbering, pictures and fields.
 #include "reader.h"
 
+#include "listformats.h"
+
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QUrl>
@@ -129,6 +131,16 @@ bool Reader::listDestination(Kw kw)
     case Kw::ListOverride:
         enter(Dest::ListOverride);
         m_overrideList = m_overrideNumber = 0;
+        m_lfoLevel = -1;
+        m_overrideStart.clear();
+        return true;
+    case Kw::LfoLevel:
+        if (s.dest != Dest::ListOverride)
+            return false;
+        enter(Dest::LfoLevel);
+        ++m_lfoLevel;
+        m_lfoStartAt = false;
+        m_lfoStart = 1;
         return true;
     case Kw::Pn:
         if (!inText())
@@ -183,20 +195,67 @@ bool Reader::textDestination(Kw kw)
             return false;
         enter(Dest::Body);
         s.flow = Flow::Notes;
-        ++m_noteCount;
+        ++m_footnoteCount;
         return true;
+    default:
+        return shapeDestination(kw);
+    }
+}
+
+// Shapes and Word's older drawing objects: their text boxes are text where
+// they stand; their properties are not.
+bool Reader::shapeDestination(Kw kw)
+{
+    State &s = state();
+    switch (kw) {
+    case Kw::Shp:
+        m_shapeText = false;
+        s.shape = true;
+        [[fallthrough]];
     case Kw::Object:
     case Kw::Result:
-    case Kw::Shp:
-    case Kw::ShpRslt:
     case Kw::ShpPict:
         // Wrappers whose content is text or pictures.
         if (s.dest == Dest::Field)
             s.dest = Dest::Body;
         return true;
+    case Kw::ShpRslt:
+        // The copy of a shape for programs that do not read shapes: once the
+        // text box is read, it would repeat its text.
+        if (m_shapeText)
+            skipGroup();
+        else if (s.dest == Dest::Field)
+            s.dest = Dest::Body;
+        return true;
+    case Kw::ShpInst:
+    case Kw::Do:
+        if (!inText())
+            return s.dest == Dest::Shape;
+        enter(Dest::Shape);
+        return true;
+    case Kw::ShpTxt:
+    case Kw::DpTxbxText:
+        if (s.dest != Dest::Shape)
+            return false;
+        beginTextBox();
+        return true;
     default:
         return false;
     }
+}
+
+void Reader::beginTextBox()
+{
+    m_shapeText = true;
+    State &s = state();
+    State *text = nullptr; // the state of the text the shape stands in
+    for (auto it = m_stack.rbegin(); it != m_stack.rend() && !text; ++it)
+        if (it->dest == Dest::Body || it->dest == Dest::Field)
+            text = &*it;
+    if (text && !m_builder.paragraphEmpty(text->flow))
+        endParagraphOf(*text);
+    enter(Dest::Body);
+    s.box = true;
 }
 
 void Reader::finishDestination(const State &closed)
@@ -218,30 +277,21 @@ void Reader::finishDestination(const State &closed)
         m_lists[m_list.id] = m_list;
         break;
     case Dest::ListOverride:
-        if (m_overrideNumber > 0)
+        if (m_overrideNumber > 0) {
             m_overrides[m_overrideNumber] = m_overrideList;
-        break;
-    case Dest::Pn: {
-        int index = -1;
-        if (m_pn.level > 0) {
-            const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
-                                    .arg(m_pn.kind)
-                                    .arg(m_pn.level)
-                                    .arg(m_pn.style)
-                                    .arg(m_pn.start)
-                                    .arg(m_pn.before, m_pn.after);
-            const auto known = m_pnIndex.find(key);
-            if (known != m_pnIndex.end()) {
-                index = known->second;
-            } else {
-                index = int(m_pnDefs.size());
-                m_pnDefs.push_back(m_pn);
-                m_pnIndex.emplace(key, index);
-            }
+            if (!m_overrideStart.empty())
+                m_overrideStarts[m_overrideNumber] = m_overrideStart;
         }
-        state().para.pn = index;
         break;
-    }
+    case Dest::LfoLevel:
+        if (m_lfoStartAt && m_lfoLevel >= 0 && m_lfoLevel < 9) {
+            m_overrideStart.resize(std::max(m_overrideStart.size(), size_t(m_lfoLevel) + 1), -1);
+            m_overrideStart[size_t(m_lfoLevel)] = m_lfoStart;
+        }
+        break;
+    case Dest::Pn:
+        state().para.pn = commitPn();
+        break;
     case Dest::Picture:
         finishPicture(closed);
         break;
@@ -253,13 +303,41 @@ void Reader::finishDestination(const State &closed)
             m_fields.pop_back();
         break;
     case Dest::Body:
-        if (closed.flow == Flow::Notes && state().flow == Flow::Main &&
-            !m_builder.paragraphEmpty(Flow::Notes))
-            m_builder.endParagraph(Flow::Notes, paragraphEnd(closed), false);
+        if (closed.flow != Flow::Main)
+            m_markStart = m_markEnd = -1; // the note's mark is numbered for good
+        if (closed.box && !m_builder.paragraphEmpty(closed.flow))
+            endParagraphOf(closed); // the text box's last paragraph
+        else if (closed.flow != Flow::Main && state().flow == Flow::Main &&
+                 !m_builder.paragraphEmpty(closed.flow))
+            m_builder.endParagraph(closed.flow, paragraphEnd(closed), false);
         break;
     default:
         break;
     }
+}
+
+// The numbering just read, as an index of m_pnDefs (the same numbering once);
+// -1 for a paragraph of a list without a number.
+int Reader::commitPn()
+{
+    int index = -1;
+    if (m_pn.level > 0) {
+        const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
+                                .arg(m_pn.kind)
+                                .arg(m_pn.level)
+                                .arg(m_pn.style)
+                                .arg(m_pn.start)
+                                .arg(m_pn.before, m_pn.after);
+        const auto known = m_pnIndex.find(key);
+        if (known != m_pnIndex.end()) {
+            index = known->second;
+        } else {
+            index = int(m_pnDefs.size());
+            m_pnDefs.push_back(m_pn);
+            m_pnIndex.emplace(key, index);
+        }
+    }
+    return index;
 }
 
 // Fonts
@@ -374,6 +452,12 @@ void Reader::listWord(Kw kw, const Token &t)
     case Kw::LevelStartAt:
         if (d == Dest::ListLevel)
             m_level.start = std::clamp(t.param, 0, MaxListStart);
+        else if (d == Dest::LfoLevel)
+            m_lfoStart = std::clamp(t.param, 0, MaxListStart);
+        break;
+    case Kw::ListOverrideStartAt:
+        if (d == Dest::LfoLevel)
+            m_lfoStartAt = true;
         break;
     default:
         break;
@@ -500,6 +584,44 @@ void Reader::finishFieldInstruction()
         field.link = int(m_formats.links.size());
         m_formats.links.push_back(target);
     }
+}
+
+// Notes
+
+void Reader::noteMark()
+{
+    const State &s = state();
+    if (s.flow == Flow::Endnotes) {
+        emitText(listNumberText(m_endnoteCount, QTextListFormat::ListLowerRoman));
+        return;
+    }
+    if (s.flow == Flow::Notes) {
+        emitText(QString::number(m_footnoteCount));
+        return;
+    }
+    // In the body, the mark of the note that follows: a footnote's number
+    // until the note says it is an endnote.
+    const bool body = s.dest == Dest::Body && !s.ch.hidden;
+    const qsizetype start = m_builder.paragraphSize(Flow::Main);
+    emitText(QString::number(m_footnoteCount + 1));
+    if (body && s.flow == Flow::Main) {
+        m_markStart = start;
+        m_markEnd = m_builder.paragraphSize(Flow::Main);
+    }
+}
+
+void Reader::noteIsEndnote()
+{
+    State &s = state();
+    if (s.flow != Flow::Notes)
+        return;
+    s.flow = Flow::Endnotes;
+    --m_footnoteCount;
+    ++m_endnoteCount;
+    if (m_markStart >= 0 && m_markEnd == m_builder.paragraphSize(Flow::Main))
+        m_builder.replaceEnd(Flow::Main, m_markStart,
+                             listNumberText(m_endnoteCount, QTextListFormat::ListLowerRoman));
+    m_markStart = m_markEnd = -1;
 }
 
 } // namespace rtf

@@ -32,21 +32,26 @@ void Reader::documentWord(Kw kw, const Token &t)
     State &s = state();
     switch (kw) {
     case Kw::Ansi:
-        m_documentCodePage = 1252;
-        break;
     case Kw::Mac:
-        m_documentCodePage = 10000;
-        break;
     case Kw::Pc:
-        m_documentCodePage = 437;
-        break;
     case Kw::Pca:
-        m_documentCodePage = 850;
+        m_documentCodePage = kw == Kw::Mac   ? 10000
+                             : kw == Kw::Pc  ? 437
+                             : kw == Kw::Pca ? 850
+                                             : 1252;
+        s.codePage = codePageOfFont(s.ch.font);
         break;
     case Kw::AnsiCpg:
         if (t.param > 0)
             m_documentCodePage = t.param;
         s.codePage = codePageOfFont(s.ch.font);
+        break;
+    case Kw::SbkNone:
+    case Kw::SbkCol:
+        m_sectionBreak = false; // the section goes on on the same page
+        break;
+    case Kw::FtnAlt:
+        noteIsEndnote();
         break;
     case Kw::Deff:
         m_defaultFont = t.param;
@@ -79,6 +84,7 @@ bool Reader::fontWord(Kw kw, const Token &t)
         ch = CharProps();
         ch.font = m_defaultFont;
         ch.link = link;
+        s.deleted = false;
         s.codePage = codePageOfFont(ch.font);
         break;
     }
@@ -125,8 +131,11 @@ bool Reader::emphasisWord(Kw kw, const Token &t)
         break;
     case Kw::V:
     case Kw::WebHidden:
+        ch.hidden = on(t);
+        break;
     case Kw::Deleted:
         ch.hidden = on(t);
+        state().deleted = on(t);
         break;
     default:
         return false;
@@ -259,21 +268,23 @@ bool Reader::paragraphWord(Kw kw, const Token &t)
 
 bool Reader::breakWord(Kw kw)
 {
+    const bool empty = m_builder.paragraphEmpty(state().flow);
     switch (kw) {
     case Kw::Par:
-    case Kw::Sect:
-        endParagraph();
-        break;
-    case Kw::Page:
-        if (!m_builder.paragraphEmpty(state().flow))
+        if (!state().deleted) // a deleted paragraph mark joins the paragraphs
             endParagraph();
-        m_pageBreak = true;
         break;
-    case Kw::ChFtn: {
-        const int number = state().flow == Flow::Notes ? m_noteCount : m_noteCount + 1;
-        emitText(QString::number(number));
+    case Kw::Sect: // a new section starts a page unless it says otherwise
+    case Kw::Page:
+    case Kw::Column:
+        if (!empty)
+            endParagraph();
+        m_pageBreak = m_pageBreak || kw == Kw::Page;
+        m_sectionBreak = m_sectionBreak || kw == Kw::Sect;
         break;
-    }
+    case Kw::ChFtn:
+        noteMark();
+        break;
     default:
         if (const char32_t c = specialCharacter(kw)) {
             emitChar(c);
@@ -454,7 +465,7 @@ void Reader::unknownWord(std::string_view name)
 
 ListRef Reader::listRef(const ParaProps &p)
 {
-    int64_t key;
+    int64_t key; // of the list's format
     if (p.listOverride > 0)
         key = (int64_t(1) << 48) | (int64_t(p.listOverride) << 8) | p.listLevel;
     else if (p.pn >= 0)
@@ -470,7 +481,20 @@ ListRef Reader::listRef(const ParaProps &p)
     }
     if (known->second < 0)
         return ListRef();
-    return ListRef{key, known->second};
+    return ListRef{p.listOverride > 0 ? wordListKey(p) : key, known->second};
+}
+
+int64_t Reader::wordListKey(const ParaProps &p)
+{
+    // An item ends the lists of the levels below it: their next items
+    // number from the start again.
+    std::array<int64_t, 9> &lists = m_levelLists[p.listOverride];
+    const size_t level = size_t(p.listLevel);
+    if (lists[level] == 0)
+        lists[level] = m_nextList++;
+    for (size_t below = level + 1; below < lists.size(); ++below)
+        lists[below] = 0;
+    return lists[level];
 }
 
 QTextListFormat Reader::wordListFormat(const ParaProps &p) const
@@ -485,7 +509,12 @@ QTextListFormat Reader::wordListFormat(const ParaProps &p) const
         return format;
     }
     const auto &levels = list->second.levels;
-    return listFormat(levels[std::min(size_t(p.listLevel), levels.size() - 1)], p.listLevel);
+    ListLevelDef level = levels[std::min(size_t(p.listLevel), levels.size() - 1)];
+    const auto starts = m_overrideStarts.find(p.listOverride);
+    if (starts != m_overrideStarts.end() && size_t(p.listLevel) < starts->second.size() &&
+        starts->second[size_t(p.listLevel)] >= 0)
+        level.start = starts->second[size_t(p.listLevel)];
+    return listFormat(level, p.listLevel);
 }
 
 int Reader::pnIndent(const ParaProps &p)
@@ -502,15 +531,20 @@ QTextListFormat Reader::pnListFormat(const ParaProps &p) const
 ParagraphEnd Reader::paragraphEnd(const State &s)
 {
     ParaProps p = s.para;
-    if (m_pageBreak) {
+    if (m_pageBreak || m_sectionBreak) {
         p.pageBreakBefore = 1;
-        m_pageBreak = false;
+        m_pageBreak = m_sectionBreak = false;
     }
     const ListRef list = listRef(p);
     if (!list.key)
         p.listOverride = 0, p.pn = -1;
     const int mark = s.charFormat >= 0 ? s.charFormat : m_formats.charFormat(s.ch);
-    return {m_formats.blockFormat(p), mark, list};
+    ParagraphEnd end{m_formats.blockFormat(p), mark, list};
+    if (p.pageBreakBefore) {
+        p.pageBreakBefore = 0;
+        end.unbrokenFormat = m_formats.blockFormat(p);
+    }
+    return end;
 }
 
 void Reader::endParagraph()
@@ -522,10 +556,15 @@ void Reader::endParagraphOf(const State &s)
 {
     if (s.dest != Dest::Body && s.dest != Dest::Field)
         return;
+    const bool inTable = s.flow == Flow::Main && s.para.inTable;
+    if (s.flow == Flow::Main && !inTable && m_builder.rowPending())
+        m_builder.closeRow(m_row); // a last row without \row
     const ParagraphEnd end = paragraphEnd(s);
     if (s.flow == Flow::Main && !end.list.key)
         ++m_pnGeneration;
-    m_builder.endParagraph(s.flow, end, s.flow == Flow::Main && s.para.inTable);
+    if (s.flow == Flow::Main)
+        m_markStart = m_markEnd = -1;
+    m_builder.endParagraph(s.flow, end, inTable);
 }
 
 void Reader::endCell()
@@ -533,20 +572,23 @@ void Reader::endCell()
     const State &s = state();
     if (s.dest != Dest::Body && s.dest != Dest::Field)
         return;
-    if (s.flow == Flow::Notes)
-        m_builder.endParagraph(Flow::Notes, paragraphEnd(s), false);
-    else
-        m_builder.endCell(paragraphEnd(s));
+    if (s.flow != Flow::Main) {
+        m_builder.endParagraph(s.flow, paragraphEnd(s), false);
+        return;
+    }
+    m_builder.endCell(paragraphEnd(s));
+    ++m_pnGeneration; // RichEdit's numbering runs within a cell
 }
 
 void Reader::endRow()
 {
     const State &s = state();
-    if ((s.dest != Dest::Body && s.dest != Dest::Field) || s.flow == Flow::Notes)
+    if ((s.dest != Dest::Body && s.dest != Dest::Field) || s.flow != Flow::Main)
         return;
     if (m_builder.cellPending())
         m_builder.endCell(paragraphEnd(s));
     m_builder.endRow(m_row);
+    ++m_pnGeneration;
 }
 
 } // namespace rtf

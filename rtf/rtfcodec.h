@@ -17,6 +17,10 @@
 //   property QTextFormat::UserProperty + 0x5254 of its QTextListFormat
 //   (rtf::ListStartProperty in listformats.h); absent means 1.
 // - Pictures read from RTF are resources named "rtfimage:N".
+// - A character format read with a font also holds the font's name in the
+//   string property QTextFormat::UserProperty + 0x5255 (rtf::FontKeyProperty
+//   in formats.h), only so that Qt hashes the formats of different fonts
+//   apart; it means nothing else.
 #pragma once
 
 #include <QByteArray>

@@ -9,53 +9,68 @@ namespace {
 constexpr int DefaultCellWidth = 1440; // twips, for cells without \cellx
 constexpr int MaxColumnWidth = 31680;  // twips: 22 inches, Word's widest page
 
-// The right edges of a row's cells, strictly increasing from its left edge.
-std::vector<int> rightEdges(const RowDef &def, int count)
+// The grid's edges: the last of each run of edges at most EdgeTolerance apart.
+std::vector<int> mergeCloseEdges(const std::vector<int> &sorted)
 {
-    std::vector<int> edges;
-    edges.reserve(size_t(count));
-    int previous = def.left;
-    for (int i = 0; i < count; ++i) {
-        int right =
-            size_t(i) < def.cells.size() ? def.cells[size_t(i)].right : previous + DefaultCellWidth;
-        if (right <= previous)
-            right = previous + 1;
-        edges.push_back(right);
-        previous = right;
+    std::vector<int> merged;
+    for (size_t i = 0; i < sorted.size(); ++i)
+        if (i + 1 == sorted.size() || sorted[i + 1] - sorted[i] > EdgeTolerance)
+            merged.push_back(sorted[i]);
+    return merged;
+}
+
+// Places the rows' cells on the grid, whose edges stand for the edges up to
+// `tolerance` before them; false when two edges of one row fall on one.
+bool placeRows(const std::vector<const RowDef *> &rows, const std::vector<std::vector<int>> &edges,
+               const std::vector<int> &grid, int tolerance, TableLayout &layout)
+{
+    const auto edgeIndex = [&grid](int edge) {
+        return int(std::lower_bound(grid.begin(), grid.end(), edge) - grid.begin());
+    };
+    for (size_t r = 0; r < rows.size(); ++r) {
+        auto &placed = layout.cells.emplace_back();
+        const int left = rows[r]->left;
+        int column = edgeIndex(left);
+        if (size_t(column) < grid.size() && grid[size_t(column)] - left <= tolerance)
+            ++column; // the row starts at that edge
+        for (const int right : edges[r]) {
+            const int last = edgeIndex(right);
+            if (last < column)
+                return false;
+            placed.push_back({column, last - column + 1});
+            column = last + 1;
+        }
     }
-    return edges;
+    return true;
 }
 
 bool placeOnGrid(const std::vector<const RowDef *> &rows, const std::vector<int> &counts,
                  TableLayout &layout)
 {
     std::vector<std::vector<int>> edges;
-    std::vector<int> grid;
+    std::vector<int> exact;
     int left = 0;
     for (size_t r = 0; r < rows.size(); ++r) {
         edges.push_back(rightEdges(*rows[r], counts[r]));
-        grid.insert(grid.end(), edges.back().begin(), edges.back().end());
+        exact.insert(exact.end(), edges.back().begin(), edges.back().end());
         left = r == 0 ? rows[r]->left : std::min(left, rows[r]->left);
     }
-    std::sort(grid.begin(), grid.end());
-    grid.erase(std::unique(grid.begin(), grid.end()), grid.end());
+    std::sort(exact.begin(), exact.end());
+    exact.erase(std::unique(exact.begin(), exact.end()), exact.end());
+    std::vector<int> grid = mergeCloseEdges(exact);
     if (grid.size() > size_t(MaxTableColumns))
         return false;
+    if (!placeRows(rows, edges, grid, EdgeTolerance, layout)) {
+        layout.cells.clear();
+        grid = exact;
+        if (grid.size() > size_t(MaxTableColumns))
+            return false;
+        placeRows(rows, edges, grid, 0, layout);
+    }
     layout.columns = int(grid.size());
     for (size_t c = 0; c < grid.size(); ++c)
         layout.columnWidths.push_back(
             std::min(grid[c] - (c == 0 ? left : grid[c - 1]), MaxColumnWidth));
-    for (size_t r = 0; r < rows.size(); ++r) {
-        auto &placed = layout.cells.emplace_back();
-        int previous = rows[r]->left;
-        for (const int right : edges[r]) {
-            const auto first = std::upper_bound(grid.begin(), grid.end(), previous);
-            const auto last = std::lower_bound(grid.begin(), grid.end(), right);
-            const int column = int(first - grid.begin());
-            placed.push_back({column, std::max(1, int(last - first) + 1)});
-            previous = right;
-        }
-    }
     return true;
 }
 
@@ -112,6 +127,47 @@ void addMerges(const std::vector<const RowDef *> &rows, TableLayout &layout)
 }
 
 } // namespace
+
+std::vector<int> rightEdges(const RowDef &def, int count)
+{
+    std::vector<int> edges;
+    edges.reserve(size_t(count));
+    int previous = def.left;
+    for (int i = 0; i < count; ++i) {
+        int right =
+            size_t(i) < def.cells.size() ? def.cells[size_t(i)].right : previous + DefaultCellWidth;
+        if (right <= previous)
+            right = previous + 1;
+        edges.push_back(right);
+        previous = right;
+    }
+    return edges;
+}
+
+void GridEdges::add(const std::vector<int> &edges)
+{
+    // Columns are one more than the gaps wider than the tolerance.
+    const auto wide = [](int from, int to) { return size_t(to - from > EdgeTolerance); };
+    for (const int edge : edges) {
+        const auto [at, inserted] = m_edges.insert(edge);
+        if (!inserted)
+            continue;
+        const bool hasBefore = at != m_edges.begin();
+        const auto after = std::next(at);
+        const bool hasAfter = after != m_edges.end();
+        if (!hasBefore && !hasAfter) {
+            m_columns = 1;
+            continue;
+        }
+        const int before = hasBefore ? *std::prev(at) : 0;
+        if (hasBefore && hasAfter)
+            m_columns -= wide(before, *after);
+        if (hasBefore)
+            m_columns += wide(before, edge);
+        if (hasAfter)
+            m_columns += wide(edge, *after);
+    }
+}
 
 TableLayout layoutTable(const std::vector<const RowDef *> &rows, const std::vector<int> &counts)
 {

@@ -73,9 +73,16 @@ Token Tokenizer::afterBackslash()
         return t;
     }
     if (c == '\'') {
+        // Line breaks are not part of the text, not even inside an escape.
+        const auto skipLineBreaks = [this](const char *q) {
+            while (q < m_end && (*q == '\r' || *q == '\n'))
+                ++q;
+            return q;
+        };
         int value = -1;
+        p = skipLineBreaks(p);
         if (p < m_end && (value = hexValue(*p)) >= 0) {
-            ++p;
+            p = skipLineBreaks(p + 1);
             int low;
             if (p < m_end && (low = hexValue(*p)) >= 0) {
                 value = value * 16 + low;

@@ -11,6 +11,8 @@
 #include <QTextList>
 #include <QTextTable>
 
+#include <utility>
+
 namespace rtf {
 
 namespace {
@@ -19,46 +21,28 @@ constexpr int TextWidth = 9638; // twips: the text width of an A4 page
 constexpr int ListIndent = 720; // twips per list level
 constexpr int ListHang = 360;
 
-QString alphabetic(int n, char first)
+// The right edges of a table's columns, twips.
+std::vector<int> columnEdges(const QTextTableFormat &format, int columns)
 {
-    QString s;
-    for (; n > 0; n = (n - 1) / 26)
-        s.prepend(QChar(first + (n - 1) % 26));
-    return s;
-}
-
-QString roman(int n, bool upper)
-{
-    if (n <= 0 || n >= 4000)
-        return QString::number(n);
-    static const struct
-    {
-        int value;
-        const char *text;
-    } digits[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"},
-                  {90, "xc"},  {50, "l"},   {40, "xl"}, {10, "x"},   {9, "ix"},
-                  {5, "v"},    {4, "iv"},   {1, "i"}};
-    QString s;
-    for (const auto &d : digits)
-        for (; n >= d.value; n -= d.value)
-            s += QLatin1String(d.text);
-    return upper ? s.toUpper() : s;
-}
-
-QString numberText(int n, QTextListFormat::Style style)
-{
-    switch (style) {
-    case QTextListFormat::ListLowerAlpha:
-        return alphabetic(n, 'a');
-    case QTextListFormat::ListUpperAlpha:
-        return alphabetic(n, 'A');
-    case QTextListFormat::ListLowerRoman:
-        return roman(n, false);
-    case QTextListFormat::ListUpperRoman:
-        return roman(n, true);
-    default:
-        return QString::number(n);
+    const QList<QTextLength> constraints = format.columnWidthConstraints();
+    const int width = format.width().type() == QTextLength::FixedLength
+                          ? pixelsToTwips(format.width().rawValue())
+                          : TextWidth;
+    std::vector<int> edges;
+    int edge = 0;
+    for (int c = 0; c < columns; ++c) {
+        int w = width / std::max(columns, 1);
+        if (c < constraints.size()) {
+            const QTextLength &l = constraints.at(c);
+            if (l.type() == QTextLength::FixedLength)
+                w = pixelsToTwips(l.rawValue());
+            else if (l.type() == QTextLength::PercentageLength)
+                w = int(l.rawValue() * width / 100);
+        }
+        edge += std::clamp(w, 1, 31680); // Word's widest page
+        edges.push_back(edge);
     }
+    return edges;
 }
 
 bool isBullet(QTextListFormat::Style style)
@@ -231,25 +215,11 @@ void Writer::writeTable(const QTextTable *table)
     const QTextTableFormat format = table->format();
     const int rows = table->rows();
     const int columns = table->columns();
-    const QList<QTextLength> constraints = format.columnWidthConstraints();
-    const int width = format.width().type() == QTextLength::FixedLength
-                          ? pixelsToTwips(format.width().rawValue())
-                          : TextWidth;
-    std::vector<int> edges;
-    int edge = 0;
-    for (int c = 0; c < columns; ++c) {
-        int w = width / std::max(columns, 1);
-        if (c < constraints.size()) {
-            const QTextLength &l = constraints.at(c);
-            if (l.type() == QTextLength::FixedLength)
-                w = pixelsToTwips(l.rawValue());
-            else if (l.type() == QTextLength::PercentageLength)
-                w = int(l.rawValue() * width / 100);
-        }
-        edge += std::clamp(w, 1, 31680); // Word's widest page
-        edges.push_back(edge);
-    }
+    const std::vector<int> edges = columnEdges(format, columns);
     const bool bordered = format.border() > 0;
+    // A table that starts a page: its first paragraph does, as Word and
+    // LibreOffice write it.
+    m_tablePageBreak = format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
     for (int r = 0; r < rows; ++r) {
         breakLineIfLong();
         word("trowd");
@@ -289,6 +259,8 @@ void Writer::writeTable(const QTextTable *table)
             if (blocks.empty()) {
                 word("pard");
                 word("intbl");
+                if (std::exchange(m_tablePageBreak, false))
+                    word("pagebb");
                 word("cell");
                 continue;
             }
@@ -398,7 +370,8 @@ void Writer::writeParagraphProps(const QTextBlock &block, bool inTable)
     default:
         break;
     }
-    if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+    if ((f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) ||
+        (inTable && std::exchange(m_tablePageBreak, false)))
         word("pagebb");
 }
 
@@ -431,7 +404,7 @@ void Writer::writeListProps(const QTextBlock &block, const QTextList *list)
     const QString suffix =
         f.hasProperty(QTextFormat::ListNumberSuffix) ? f.numberSuffix() : QStringLiteral(".");
     literal("{\\pntext\\f0 ");
-    writeText(prefix + numberText(list->itemNumber(block) + start, style) + suffix);
+    writeText(prefix + listNumberText(list->itemNumber(block) + start, style) + suffix);
     literal("\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0");
     word("pnstart", start);
     switch (numberFormatOf(style)) {

@@ -69,7 +69,8 @@ private:
     const QTextDocument &m_document;
     QByteArray m_out;
     qsizetype m_lineStart = 0;
-    bool m_delimit = false; // a control word waits for its delimiter
+    bool m_delimit = false;        // a control word waits for its delimiter
+    bool m_tablePageBreak = false; // the table being written starts a page
 
     QString m_defaultFamily;
     qreal m_defaultPointSize = 12;

@@ -1,12 +1,14 @@
 // The RTF codec's speed and memory on a 20 MB document like the ones
 // LibreOffice writes (60,000 paragraphs of Russian text with bold, italic and
-// coloured words every few words).
+// coloured words every few words), and on small documents of shapes that once
+// cost far more than their size (each must read in well under a second).
 //
 //   rtf_bench                          the benchmarks
 //   rtf_bench --write-sample=FILE.rtf  writes the 20 MB document, e.g. to time
 //                                      other programs on the same file
 #include "rtfcodec.h"
 #include "samples.h"
+#include "shapes.h"
 #include "tokenizer.h"
 
 #include <QFile>
@@ -133,6 +135,38 @@ void BM_WriteLibreOfficeDocument(benchmark::State &state)
     state.counters["characters"] = document.characterCount();
     state.counters["written_MB"] = double(written) / 1e6;
 }
+
+// Shapes: the argument is the number of items, rows or fonts.
+void BM_ReadWordNumberedList(benchmark::State &state)
+{
+    read(state, shapes::wordNumberedList(int(state.range(0))));
+}
+void BM_ReadPnNumberedList(benchmark::State &state)
+{
+    read(state, shapes::pnNumberedList(int(state.range(0))));
+}
+void BM_ReadWideRowTables(benchmark::State &state)
+{
+    read(state, shapes::wideRowTables(10, int(state.range(0))));
+}
+void BM_ReadDriftingEdgesTable(benchmark::State &state)
+{
+    read(state, shapes::driftingEdgesTable(int(state.range(0)), 10));
+}
+void BM_ReadManyFonts(benchmark::State &state)
+{
+    read(state, shapes::manyFonts(int(state.range(0))));
+}
+
+BENCHMARK(BM_ReadWordNumberedList)
+    ->Arg(8000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_ReadPnNumberedList)->Arg(15000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadWideRowTables)->Arg(780)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadDriftingEdgesTable)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadManyFonts)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK(BM_TokenizeLibreOffice)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TokenizeWord)->Unit(benchmark::kMillisecond);

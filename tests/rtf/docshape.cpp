@@ -10,7 +10,9 @@
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
+
 #include <QUrl>
+#include <cctype>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +156,8 @@ QString tableText(const QTextTable *table)
                        .arg(int(f.alignment() & Qt::AlignHorizontal_Mask));
     for (const QTextLength &l : f.columnWidthConstraints())
         text += QStringLiteral(" %1").arg(l.rawValue());
+    if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+        text += QStringLiteral(" pagebreak");
     for (int r = 0; r < table->rows(); ++r)
         for (int c = 0; c < table->columns(); ++c) {
             const QTextTableCell cell = table->cellAt(r, c);
@@ -206,6 +210,14 @@ void readRtf(const QByteArray &rtf, QTextDocument *document)
 {
     QString error;
     ASSERT_TRUE(rtf::read(rtf, document, &error)) << error.toStdString();
+}
+
+std::string caseName(const char *name)
+{
+    std::string text;
+    for (const char *p = name; *p; ++p)
+        text += std::isalnum(uint8_t(*p)) ? *p : '_';
+    return text;
 }
 
 QByteArray fixture(const QString &name)

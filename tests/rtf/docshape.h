@@ -8,7 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <ostream>
+#include <string>
 
 class QTextDocument;
 
@@ -25,6 +28,17 @@ void readRtf(const QByteArray &rtf, QTextDocument *document);
 
 // A file of the tests' fixture folder.
 QByteArray fixture(const QString &name);
+
+// Names the cases of a table after their `name` field, for
+// INSTANTIATE_TEST_SUITE_P: what is not a letter or digit becomes "_".
+std::string caseName(const char *name);
+struct CaseName
+{
+    template <typename Case> std::string operator()(const testing::TestParamInfo<Case> &info) const
+    {
+        return caseName(info.param.name);
+    }
+};
 
 } // namespace shape
 

@@ -120,15 +120,39 @@ const TextCase textCases[] = {
      R"({\rtf1 Text{\super\chftn}{\footnote\pard\plain{\super\chftn} Note.} more\par End\par})",
      "Text1 more\nEnd\n1 Note."},
     {"chdate and other fields of time are not text", R"({\rtf1 a\chdate\chpgn b\par})", "ab"},
+    {"text box where the shape stands",
+     R"({\rtf1\ansi\ansicpg1251 Before\par{\shp{\*\shpinst{\sp{\sn shapeType}{\sv 202}}{\shptxt \'d2\'e5\'ea\'f1\'f2\par}}}After\par})",
+     "Before\nТекст\nAfter"},
+    {"text box read once, not again from its copy",
+     R"({\rtf1 a\par{\shp{\*\shpinst{\shptxt Box\par}}{\shprslt{\*\do\dobxcolumn{\dptxbx{\dptxbxtext Box\par}}}}}b\par})",
+     "a\nBox\nb"},
+    {"drawing object's text box after a shape's",
+     R"({\rtf1 {\shp{\*\shpinst{\shptxt s\par}}}a\par{\shprslt{\*\do\dobxcolumn\dpx0{\dptxbx{\dptxbxtext Inside\par}}}}b\par})",
+     "s\na\nInside\nb"},
+    {"text box inside a paragraph is a paragraph of its own",
+     R"({\rtf1 Before{\shp{\*\shpinst{\sp{\sn fFilled}{\sv 0}}{\shptxt Box}}}After\par})",
+     "Before\nBox\nAfter"},
+    {"column break ends the paragraph", R"({\rtf1\ansi one\column two\par})", "one\ntwo"},
+    {"section break after par adds no paragraph",
+     R"({\rtf1\ansi\ansicpg1251 \'c0\par\sect\sectd\sbknone\pard \'c1\par})", "А\nБ"},
+    {"endnotes counted on their own after the footnotes",
+     R"({\rtf1 A{\super\chftn}{\footnote\pard{\super\chftn} one} B{\super\chftn}{\footnote\ftnalt\pard{\super\chftn} end} C{\super\chftn}{\footnote\pard{\super\chftn} two}\par})",
+     "A1 Bi C2\n1 one\n2 two\ni end"},
+    {"mac code page", R"({\rtf1\mac \'8e\'8f\par})", "éè"},
+    {"pc code page 437", R"({\rtf1\pc \'82\'8a\'d0\par})", "éè╨"},
+    {"pca code page 850", R"({\rtf1\pca \'82\'8a\'d0\par})", "éèð"},
+    {"text after a stray brace keeps the code page",
+     R"({\rtf1\ansi\ansicpg1251 \'e0}\'e1\'e2\par})", "а\nбв"},
+    {"line break inside a hex escape", "{\\rtf1\\ansi\\ansicpg1251 \\'c\r\nf\\'f0\\par}", "Пр"},
+    {"starred destination outside its place skipped",
+     R"({\rtf1 {\*\fldinst HYPERLINK "http://x"}text\par})", "text"},
+    {"deleted paragraph mark joins", R"({\rtf1 one{\deleted\par}two\par})", "onetwo"},
+    {"last row without row keeps its cells",
+     R"({\rtf1 \trowd\cellx3000\cellx6000\pard\intbl A\cell B\cell\row\trowd\cellx3000\cellx6000\intbl C\cell D\cell\pard After\par})",
+     "\nA\nB\nC\nD\nAfter"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReaderText, testing::ValuesIn(textCases),
-                         [](const testing::TestParamInfo<TextCase> &info) {
-                             std::string name;
-                             for (const char *p = info.param.name; *p; ++p)
-                                 name += std::isalnum(uint8_t(*p)) ? *p : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, ReaderText, testing::ValuesIn(textCases), shape::CaseName());
 
 TEST(Reader, RecognisesRtf)
 {

@@ -115,6 +115,19 @@ const char *const vocabulary[] = {
     "\\shprslt",
     "\\*\\shppict",
     "\\nonshppict",
+    "\\shptxt ",
+    "\\*\\do",
+    "\\dptxbxtext ",
+    "\\ftnalt",
+    "\\column",
+    "\\sbknone",
+    "\\pagebb",
+    "\\deleted",
+    "\\lfolevel",
+    "\\listoverridestartat",
+    "\\levelstartat3",
+    "\\mac",
+    "\\pc",
 };
 
 QByteArray randomRtf(QRandomGenerator &random)

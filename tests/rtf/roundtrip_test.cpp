@@ -241,6 +241,8 @@ private:
         f.setColumnWidthConstraints(widths);
         if (chance(4))
             f.setAlignment(chance(2) ? Qt::AlignHCenter : Qt::AlignRight);
+        if (chance(6))
+            f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         QTextTable *table = cursor.insertTable(rows, columns, f);
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < columns; ++c) {
@@ -248,10 +250,13 @@ private:
                 QTextCursor in = cell.firstCursorPosition();
                 const int paragraphs = pick(3);
                 for (int p = 0; p < paragraphs; ++p) {
+                    // A page break belongs to the table, not to its cells.
+                    QTextBlockFormat bf = blockFormat(true);
+                    bf.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
                     if (p > 0)
-                        in.insertBlock(blockFormat(true));
+                        in.insertBlock(bf);
                     else
-                        in.setBlockFormat(blockFormat(true));
+                        in.setBlockFormat(bf);
                     runs(in);
                 }
                 if (chance(5)) {
