@@ -21,12 +21,15 @@ namespace linetext {
 
 namespace {
 
-bool readAll(int fd, std::string &bytes)
+// Reads to the end; `expected` (the file's size, when known) sizes the
+// buffer so that a regular file takes one read.
+bool readAll(int fd, std::string &bytes, size_t expected = 0)
 {
-    size_t used = bytes.size();
+    size_t used = 0;
+    bytes.resize(expected + 1);
     for (;;) {
-        if (bytes.size() - used < 65536)
-            bytes.resize(std::max<size_t>(bytes.size() * 2, used + 65536));
+        if (used == bytes.size())
+            bytes.resize(std::max<size_t>(bytes.size() * 2, 65536));
         const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
         if (n == 0)
             break;
@@ -61,8 +64,10 @@ std::unique_ptr<FileBytes> FileBytes::open(const std::string &path, std::string 
             *error = "cannot open " + path + ": " + std::strerror(errno);
         return nullptr;
     }
+    // Small files are read: one copy of them costs less than mapping them.
+    constexpr off_t kMapFrom = off_t(1) << 20;
     struct stat info = {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= kMapFrom) {
         void *map = ::mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE,
                            fd, 0);
         if (map != MAP_FAILED) {
@@ -74,8 +79,9 @@ std::unique_ptr<FileBytes> FileBytes::open(const std::string &path, std::string 
             return file;
         }
     }
-    // Pipes, devices and files that cannot be mapped are read.
-    const bool ok = readAll(fd, file->m_owned);
+    // Pipes, devices, small files and files that cannot be mapped are read.
+    const bool ok =
+        readAll(fd, file->m_owned, S_ISREG(info.st_mode) ? size_t(std::max<off_t>(info.st_size, 0)) : 0);
     const int readError = errno;
     ::close(fd);
     if (!ok) {
@@ -476,8 +482,21 @@ std::unique_ptr<LineText> plainText1251(std::unique_ptr<FileBytes> file, int thr
     const bool marked = hasByteOrderMark(file->bytes());
     const std::string_view utf8 = file->bytes().substr(marked ? 3 : 0);
     // Pure ASCII reads the same in either code.
-    if (!marked && asciiPrefix(utf8) == utf8.size())
+    const size_t ascii = asciiPrefix(utf8);
+    if (!marked && ascii == utf8.size())
         return LineText::own(std::move(file));
+    // Windows-1251 text fails as UTF-8 at its first letters: a look at them
+    // spares the buffer. The look ends where a character starts.
+    if (!marked) {
+        char look[4096];
+        size_t end = std::min(utf8.size(), ascii + sizeof look);
+        while (end < utf8.size() && end > ascii &&
+               (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80)
+            --end;
+        size_t length = 0;
+        if (!utf8To1251(utf8.data() + ascii, end - ascii, look, false, &length))
+            return LineText::own(std::move(file));
+    }
     auto buffer = std::make_unique<Buffer>(utf8.size());
     size_t length = 0;
     if (!utf8To1251(utf8.data(), utf8.size(), buffer->data(), marked, &length, threads))
