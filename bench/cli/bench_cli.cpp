@@ -10,6 +10,7 @@
 // peak_x_file the program's peak resident memory over the file's size.
 #include "cp1251.h"
 #include "phonostat.h"
+#include "prose.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,7 +27,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -36,35 +36,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Russian prose-like text in Windows-1251: words from a small vocabulary,
-// capitalised sentence starts, punctuation, CRLF lines of about 70 bytes.
+// The benchmarks' Russian prose (bench/prose.h) with CRLF line breaks.
 std::string prose(size_t bytes, unsigned seed)
 {
-    const char *words[] = {
-        "дом",   "мать",       "лес",        "жизнь",    "спокойно", "глубоко", "дыхание",
-        "тепло", "расслабься", "чувствуешь", "медленно", "ты",       "и",       "в",
-        "на",    "сейчас",     "всё",        "тело",     "мягкий",   "свет",    "погружаешься",
-        "легко", "ощущение",   "приятное",   "веки",     "тяжелеют", "сон",     "голос"};
-    std::vector<std::string> vocab;
-    for (const char *w : words)
-        vocab.push_back(cp1251::encode(w));
-    std::mt19937 rng(seed);
-    std::string text, line;
-    text.reserve(bytes + 128);
-    bool sentenceStart = true;
-    while (text.size() < bytes) {
-        std::string w = vocab[rng() % vocab.size()];
-        if (sentenceStart)
-            w[0] = char(cp1251::toUpper(static_cast<unsigned char>(w[0])));
-        sentenceStart = rng() % 9 == 0;
-        line += w;
-        line += sentenceStart ? ". " : (rng() % 7 == 0 ? ", " : " ");
-        if (line.size() > 70) {
-            text += line;
-            text += "\r\n";
-            line.clear();
-        }
-    }
+    std::string text;
+    for (const std::string &line : bench::proseLines(bytes, seed))
+        text += line + "\r\n";
     return text;
 }
 
