@@ -389,44 +389,57 @@ bool isAscii8(const char *p)
 
 namespace {
 
-bool convertPart(const char *in, size_t length, char *out, bool lossy, size_t *converted)
+// A part of the text that starts at the start of a character, so it
+// converts as it would within the whole.
+struct Part
+{
+    const unsigned char *in;
+    size_t length;
+    char *out;
+    size_t pos = 0, written = 0;
+    bool ok = true;
+};
+
+// One character of a part. ASCII and two-byte characters (Cyrillic among
+// them) take no branch that depends on which of them comes next; others go
+// through the codec. Without `lossy` a malformed sequence ends the part.
+inline void step(Part &p, const ByteTables &tables, bool lossy)
+{
+    const unsigned b0 = p.in[p.pos], b1 = p.pos + 1 < p.length ? p.in[p.pos + 1] : 0u;
+    const unsigned ascii = (b0 >> 7) ^ 1u;
+    const unsigned two = unsigned(b0 - 0xC2 < 0x1E) & unsigned((b1 & 0xC0) == 0x80);
+    if (__builtin_expect((ascii | two) != 0, 1)) {
+        const unsigned twoByte =
+            static_cast<unsigned char>(tables.twoByte[(b0 & 0x1F) << 6 | (b1 & 0x3F)]);
+        p.out[p.written++] = char((b0 & (0u - ascii)) | (twoByte & (ascii - 1u)));
+        p.pos += 1 + two;
+        return;
+    }
+    const size_t at = p.pos;
+    const char32_t ch =
+        cp1251::nextUtf8(std::string_view(reinterpret_cast<const char *>(p.in), p.length), p.pos);
+    // A malformed sequence reads as U+FFFD over one byte; U+FFFD written out
+    // is three bytes and well-formed.
+    if (ch == 0xFFFD && p.pos - at != 3 && !lossy) {
+        p.ok = false;
+        p.pos = p.length;
+        return;
+    }
+    p.out[p.written++] = tables.byteOf(ch);
+}
+
+// Two parts in step: each character waits for the load before it, so two
+// independent parts keep the processor twice as busy as one.
+void convertPair(Part &a, Part &b, bool lossy)
 {
     const ByteTables &tables = byteTables();
-    const std::string_view all(in, length);
-    const auto *bytes = reinterpret_cast<const unsigned char *>(in);
-    size_t pos = 0, written = 0;
-    while (pos < length) {
-        // ASCII and two-byte characters (Cyrillic among them) without a
-        // branch that depends on which of them comes next.
-        while (pos + 1 < length) {
-            const unsigned b0 = bytes[pos], b1 = bytes[pos + 1];
-            const unsigned ascii = (b0 >> 7) ^ 1u;
-            const unsigned two = unsigned(b0 - 0xC2 < 0x1E) & unsigned((b1 & 0xC0) == 0x80);
-            if ((ascii | two) == 0)
-                break;
-            const unsigned twoByte = static_cast<unsigned char>(
-                tables.twoByte[(b0 & 0x1F) << 6 | (b1 & 0x3F)]);
-            out[written++] = char((b0 & (0u - ascii)) | (twoByte & (ascii - 1u)));
-            pos += 1 + two;
-        }
-        if (pos >= length)
-            break;
-        if (bytes[pos] < 0x80) { // the last byte
-            out[written++] = char(bytes[pos++]);
-            continue;
-        }
-        const size_t at = pos;
-        const char32_t ch = cp1251::nextUtf8(all, pos);
-        // A malformed sequence reads as U+FFFD over one byte; U+FFFD written
-        // out is three bytes and well-formed.
-        if (ch == 0xFFFD && pos - at != 3 && !lossy) {
-            *converted = written;
-            return false;
-        }
-        out[written++] = tables.byteOf(ch);
+    while (a.pos < a.length && b.pos < b.length) {
+        step(a, tables, lossy);
+        step(b, tables, lossy);
     }
-    *converted = written;
-    return true;
+    for (Part *p : {&a, &b})
+        while (p->pos < p->length)
+            step(*p, tables, lossy);
 }
 
 } // namespace
@@ -434,27 +447,34 @@ bool convertPart(const char *in, size_t length, char *out, bool lossy, size_t *c
 bool utf8To1251(const char *in, size_t length, char *out, bool lossy, size_t *converted,
                 int threads)
 {
-    // Halves meet at the start of a character, so no sequence spans them and
-    // each half converts as it would in the whole.
-    size_t middle = length / 2;
-    while (middle > 0 && (static_cast<unsigned char>(in[middle]) & 0xC0) == 0x80)
-        --middle;
-    if (threads < 2 || length < (size_t(1) << 20) || middle == 0)
-        return convertPart(in, length, out, lossy, converted);
-    size_t second = 0;
-    bool secondOk = false;
-    std::thread helper([&] {
-        secondOk = convertPart(in + middle, length - middle, out + middle, lossy, &second);
-    });
-    size_t first = 0;
-    const bool firstOk = convertPart(in, middle, out, lossy, &first);
-    helper.join();
-    if (!firstOk || !secondOk) {
-        *converted = 0;
-        return false;
+    // Parts: two per thread for a large text, one for a small one.
+    const size_t count = length < (size_t(1) << 20) ? 1 : threads > 1 ? 4 : 2;
+    std::vector<Part> parts;
+    size_t start = 0;
+    for (size_t k = 1; k <= count; ++k) {
+        size_t end = length * k / count;
+        while (end < length && end > start && (static_cast<unsigned char>(in[end]) & 0xC0) == 0x80)
+            --end;
+        parts.push_back(Part{reinterpret_cast<const unsigned char *>(in) + start, end - start,
+                             out + start});
+        start = end;
     }
-    std::memmove(out + first, out + middle, second);
-    *converted = first + second;
+    Part none{nullptr, 0, nullptr};
+    if (count == 4) {
+        std::thread helper([&] { convertPair(parts[2], parts[3], lossy); });
+        convertPair(parts[0], parts[1], lossy);
+        helper.join();
+    } else {
+        convertPair(parts[0], count == 2 ? parts[1] : none, lossy);
+    }
+    size_t written = 0;
+    for (const Part &p : parts) {
+        if (!p.ok)
+            return false;
+        std::memmove(out + written, p.out, p.written);
+        written += p.written;
+    }
+    *converted = written;
     return true;
 }
 
