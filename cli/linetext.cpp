@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <thread>
 
@@ -50,6 +51,9 @@ std::unique_ptr<FileBytes> FileBytes::open(const std::string &path, std::string 
 {
     std::unique_ptr<FileBytes> file(new FileBytes);
     if (path == "-") {
+        // "-" given twice on several threads: one reads it all, not half each.
+        static std::mutex standardInput;
+        std::lock_guard<std::mutex> lock(standardInput);
         if (!readAll(0, file->m_owned)) {
             if (error)
                 *error = std::string("cannot read standard input: ") + std::strerror(errno);
@@ -499,6 +503,8 @@ bool hasByteOrderMark(std::string_view bytes)
 
 std::unique_ptr<LineText> plainText1251(std::unique_ptr<FileBytes> file, int threads)
 {
+    if (!file)
+        return nullptr;
     const bool marked = hasByteOrderMark(file->bytes());
     const std::string_view utf8 = file->bytes().substr(marked ? 3 : 0);
     // Pure ASCII reads the same in either code.
@@ -527,6 +533,8 @@ std::unique_ptr<LineText> plainText1251(std::unique_ptr<FileBytes> file, int thr
 
 std::unique_ptr<LineText> plainTextUtf8(std::unique_ptr<FileBytes> file)
 {
+    if (!file)
+        return nullptr;
     const std::string_view bytes = file->bytes();
     if (hasByteOrderMark(bytes))
         return LineText::own(std::move(file), 3);
