@@ -23,29 +23,34 @@ struct Statistics
     SoundRow freq[PHONOSTAT_ROWS] = {};
 };
 
-// The four passes over the text, two of them on a second thread when the
-// file may use one. Each pass reads through a cursor of its own.
+// Three passes over the text, one of them on a second thread when the file
+// may use one; each pass reads through a cursor of its own. The number of
+// sounds is the sum of the counts (GetSoundCharCount counts the same letters),
+// which spares a fourth pass.
 Statistics compute(const cli::Phonostat &ps, const linetext::LineText &text, int threads)
 {
     Statistics s;
-    const auto countsAndSounds = [&] {
-        linetext::LineCursor sounds(text), counts(text);
-        s.sounds = ps.soundCount(sounds.list());
+    const auto countsAndVowels = [&] {
+        linetext::LineCursor counts(text), vowels(text);
         ps.countSounds(counts.list(), s.counts);
-    };
-    const auto vowelsAndFreq = [&] {
-        linetext::LineCursor vowels(text), freq(text);
         s.vowels = ps.vowelCount(vowels.list());
-        ps.realFreq(freq.list(), s.freq);
+    };
+    const auto freq = [&] {
+        linetext::LineCursor cursor(text);
+        ps.realFreq(cursor.list(), s.freq);
     };
     if (threads > 1) {
-        std::thread second(vowelsAndFreq);
-        countsAndSounds();
+        std::thread second(freq);
+        countsAndVowels();
         second.join();
     } else {
-        countsAndSounds();
-        vowelsAndFreq();
+        countsAndVowels();
+        freq();
     }
+    uint64_t sounds = 0;
+    for (int i = 0; i < PHONOSTAT_ROWS && s.counts[i].CodeLength > 0; ++i)
+        sounds += uint64_t(s.counts[i].Value);
+    s.sounds = uint32_t(sounds);
     return s;
 }
 

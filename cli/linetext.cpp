@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <thread>
 
@@ -21,12 +22,15 @@ namespace linetext {
 
 namespace {
 
-bool readAll(int fd, std::string &bytes)
+// Reads to the end; `expected` (the file's size, when known) sizes the
+// buffer so that a regular file takes one read.
+bool readAll(int fd, std::string &bytes, size_t expected = 0)
 {
-    size_t used = bytes.size();
+    size_t used = 0;
+    bytes.resize(expected + 1);
     for (;;) {
-        if (bytes.size() - used < 65536)
-            bytes.resize(std::max<size_t>(bytes.size() * 2, used + 65536));
+        if (used == bytes.size())
+            bytes.resize(std::max<size_t>(bytes.size() * 2, 65536));
         const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
         if (n == 0)
             break;
@@ -47,6 +51,9 @@ std::unique_ptr<FileBytes> FileBytes::open(const std::string &path, std::string 
 {
     std::unique_ptr<FileBytes> file(new FileBytes);
     if (path == "-") {
+        // "-" given twice on several threads: one reads it all, not half each.
+        static std::mutex standardInput;
+        std::lock_guard<std::mutex> lock(standardInput);
         if (!readAll(0, file->m_owned)) {
             if (error)
                 *error = std::string("cannot read standard input: ") + std::strerror(errno);
@@ -61,8 +68,10 @@ std::unique_ptr<FileBytes> FileBytes::open(const std::string &path, std::string 
             *error = "cannot open " + path + ": " + std::strerror(errno);
         return nullptr;
     }
+    // Small files are read: one copy of them costs less than mapping them.
+    constexpr off_t kMapFrom = off_t(1) << 20;
     struct stat info = {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= kMapFrom) {
         void *map = ::mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE,
                            fd, 0);
         if (map != MAP_FAILED) {
@@ -74,8 +83,9 @@ std::unique_ptr<FileBytes> FileBytes::open(const std::string &path, std::string 
             return file;
         }
     }
-    // Pipes, devices and files that cannot be mapped are read.
-    const bool ok = readAll(fd, file->m_owned);
+    // Pipes, devices, small files and files that cannot be mapped are read.
+    const bool ok =
+        readAll(fd, file->m_owned, S_ISREG(info.st_mode) ? size_t(std::max<off_t>(info.st_size, 0)) : 0);
     const int readError = errno;
     ::close(fd);
     if (!ok) {
@@ -383,44 +393,57 @@ bool isAscii8(const char *p)
 
 namespace {
 
-bool convertPart(const char *in, size_t length, char *out, bool lossy, size_t *converted)
+// A part of the text that starts at the start of a character, so it
+// converts as it would within the whole.
+struct Part
+{
+    const unsigned char *in;
+    size_t length;
+    char *out;
+    size_t pos = 0, written = 0;
+    bool ok = true;
+};
+
+// One character of a part. ASCII and two-byte characters (Cyrillic among
+// them) take no branch that depends on which of them comes next; others go
+// through the codec. Without `lossy` a malformed sequence ends the part.
+inline void step(Part &p, const ByteTables &tables, bool lossy)
+{
+    const unsigned b0 = p.in[p.pos], b1 = p.pos + 1 < p.length ? p.in[p.pos + 1] : 0u;
+    const unsigned ascii = (b0 >> 7) ^ 1u;
+    const unsigned two = unsigned(b0 - 0xC2 < 0x1E) & unsigned((b1 & 0xC0) == 0x80);
+    if (__builtin_expect((ascii | two) != 0, 1)) {
+        const unsigned twoByte =
+            static_cast<unsigned char>(tables.twoByte[(b0 & 0x1F) << 6 | (b1 & 0x3F)]);
+        p.out[p.written++] = char((b0 & (0u - ascii)) | (twoByte & (ascii - 1u)));
+        p.pos += 1 + two;
+        return;
+    }
+    const size_t at = p.pos;
+    const char32_t ch =
+        cp1251::nextUtf8(std::string_view(reinterpret_cast<const char *>(p.in), p.length), p.pos);
+    // A malformed sequence reads as U+FFFD over one byte; U+FFFD written out
+    // is three bytes and well-formed.
+    if (ch == 0xFFFD && p.pos - at != 3 && !lossy) {
+        p.ok = false;
+        p.pos = p.length;
+        return;
+    }
+    p.out[p.written++] = tables.byteOf(ch);
+}
+
+// Two parts in step: each character waits for the load before it, so two
+// independent parts keep the processor twice as busy as one.
+void convertPair(Part &a, Part &b, bool lossy)
 {
     const ByteTables &tables = byteTables();
-    const std::string_view all(in, length);
-    const auto *bytes = reinterpret_cast<const unsigned char *>(in);
-    size_t pos = 0, written = 0;
-    while (pos < length) {
-        // ASCII and two-byte characters (Cyrillic among them) without a
-        // branch that depends on which of them comes next.
-        while (pos + 1 < length) {
-            const unsigned b0 = bytes[pos], b1 = bytes[pos + 1];
-            const unsigned ascii = (b0 >> 7) ^ 1u;
-            const unsigned two = unsigned(b0 - 0xC2 < 0x1E) & unsigned((b1 & 0xC0) == 0x80);
-            if ((ascii | two) == 0)
-                break;
-            const unsigned twoByte = static_cast<unsigned char>(
-                tables.twoByte[(b0 & 0x1F) << 6 | (b1 & 0x3F)]);
-            out[written++] = char((b0 & (0u - ascii)) | (twoByte & (ascii - 1u)));
-            pos += 1 + two;
-        }
-        if (pos >= length)
-            break;
-        if (bytes[pos] < 0x80) { // the last byte
-            out[written++] = char(bytes[pos++]);
-            continue;
-        }
-        const size_t at = pos;
-        const char32_t ch = cp1251::nextUtf8(all, pos);
-        // A malformed sequence reads as U+FFFD over one byte; U+FFFD written
-        // out is three bytes and well-formed.
-        if (ch == 0xFFFD && pos - at != 3 && !lossy) {
-            *converted = written;
-            return false;
-        }
-        out[written++] = tables.byteOf(ch);
+    while (a.pos < a.length && b.pos < b.length) {
+        step(a, tables, lossy);
+        step(b, tables, lossy);
     }
-    *converted = written;
-    return true;
+    for (Part *p : {&a, &b})
+        while (p->pos < p->length)
+            step(*p, tables, lossy);
 }
 
 } // namespace
@@ -428,27 +451,34 @@ bool convertPart(const char *in, size_t length, char *out, bool lossy, size_t *c
 bool utf8To1251(const char *in, size_t length, char *out, bool lossy, size_t *converted,
                 int threads)
 {
-    // Halves meet at the start of a character, so no sequence spans them and
-    // each half converts as it would in the whole.
-    size_t middle = length / 2;
-    while (middle > 0 && (static_cast<unsigned char>(in[middle]) & 0xC0) == 0x80)
-        --middle;
-    if (threads < 2 || length < (size_t(1) << 20) || middle == 0)
-        return convertPart(in, length, out, lossy, converted);
-    size_t second = 0;
-    bool secondOk = false;
-    std::thread helper([&] {
-        secondOk = convertPart(in + middle, length - middle, out + middle, lossy, &second);
-    });
-    size_t first = 0;
-    const bool firstOk = convertPart(in, middle, out, lossy, &first);
-    helper.join();
-    if (!firstOk || !secondOk) {
-        *converted = 0;
-        return false;
+    // Parts: two per thread for a large text, one for a small one.
+    const size_t count = length < (size_t(1) << 20) ? 1 : threads > 1 ? 4 : 2;
+    std::vector<Part> parts;
+    size_t start = 0;
+    for (size_t k = 1; k <= count; ++k) {
+        size_t end = length * k / count;
+        while (end < length && end > start && (static_cast<unsigned char>(in[end]) & 0xC0) == 0x80)
+            --end;
+        parts.push_back(Part{reinterpret_cast<const unsigned char *>(in) + start, end - start,
+                             out + start});
+        start = end;
     }
-    std::memmove(out + first, out + middle, second);
-    *converted = first + second;
+    Part none{nullptr, 0, nullptr};
+    if (count == 4) {
+        std::thread helper([&] { convertPair(parts[2], parts[3], lossy); });
+        convertPair(parts[0], parts[1], lossy);
+        helper.join();
+    } else {
+        convertPair(parts[0], count == 2 ? parts[1] : none, lossy);
+    }
+    size_t written = 0;
+    for (const Part &p : parts) {
+        if (!p.ok)
+            return false;
+        std::memmove(out + written, p.out, p.written);
+        written += p.written;
+    }
+    *converted = written;
     return true;
 }
 
@@ -473,11 +503,26 @@ bool hasByteOrderMark(std::string_view bytes)
 
 std::unique_ptr<LineText> plainText1251(std::unique_ptr<FileBytes> file, int threads)
 {
+    if (!file)
+        return nullptr;
     const bool marked = hasByteOrderMark(file->bytes());
     const std::string_view utf8 = file->bytes().substr(marked ? 3 : 0);
     // Pure ASCII reads the same in either code.
-    if (!marked && asciiPrefix(utf8) == utf8.size())
+    const size_t ascii = asciiPrefix(utf8);
+    if (!marked && ascii == utf8.size())
         return LineText::own(std::move(file));
+    // Windows-1251 text fails as UTF-8 at its first letters: a look at them
+    // spares the buffer. The look ends where a character starts.
+    if (!marked) {
+        char look[4096];
+        size_t end = std::min(utf8.size(), ascii + sizeof look);
+        while (end < utf8.size() && end > ascii &&
+               (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80)
+            --end;
+        size_t length = 0;
+        if (!utf8To1251(utf8.data() + ascii, end - ascii, look, false, &length))
+            return LineText::own(std::move(file));
+    }
     auto buffer = std::make_unique<Buffer>(utf8.size());
     size_t length = 0;
     if (!utf8To1251(utf8.data(), utf8.size(), buffer->data(), marked, &length, threads))
@@ -488,6 +533,8 @@ std::unique_ptr<LineText> plainText1251(std::unique_ptr<FileBytes> file, int thr
 
 std::unique_ptr<LineText> plainTextUtf8(std::unique_ptr<FileBytes> file)
 {
+    if (!file)
+        return nullptr;
     const std::string_view bytes = file->bytes();
     if (hasByteOrderMark(bytes))
         return LineText::own(std::move(file), 3);

@@ -1,12 +1,13 @@
 // Text handed to phonostat.so as it lies in memory: a file mapped (or read
-// once, for standard input), converted at most once into one buffer, and its
-// lines given to the exports as views into that buffer, never copied one by
-// one. Qt-free, so a plug-in can hand a document's text over the same way.
+// in one call when it is small, or standard input), converted at most once
+// into one buffer, and its lines given to the exports as views into that
+// buffer, never copied one by one. Qt-free, so a plug-in can hand a
+// document's text over the same way.
 //
-//   auto text = linetext::readPlainText(path, &error);   // a file, "-" stdin
+//   auto text = linetext::plainText1251(linetext::FileBytes::open(path, &error));
 //   auto text = linetext::LineText::fromUtf16(chars, n); // an editor's text
-//   linetext::LineCursor cursor(*text);
-//   GetSoundCharCount(cursor.list());
+//   linetext::LineCursor cursor(*text);                  // one per call in flight
+//   CountSoundChar(cursor.list(), rows);
 #pragma once
 
 #include "phonostat.h"
@@ -20,8 +21,9 @@
 
 namespace linetext {
 
-// A file's bytes: mapped read-only when it is a regular file, else read into
-// memory (standard input, pipes). Not copyable; the bytes live as long as it.
+// A file's bytes: mapped read-only when it is a regular file of 1 MB or more,
+// else read into memory in one call (small files, standard input, pipes).
+// Not copyable; the bytes live as long as it.
 class FileBytes
 {
 public:
@@ -162,7 +164,8 @@ bool utf8To1251(const char *in, size_t length, char *out, bool lossy, size_t *co
 
 // A plain-text file as Windows-1251 lines, read as the editor reads it: UTF-8
 // after a byte-order mark, or when it is valid UTF-8 with non-ASCII bytes,
-// converted once into one buffer; otherwise the bytes as they lie.
+// converted once into one buffer; otherwise the bytes as they lie. A null
+// file (one that could not be opened) gives nullptr.
 std::unique_ptr<LineText> plainText1251(std::unique_ptr<FileBytes> file, int threads = 1);
 // The same text as UTF-8 lines (Windows-1251 decoded once into one buffer).
 std::unique_ptr<LineText> plainTextUtf8(std::unique_ptr<FileBytes> file);

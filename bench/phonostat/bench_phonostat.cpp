@@ -3,52 +3,27 @@
 #include "cp1251.h"
 #include "libload.h"
 #include "phonostat.h"
+#include "prose.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Russian prose-like text: words drawn from a small vocabulary, capitalised
-// sentence starts, punctuation, lines of about 70 characters.
+// Russian prose-like text (bench/prose.h).
 struct Corpus
 {
-    std::vector<std::string> lines;
-    size_t bytes = 0;
-
-    Corpus()
-    {
-        const char *words[] = {
-            "дом",   "мать",       "лес",        "жизнь",    "спокойно", "глубоко", "дыхание",
-            "тепло", "расслабься", "чувствуешь", "медленно", "ты",       "и",       "в",
-            "на",    "сейчас",     "всё",        "тело",     "мягкий",   "свет",    "погружаешься",
-            "легко", "ощущение",   "приятное",   "веки",     "тяжелеют", "сон",     "голос"};
-        std::vector<std::string> vocab;
-        for (const char *w : words)
-            vocab.push_back(cp1251::encode(w));
-        std::mt19937 rng(1251);
-        std::uniform_int_distribution<size_t> pick(0, vocab.size() - 1);
-        std::string line;
-        bool sentenceStart = true;
-        while (bytes < 100u * 1024 * 1024) {
-            std::string w = vocab[pick(rng)];
-            if (sentenceStart)
-                w[0] = char(cp1251::toUpper(static_cast<unsigned char>(w[0])));
-            sentenceStart = rng() % 9 == 0;
-            line += w;
-            line += sentenceStart ? ". " : (rng() % 7 == 0 ? ", " : " ");
-            if (line.size() > 70) {
-                bytes += line.size();
-                lines.push_back(std::move(line));
-                line.clear();
-            }
-        }
-    }
+    std::vector<std::string> lines = bench::proseLines(100u * 1024 * 1024, 1251);
+    size_t bytes = [this] {
+        size_t total = 0;
+        for (const auto &line : lines)
+            total += line.size();
+        return total;
+    }();
 
     static int32_t count(void *self) { return int32_t(static_cast<Corpus *>(self)->lines.size()); }
     static const char *line(void *self, int32_t i, int32_t *length)
