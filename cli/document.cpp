@@ -1,6 +1,7 @@
 #include "document.h"
 
 #include "cp1251.h"
+#include "documentio.h"
 #include "rtfcodec.h"
 
 #include <QTextBlock>
@@ -111,6 +112,21 @@ bool readRtfLines(const std::string &bytes, std::vector<std::string> &lines, std
     return true;
 }
 
+// Word and OpenDocument files: read as the program opens them.
+bool readOfficeLines(const std::string &path, std::vector<std::string> &lines, std::string *error)
+{
+    QTextDocument document;
+    QString problem;
+    if (!docio::load(QString::fromStdString(path), &document, &problem)) {
+        if (error)
+            *error = problem.toStdString();
+        return false;
+    }
+    lines.clear();
+    addFrame(document.rootFrame()->begin(), document.rootFrame()->end(), lines);
+    return true;
+}
+
 } // namespace
 
 bool readDocumentLines(const std::string &path, std::vector<std::string> &lines, std::string *error)
@@ -120,6 +136,8 @@ bool readDocumentLines(const std::string &path, std::vector<std::string> &lines,
         return false;
     if (rtf::isRtf(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()))))
         return readRtfLines(bytes, lines, error);
+    if (path != "-" && docio::needsOffice(docio::formatOfContent(QByteArray::fromStdString(bytes))))
+        return readOfficeLines(path, lines, error);
     const std::string utf8 = cp1251::plainTextToUtf8(bytes);
     lines = splitLines(cp1251::encode(utf8));
     return true;

@@ -12,6 +12,9 @@
 
 class QMenu;
 class QTimer;
+namespace office {
+enum class Format;
+}
 class TRichEdit;
 class TfmTavMain;
 
@@ -66,9 +69,17 @@ public:
     // Closes a window whose close query was already answered.
     void closeWithoutQuery();
 
-    // Saves under the document's name. True when the document was saved.
+    // Saves under the document's name. True when the document was saved;
+    // a failure is reported and the document stays modified.
     bool SaveDocument();
     bool SaveDocumentAs();
+    // Reads a file into the editor and takes its name; a failure is reported
+    // and the editor stays as it was (editorfiles.cpp).
+    bool LoadDocumentFile(const QString &path);
+    bool ReadThroughWord(const QString &path);
+    // Writes the text through the office bridge; false when nothing was
+    // written (no office, an error, or the user cancelled).
+    bool WriteThroughWord(const QString &path, office::Format format);
 
     // "Строка: %3d Поз: %3d" for a character position of the editor.
     QString caretPositionText(int position) const;
@@ -86,6 +97,7 @@ private:
     void FormClose();
     void createPopup();
     QTextCharFormat selectionFormat() const;
+    bool writeDocument(const QString &path, office::Format format);
 
     TfmTavMain *m_main;
     TRichEdit *m_editor = nullptr;

@@ -1,10 +1,12 @@
 // The main window's start and exit: what it reads from the settings store
 // when it is created and writes back when it is destroyed.
+#include "filecommands.h"
 #include "filedialogstate.h"
 #include "libload.h"
 #include "mainwindow.h"
 #include "placement.h"
 #include "prompts.h"
+#include "recentfiles.h"
 #include "settingsdialog.h"
 #include "settingsstore.h"
 
@@ -109,15 +111,14 @@ void TfmTavMain::FormDestroy()
     UnloadPlugIns();
 }
 
-// The recent-file entries of the File menu come with the file commands.
 bool TfmTavMain::LoadRecentFiles()
 {
-    return true;
+    return m_files->recent()->load();
 }
 
 bool TfmTavMain::StoreRecentFiles()
 {
-    return true;
+    return m_files->recent()->store();
 }
 
 // The analysis plug-ins of the program's folder are loaded here and freed at

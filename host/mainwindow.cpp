@@ -3,6 +3,7 @@
 #include "colorbox.h"
 #include "dialogseam.h"
 #include "editorwindow.h"
+#include "filecommands.h"
 #include "filedialogstate.h"
 #include "libload.h"
 #include "resources.h"
@@ -96,6 +97,7 @@ void TfmTavMain::connectCommands()
     connect(a.FileCloseCmd, &QAction::triggered, this, &TfmTavMain::FileClose);
     connect(a.FilePrintCmd, &QAction::triggered, this, &TfmTavMain::FilePrint);
     connect(a.FileExitCmd, &QAction::triggered, this, &TfmTavMain::FileExitCmdExecute);
+    m_files = new FileCommands(this);
 
     connectEditCommands();
 }

@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class FileCommands;
 class FileDialogState;
 class QComboBox;
 class QLabel;
@@ -52,6 +53,8 @@ public:
     QMdiArea *mdiArea() const { return m_mdiArea; }
     FileDialogState *OpenDialog() const { return m_openDialog; }
     FileDialogState *SaveDialog() const { return m_saveDialog; }
+    // Open, Save, Save As and the recent-file list (filecommands.h).
+    FileCommands *fileCommands() const { return m_files; }
     QMenu *CalculatingMenu() const { return m_calculatingMenu; }
     QToolBar *TnvToolBar() const { return m_tnvToolBar; }
     // The plug-ins' pictures (16 by 16), in item order.
@@ -160,6 +163,7 @@ private:
     QLabel *m_panels[StatusPanelCount] = {};
     FileDialogState *m_openDialog = nullptr;
     FileDialogState *m_saveDialog = nullptr;
+    FileCommands *m_files = nullptr;
     QList<QIcon> m_tnvToolBarImg;
     QList<TfmTavEditor *> m_documents;
     std::function<void(const QString &)> m_hintHandler;
