@@ -24,6 +24,7 @@ private slots:
     void initTestCase();
     void roundTrip_data();
     void roundTrip();
+    void eachFormatSideBySide();
     void cancelLeavesEverything();
     void killedOfficeIsReported();
     void noTemporaryFilesLeft();
@@ -157,6 +158,32 @@ void OfficeFilesTest::roundTrip()
         for (auto it = b.begin(); !it.atEnd(); ++it)
             picture = picture || it.fragment().charFormat().isImageFormat();
     QVERIFY(picture);
+}
+
+// The rich document saved as RTF and text too, and all five opened side by
+// side; with TARNAVEL_SHOTS set the frame is saved there as a picture.
+void OfficeFilesTest::eachFormatSideBySide()
+{
+    auto guard = guardAgainstMessageBoxes();
+    TfmTavMain main(QSize(1280, 900));
+    main.resize(1280, 900);
+    main.show();
+    richDocument(main);
+    QVERIFY(saveAs(main, QStringLiteral("r"), 2));
+    QVERIFY(saveAs(main, QStringLiteral("r"), 3));
+    main.ActiveDocumentWindow()->close();
+    FileAnswers answers;
+    DialogHandlers handlers(answers.handlers());
+    for (const char *name : {"r.rtf", "r.txt", "r.doc", "r.docx", "r.odt"}) {
+        answers.openName = path(QLatin1String(name));
+        TfmTavEditor *window = main.fileCommands()->FileOpen();
+        QVERIFY2(window, name);
+        QVERIFY2(editorText(window).contains(QStringLiteral("Пункт два")), name);
+    }
+    main.TileItemClick();
+    const QString shots = qEnvironmentVariable("TARNAVEL_SHOTS");
+    if (!shots.isEmpty())
+        QVERIFY(main.grab().save(shots + QStringLiteral("/formats.png")));
 }
 
 void OfficeFilesTest::cancelLeavesEverything()
