@@ -58,6 +58,11 @@ void endGroup(QProcess *process)
     process->waitForFinished(3000);
 }
 
+// What outlives an office process: the waiter and the time limits.
+Waiter theWaiter;
+int theStartMs = 60000;
+int theCallMs = 120000;
+
 // The kept office: soffice and the helper attached to it.
 class Suite
 {
@@ -80,10 +85,6 @@ public:
     Status request(const QByteArray &line, QString *reply, int limitMs, QString *error);
     void stop(bool politely);
     QString folder();
-
-    Waiter waiter;
-    int startMs = 60000;
-    int callMs = 120000;
 
 private:
     Status waitForLine(QString *line, int limitMs, QString *error);
@@ -150,9 +151,9 @@ Status Suite::start(const QString &program, QString *error)
     m_helper = std::make_unique<QProcess>();
     ownProcessGroup(*m_helper);
     m_helper->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_helper->start(python, {script, pipe, QString::number(startMs / 1000.0)});
+    m_helper->start(python, {script, pipe, QString::number(theStartMs / 1000.0)});
     QString line;
-    const Status status = waitForLine(&line, startMs, error);
+    const Status status = waitForLine(&line, theStartMs, error);
     if (status != Status::Ok)
         return status;
     if (line != QLatin1String("ready")) {
@@ -181,15 +182,15 @@ Status Suite::waitForLine(QString *line, int limitMs, QString *error)
             status = Status::TimedOut;
             break;
         }
-        if (waiter && !waiter(clock.elapsed())) {
+        if (theWaiter && !theWaiter(clock.elapsed())) {
             *error = QStringLiteral("Операция отменена.");
             status = Status::Cancelled;
             break;
         }
         m_helper->waitForReadyRead(50);
     }
-    if (waiter)
-        waiter(-1);
+    if (theWaiter)
+        theWaiter(-1);
     if (status != Status::Ok) {
         stop(false);
         return status;
@@ -230,8 +231,11 @@ Suite &suite()
         theSuite = new Suite;
         // The office ends with the program: at the application's end when
         // there is one, else when the module is unloaded.
-        if (QCoreApplication::instance())
+        static bool routineAdded = false;
+        if (QCoreApplication::instance() && !routineAdded) {
             qAddPostRoutine(shutdown);
+            routineAdded = true;
+        }
         static struct AtExit
         {
             ~AtExit() { shutdown(); }
@@ -255,15 +259,15 @@ QString findOffice()
 
 Waiter setWaiter(Waiter waiter)
 {
-    Waiter previous = std::move(suite().waiter);
-    suite().waiter = std::move(waiter);
+    Waiter previous = std::move(theWaiter);
+    theWaiter = std::move(waiter);
     return previous;
 }
 
 void setTimeLimits(int startMs, int callMs)
 {
-    suite().startMs = startMs;
-    suite().callMs = callMs;
+    theStartMs = startMs;
+    theCallMs = callMs;
 }
 
 namespace {
@@ -293,7 +297,7 @@ Status convertOnce(const QString &source, const QString &target, Format format, 
     }
     QString reply;
     const QByteArray line = "convert\t" + source.toUtf8() + '\t' + target.toUtf8() + '\t' + filter;
-    const Status status = s.request(line, &reply, s.callMs, error);
+    const Status status = s.request(line, &reply, theCallMs, error);
     if (status != Status::Ok)
         return status;
     if (reply != QLatin1String("ok")) {

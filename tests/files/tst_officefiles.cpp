@@ -5,8 +5,13 @@
 // temporary file stays behind. One office process serves the whole program.
 #include "filestesthelpers.h"
 #include "officebridge.h"
+#include "officeprogress.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,6 +32,7 @@ private slots:
     void eachFormatSideBySide();
     void cancelLeavesEverything();
     void killedOfficeIsReported();
+    void progressDialogCancels();
     void noTemporaryFilesLeft();
 
 private:
@@ -231,11 +237,46 @@ void OfficeFilesTest::killedOfficeIsReported()
     QCOMPARE(messages.messages.size(), 1);
 }
 
+// A slow call (here the office starting) shows the progress dialog after half
+// a second; its Cancel ends the call and nothing is written or reported.
+void OfficeFilesTest::progressDialogCancels()
+{
+    MessageRecorder messages;
+    TfmTavMain main;
+    TfmTavEditor *window = main.FileNew();
+    window->Editor()->insertPlainText(QStringLiteral("text"));
+    office::shutdown();
+    QElapsedTimer clock;
+    qint64 shownAfter = -1;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QProgressDialog *>(top);
+                box && box->objectName() == QLatin1String("OfficeProgress") && box->isVisible()) {
+                shownAfter = clock.elapsed();
+                box->cancel();
+            }
+    });
+    poll.start(20);
+    clock.start();
+    QVERIFY(!saveAs(main, QStringLiteral("cancelled"), 1));
+    poll.stop();
+    QVERIFY(shownAfter >= office::ProgressDelayMs);
+    QVERIFY(messages.messages.isEmpty());
+    QVERIFY(!QFile::exists(path("cancelled.doc")));
+    QVERIFY(window->Editor()->document()->isModified());
+    QCOMPARE(office::officeProcessId(), 0);
+}
+
 void OfficeFilesTest::noTemporaryFilesLeft()
 {
     const QDir folder(office::privateFolder());
-    QCOMPARE(folder.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
-             QStringList({"officehelper.py", "profile"}));
+    // Only the office's own profile and the helper stay; no operation's
+    // files, whether it succeeded, failed, was cancelled or lost its office.
+    const QStringList left = folder.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
+    for (const QString &name : left)
+        QVERIFY2(name == QLatin1String("officehelper.py") || name == QLatin1String("profile"),
+                 qPrintable(name));
 }
 
 QTEST_MAIN(OfficeFilesTest)
