@@ -11,12 +11,15 @@
 // new one.
 //
 // Why a helper process and not the C++ SDK: the helper needs nothing but
-// python3-uno (a few hundred kB over the office itself) and no generated UNO
-// headers at build time; it keeps the office's own libraries and threads out
-// of the program and the plug-ins (an office crash cannot take the editor with
-// it, and a hung call is ended by killing two processes); and its cost is
-// small next to the office's own work: attaching takes about 0.1 s once per
-// run, a request's round trip well under a millisecond.
+// python3-uno (481 kB installed, against 1.1 MB for libreoffice-dev plus
+// 15.7 MB of its common files and UNO headers generated at build time); it
+// keeps the office's own libraries and threads out of the program and the
+// plug-ins (an office crash cannot take the editor with it, and a hung call
+// is ended by killing two processes); and its cost is small next to the
+// office's own work. Measured on a loaded two-core machine: the helper's
+// start (Python with the UNO bridge) 0.45 s, once per run, beside 5-30 s for
+// the office itself; with the office kept, opening a 30-paragraph .doc takes
+// 0.23 s and saving it 0.33 s, nearly all of it the office converting.
 //
 // The bridge's state lives once per module (the program and each plug-in that
 // links this library). All calls are made on the thread that owns the GUI.
