@@ -1,6 +1,7 @@
 #include "document.h"
 
 #include "cp1251.h"
+#include "documentio.h"
 #include "rtfcodec.h"
 
 #include <QTextBlock>
@@ -49,17 +50,41 @@ void addFrame(QTextFrame::iterator it, const QTextFrame::iterator &end,
     }
 }
 
+// Documents are read one at a time: each builds a QTextDocument, which is not
+// made for many threads without an application, and the office is one process.
+std::mutex &documentLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 // Rich text: read by the same reader as the editor's, so the lines are what
 // the editor shows. One document at a time: the reader builds a
 // QTextDocument, which is not made for many threads without an application.
 std::unique_ptr<linetext::LineText> readRtf(std::string_view bytes, std::string *error)
 {
-    static std::mutex oneAtATime;
-    std::lock_guard<std::mutex> lock(oneAtATime);
+    std::lock_guard<std::mutex> lock(documentLock());
     QTextDocument document;
     QString problem;
     if (!rtf::read(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())), &document,
                    &problem)) {
+        if (error)
+            *error = problem.toStdString();
+        return nullptr;
+    }
+    linetext::LineText::Builder lines;
+    addFrame(document.rootFrame()->begin(), document.rootFrame()->end(), lines);
+    return lines.finish();
+}
+
+// Word and OpenDocument files: read as the program opens them, through the
+// office, one at a time like rich text.
+std::unique_ptr<linetext::LineText> readOffice(const std::string &path, std::string *error)
+{
+    std::lock_guard<std::mutex> lock(documentLock());
+    QTextDocument document;
+    QString problem;
+    if (!docio::load(QString::fromStdString(path), &document, &problem)) {
         if (error)
             *error = problem.toStdString();
         return nullptr;
@@ -80,6 +105,9 @@ std::unique_ptr<linetext::LineText> readDocument(const std::string &path, std::s
     const std::string_view bytes = file->bytes();
     if (rtf::isRtf(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()))))
         return readRtf(bytes, error);
+    if (path != "-" &&
+        docio::needsOffice(docio::formatOfContent(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())))))
+        return readOffice(path, error);
     return linetext::plainText1251(std::move(file), threads);
 }
 

@@ -15,6 +15,10 @@
 
 class QMenu;
 class QTimer;
+namespace office {
+enum class Format;
+}
+class FileDialogState;
 class TRichEdit;
 struct MainActions;
 
@@ -43,6 +47,10 @@ public:
     // The full path of the document's file, the untitled name ("Документ1"),
     // or empty.
     QString DocumentName() const { return m_documentName; }
+
+    // The main window's save dialog, whose filter and folder Save and Save As
+    // follow and keep for the whole run. Set once, right after creation.
+    void setSaveDialog(FileDialogState *dialog) { m_saveDialog = dialog; }
     // Sets the name and the caption "<file name> - Тарнавел".
     void AssignDocumentName(const QString &name);
 
@@ -72,9 +80,17 @@ public:
     // Closes a window whose close query was already answered.
     void closeWithoutQuery();
 
-    // Saves under the document's name. True when the document was saved.
+    // Saves under the document's name. True when the document was saved;
+    // a failure is reported and the document stays modified.
     bool SaveDocument();
     bool SaveDocumentAs();
+    // Reads a file into the editor and takes its name; a failure is reported
+    // and the editor stays as it was (editorfiles.cpp).
+    bool LoadDocumentFile(const QString &path);
+    bool ReadThroughWord(const QString &path);
+    // Writes the text through the office bridge; false when nothing was
+    // written (no office, an error, or the user cancelled).
+    bool WriteThroughWord(const QString &path, office::Format format);
 
     // "Строка: %3d Поз: %3d" for a character position of the editor.
     QString caretPositionText(int position) const;
@@ -104,11 +120,13 @@ private:
     void publishAfterChange();
     // Line and position (both 0-based) of a character position.
     QPoint caretOf(int position) const;
+    bool writeDocument(const QString &path, office::Format format);
 
     TRichEdit *m_editor = nullptr;
     QMenu *m_popup = nullptr;
     QTimer *m_autoSaveTimer = nullptr;
     QString m_documentName;
+    FileDialogState *m_saveDialog = nullptr;
     QString m_lastCopy;          // where the last safety copy went
     QString m_lastAutoSaveError; // reported once until it changes
     bool m_syncingToolbar = false;

@@ -2,9 +2,13 @@
 
 namespace dialogfilters {
 const char OpenFilter[] = "Файлы Microsoft Word (*.doc)|*.doc|Текстовые файлы (*.txt)|*.txt|"
-                          "Файлы RTF (*.rtf)|*.rtf|Все файлы (*.*)|*.*";
+                          "Файлы RTF (*.rtf)|*.rtf|Все файлы (*.*)|*.*|"
+                          "Документы Word 2007 (*.docx)|*.docx|"
+                          "Документы OpenDocument (*.odt)|*.odt";
 const char SaveFilter[] = "Файлы Microsoft Word (*.doc)|*.doc|Файлы RTF (*.rtf)|*.rtf|"
-                          "Текстовые файлы (*.txt)|*.txt|Все файлы|*.*";
+                          "Текстовые файлы (*.txt)|*.txt|Все файлы|*.*|"
+                          "Документы Word 2007 (*.docx)|*.docx|"
+                          "Документы OpenDocument (*.odt)|*.odt";
 } // namespace dialogfilters
 
 FileDialogState::FileDialogState(const QString &objectName, const QString &filter,

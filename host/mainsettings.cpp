@@ -1,12 +1,14 @@
 // The main window's start and exit: what it reads from the settings store
 // when it is created and writes back when it is destroyed.
 #include "editorwindow.h"
+#include "filecommands.h"
 #include "filedialogstate.h"
 #include "libload.h"
 #include "mainwindow.h"
 #include "placement.h"
 #include "pluginhost.h"
 #include "prompts.h"
+#include "recentfiles.h"
 #include "settingsdialog.h"
 #include "settingskeys.h"
 #include "settingsstore.h"
@@ -122,15 +124,14 @@ void TfmTavMain::FormDestroy()
         m_plugIns->releaseFullReport();
 }
 
-// The recent-file entries of the File menu come with the file commands.
 bool TfmTavMain::LoadRecentFiles()
 {
-    return true;
+    return m_files->recent()->load();
 }
 
 bool TfmTavMain::StoreRecentFiles()
 {
-    return true;
+    return m_files->recent()->store();
 }
 
 // The analysis plug-ins of the program's folder (never the current folder).

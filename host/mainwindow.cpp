@@ -3,6 +3,7 @@
 #include "colorbox.h"
 #include "dialogseam.h"
 #include "editorwindow.h"
+#include "filecommands.h"
 #include "filedialogstate.h"
 #include "libload.h"
 #include "pluginhost.h"
@@ -106,10 +107,9 @@ void TfmTavMain::connectCommands()
     connect(a.FileCloseCmd, &QAction::triggered, this, &TfmTavMain::FileClose);
     connect(a.FilePrintCmd, &QAction::triggered, this, &TfmTavMain::FilePrint);
     connect(a.FileExitCmd, &QAction::triggered, this, &TfmTavMain::FileExitCmdExecute);
-    // Commands whose handlers come with the file commands: shown, but
-    // disabled until then rather than doing nothing.
-    m_unbuilt = {a.FileOpenCmd, a.FileSaveCmd, a.FileSaveAsCmd};
-    a.FileOpenCmd->setEnabled(false);
+    // Every menu command has its handler; one added without it goes into
+    // m_unbuilt, which keeps it disabled rather than silently inert.
+    m_files = new FileCommands(this);
     connect(a.FilePrintAllReportCmd, &QAction::triggered, this, [this] {
         if (m_plugIns)
             m_plugIns->PrintAllReport();
@@ -126,6 +126,7 @@ bool TfmTavMain::commandBuilt(const QAction *command) const
 TfmTavEditor *TfmTavMain::CreateDocumentWindow()
 {
     auto *window = new TfmTavEditor(m_actions);
+    window->setSaveDialog(m_saveDialog);
     if (!m_hintHandler)
         setHintHandler([this](const QString &hint) { ShowHint(hint); });
     watchDocumentWindow(window);

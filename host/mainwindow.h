@@ -14,6 +14,7 @@
 
 #include <functional>
 
+class FileCommands;
 class FileDialogState;
 class PlugInHost;
 class QComboBox;
@@ -54,6 +55,8 @@ public:
     QMdiArea *mdiArea() const { return m_mdiArea; }
     FileDialogState *OpenDialog() const { return m_openDialog; }
     FileDialogState *SaveDialog() const { return m_saveDialog; }
+    // Open, Save, Save As and the recent-file list (filecommands.h).
+    FileCommands *fileCommands() const { return m_files; }
     QMenu *CalculatingMenu() const { return m_calculatingMenu; }
     QToolBar *TnvToolBar() const { return m_tnvToolBar; }
     // The plug-ins' pictures (16 by 16), in item order.
@@ -177,6 +180,7 @@ private:
     FileDialogState *m_openDialog = nullptr;
     FileDialogState *m_saveDialog = nullptr;
     PlugInHost *m_plugIns = nullptr;
+    FileCommands *m_files = nullptr;
     QList<QIcon> m_tnvToolBarImg;
     QList<TfmTavEditor *> m_documents;
     QList<QPointer<TfmTavEditor>> m_history; // the last used first

@@ -1,7 +1,7 @@
 #include "previewdialog.h"
 
 #include "htmlpage.h"
-#include "pagemargins.h"
+#include "previewmargins.h"
 #include "pagepainter.h"
 
 #include <QApplication>

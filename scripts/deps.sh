@@ -7,7 +7,8 @@ run_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev
     fonts-dejavu-core fonts-liberation
-    libreoffice-writer-nogui          # the office bridge for .doc files
+    libreoffice-writer-nogui          # the office bridge for .doc, .docx and .odt files
+    python3-uno                       # the office bridge's helper drives LibreOffice through UNO
     xvfb xauth                        # to start the program where there is no display
     libhunspell-dev hunspell-ru hunspell-uk  # spell checking and its dictionaries
 )

@@ -292,7 +292,11 @@ void DocumentWindowTest::closeQuery()
     messages.answer(QMessageBox::StandardButton(answer));
     QPointer<TfmTavEditor> guard(window);
     QCOMPARE(window->close(), closed);
-    QCOMPARE(messages.messages.size(), asked ? 1 : 0);
+    // A save that fails says why after the question.
+    const bool failed = answer == QMessageBox::Yes && !closed;
+    QCOMPARE(messages.messages.size(), (asked ? 1 : 0) + (failed ? 1 : 0));
+    if (failed)
+        QCOMPARE(messages.messages[1].caption, QStringLiteral("Ошибка"));
     if (asked) {
         const prompts::Message &m = messages.messages[0];
         QCOMPARE(m.caption, QStringLiteral("Подтвердить"));
@@ -317,12 +321,18 @@ void DocumentWindowTest::closeQuery()
 
 void DocumentWindowTest::closeQueryOfUntitledKeepsText()
 {
-    // Yes for a document that could not be saved keeps it open with its text.
+    // Yes for an untitled document asks for a name; cancelling that keeps
+    // the window open with its text.
     TfmTavEditor *window = m_main->FileNew();
     window->Editor()->insertPlainText("несохраненный текст");
     MessageRecorder messages;
     messages.answer(QMessageBox::Yes);
+    int saveDialogs = 0;
+    dialogs::Handlers cancelSave;
+    cancelSave.saveFile = [&saveDialogs](QWidget *, FileDialogState &) { return ++saveDialogs < 0; };
+    DialogHandlers handlers(cancelSave);
     QVERIFY(!window->close());
+    QCOMPARE(saveDialogs, 1);
     QCOMPARE(messages.messages.size(), 1);
     QCOMPARE(messages.messages[0].text, QStringLiteral("Сохранить изменения в файле Документ1?"));
     QCOMPARE(window->Editor()->toPlainText(), QStringLiteral("несохраненный текст"));

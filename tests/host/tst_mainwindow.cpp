@@ -314,10 +314,12 @@ void MainWindowTest::dialogFilters()
     TfmTavMain main;
     QCOMPARE(main.OpenDialog()->nameFilters(),
              QStringList({"Файлы Microsoft Word (*.doc)", "Текстовые файлы (*.txt)",
-                          "Файлы RTF (*.rtf)", "Все файлы (*)"}));
+                          "Файлы RTF (*.rtf)", "Все файлы (*)", "Документы Word 2007 (*.docx)",
+                          "Документы OpenDocument (*.odt)"}));
     QCOMPARE(main.SaveDialog()->nameFilters(),
              QStringList({"Файлы Microsoft Word (*.doc)", "Файлы RTF (*.rtf)",
-                          "Текстовые файлы (*.txt)", "Все файлы (*)"}));
+                          "Текстовые файлы (*.txt)", "Все файлы (*)", "Документы Word 2007 (*.docx)",
+                          "Документы OpenDocument (*.odt)"}));
     QCOMPARE(main.SaveDialog()->defaultExt(), QStringLiteral(".doc"));
     QVERIFY(main.OpenDialog()->defaultExt().isEmpty());
     QCOMPARE(main.SaveDialog()->filterIndex(), 1);

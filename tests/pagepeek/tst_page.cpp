@@ -1,7 +1,7 @@
 // The preview's parts: the margins it lays out with, how report tables and
 // pictures are made ready for paper, and how a page is read.
 #include "htmlpage.h"
-#include "pagemargins.h"
+#include "previewmargins.h"
 #include "reportpages.h"
 
 #include <QImage>

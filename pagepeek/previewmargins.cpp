@@ -1,4 +1,4 @@
-#include "pagemargins.h"
+#include "previewmargins.h"
 
 #include "settingsstore.h"
 

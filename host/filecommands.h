@@ -1,0 +1,36 @@
+// The main window's file commands: Open (from the open dialog or a recent
+// entry), Save and Save As of the active document, and the recent-file list.
+// The main window creates one and wires nothing else; New and Close stay with
+// the window's document handling.
+#pragma once
+
+#include <QObject>
+
+class QAction;
+class RecentFiles;
+class TfmTavEditor;
+class TfmTavMain;
+
+class FileCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Connects the Open, Save and Save As commands of `main` and places the
+    // recent-file list in its "FileMenu".
+    explicit FileCommands(TfmTavMain *main);
+
+    RecentFiles *recent() const { return m_recent; }
+
+    // Opens a file into a new document window: the open dialog's choice, or
+    // the file of a recent entry. Returns the new window, or null when the
+    // file was not opened (no window either when nothing was chosen or the
+    // file is missing).
+    TfmTavEditor *FileOpen(QAction *entry = nullptr);
+    void FileSave();
+    void FileSaveAs();
+
+private:
+    TfmTavMain *m_main;
+    RecentFiles *m_recent;
+};

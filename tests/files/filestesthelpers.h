@@ -1,0 +1,62 @@
+// What the file tests share: a main window over the fixture store, the open
+// and save dialogs answered by the test, and small file helpers.
+#pragma once
+
+#include "../host/testhelpers.h"
+#include "../host/teststore.h"
+
+#include "documentio.h"
+#include "editorwindow.h"
+#include "filecommands.h"
+#include "filedialogstate.h"
+#include "mainwindow.h"
+#include "richedit.h"
+
+#include <QFile>
+#include <QString>
+
+// Answers the open and save dialogs with the queued file names and filter
+// indices; counts how often each was shown.
+struct FileAnswers
+{
+    QString openName;
+    QString saveName;
+    int saveFilter = 1;
+    int opened = 0;
+    int saved = 0;
+
+    dialogs::Handlers handlers()
+    {
+        dialogs::Handlers h;
+        h.openFile = [this](QWidget *, FileDialogState &state) {
+            ++opened;
+            state.setFileName(openName);
+            return !openName.isEmpty();
+        };
+        h.saveFile = [this](QWidget *, FileDialogState &state) {
+            ++saved;
+            state.setFileName(saveName);
+            state.setFilterIndex(saveFilter);
+            return !saveName.isEmpty();
+        };
+        return h;
+    }
+};
+
+inline QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes);
+}
+
+inline QString editorText(TfmTavEditor *window)
+{
+    return window->Editor()->toPlainText();
+}

@@ -1,0 +1,365 @@
+// The file commands through the real main window, without an office suite:
+// New, Open of RTF and plain text, the recent-file list, Save, Save As, the
+// overwrite question, the close query, failed writes, and Word files when no
+// office can be used.
+#include "filestesthelpers.h"
+#include "recentfiles.h"
+#include "settingsstore.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+class FileCommandsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void newNumbering();
+    void openByContent_data();
+    void openByContent();
+    void recentList_data();
+    void recentList();
+    void saveOfTextDocument();
+    void saveAsByFilter_data();
+    void saveAsByFilter();
+    void overwriteRefused_data();
+    void overwriteRefused();
+    void untitledSaveAndCloseQuery();
+    void failedWriteKeepsOldFile_data();
+    void failedWriteKeepsOldFile();
+    void noOfficeSuite();
+
+private:
+    FakeStore m_store;
+    QTemporaryDir m_dir;
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+};
+
+void FileCommandsTest::init()
+{
+    QVERIFY(m_store.loaded());
+    m_store.reset();
+}
+
+void FileCommandsTest::newNumbering()
+{
+    auto guard = guardAgainstMessageBoxes();
+    TfmTavMain main;
+    TfmTavEditor *first = main.FileNew();
+    QCOMPARE(main.FileNew()->DocumentName(), QStringLiteral("Документ2"));
+    QCOMPARE(first->DocumentName(), QStringLiteral("Документ1"));
+    first->close();
+    QCOMPARE(main.FileNew()->DocumentName(), QStringLiteral("Документ3"));
+}
+
+void FileCommandsTest::openByContent_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("bold");
+    const QByteArray rich = "{\\rtf1\\ansi\\ansicpg1251 {\\b \\'c6\\'e8\\'f0\\'ed\\'fb\\'e9} text}";
+    QTest::newRow("rtf") << "a.rtf" << rich << "Жирный text" << true;
+    // Upper-case ".DOC" holding rich text goes to our own reader.
+    QTest::newRow("REPORT.DOC") << "REPORT.DOC" << rich << "Жирный text" << true;
+    QTest::newRow("windows-1251") << "b.txt" << QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2\r\n\xec\xe8\xf0")
+                                  << "Привет\nмир" << false;
+    QTest::newRow("utf-8") << "c.txt" << QByteArray("Привет\nёж") << "Привет\nёж" << false;
+    QTest::newRow("utf-8 bom") << "d.txt" << QByteArray("\xEF\xBB\xBFok\r\nда") << "ok\nда" << false;
+}
+
+void FileCommandsTest::openByContent()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(bool, bold);
+    auto guard = guardAgainstMessageBoxes();
+    writeBytes(path(name), bytes);
+    FileAnswers answers;
+    answers.openName = path(name);
+    DialogHandlers handlers(answers.handlers());
+    TfmTavMain main;
+    TfmTavEditor *untitled = main.FileNew();
+    main.actions().FileOpenCmd->trigger();
+    QCOMPARE(main.documentWindows().size(), 2);
+    TfmTavEditor *window = main.ActiveDocumentWindow();
+    QVERIFY(window != untitled);
+    QCOMPARE(editorText(window), text);
+    QCOMPARE(window->DocumentName(), path(name));
+    QVERIFY(!window->Editor()->document()->isModified());
+    QTextCursor cursor(window->Editor()->document());
+    cursor.movePosition(QTextCursor::NextCharacter);
+    QCOMPARE(cursor.charFormat().fontWeight() >= QFont::Bold, bold);
+    QCOMPARE(main.OpenDialog()->initialDir(), m_dir.path());
+    QCOMPARE(main.fileCommands()->recent()->path(1), path(name));
+}
+
+// Each step opens a file ("a.rtf"), clicks an entry ("#3"), or opens a
+// missing file ("-gone.rtf"). Captions are listed newest first.
+void FileCommandsTest::recentList_data()
+{
+    QTest::addColumn<bool>("remember");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("same file twice") << true << QStringList{"a.rtf", "b.txt", "a.rtf"}
+                                     << QStringList{"a.rtf", "b.txt", "a.rtf"};
+    QTest::newRow("fifth drops oldest")
+        << true << QStringList{"a.rtf", "b.txt", "c.txt", "d.txt", "e.txt"}
+        << QStringList{"e.txt", "d.txt", "c.txt", "b.txt"};
+    QTest::newRow("entry 3 of three") << true << QStringList{"a.rtf", "b.txt", "c.txt", "#3"}
+                                      << QStringList{"a.rtf", "c.txt", "b.txt", "a.rtf"};
+    QTest::newRow("entry 3 of four")
+        << true << QStringList{"a.rtf", "b.txt", "c.txt", "d.txt", "#3"}
+        << QStringList{"b.txt", "d.txt", "c.txt", "b.txt"};
+    QTest::newRow("missing file") << true << QStringList{"a.rtf", "-gone.rtf"}
+                                  << QStringList{"a.rtf"};
+    QTest::newRow("not remembered") << false << QStringList{"a.rtf", "b.txt"}
+                                    << QStringList{"b.txt", "a.rtf"};
+}
+
+void FileCommandsTest::recentList()
+{
+    QFETCH(bool, remember);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, entries);
+    auto guard = guardAgainstMessageBoxes();
+    for (const char *name : {"a.rtf", "b.txt", "c.txt", "d.txt", "e.txt"})
+        writeBytes(path(QLatin1String(name)), "text");
+    SettingsStore::SetBoolValue(QStringLiteral("SaveRecentFiles"), remember);
+    FileAnswers answers;
+    DialogHandlers handlers(answers.handlers());
+    QStringList captions;
+    for (int n = 1; n <= entries.size(); ++n)
+        captions << QStringLiteral("&%1: %2").arg(n).arg(path(entries[n - 1]));
+    const auto menuCaptions = [](TfmTavMain &main) {
+        QMenu *menu = main.findChild<QMenu *>(QStringLiteral("FileMenu"));
+        const QList<QAction *> items = menu->actions();
+        QStringList result;
+        for (int i = RecentFiles::FirstPosition; RecentFiles::isEntry(items.at(i)); ++i)
+            result << items.at(i)->text();
+        // The entries stand between "Печать" and the full report.
+        if (items.at(RecentFiles::FirstPosition - 1) != main.actions().FilePrintCmd ||
+            items.at(RecentFiles::FirstPosition + int(result.size())) !=
+                main.actions().FilePrintAllReportCmd)
+            result << QStringLiteral("(misplaced)");
+        return result;
+    };
+    {
+        TfmTavMain main;
+        RecentFiles *recent = main.fileCommands()->recent();
+        for (const QString &step : steps) {
+            if (step.startsWith(QLatin1Char('#'))) {
+                main.fileCommands()->FileOpen(recent->RecentItems().at(step.mid(1).toInt() - 1));
+                continue;
+            }
+            answers.openName = path(step.startsWith(QLatin1Char('-')) ? step.mid(1) : step);
+            main.actions().FileOpenCmd->trigger();
+        }
+        QCOMPARE(recent->RecentCount(), int(entries.size()));
+        QCOMPARE(menuCaptions(main), captions);
+    }
+    // Stored at exit and built again at the next start, only when remembered.
+    QCOMPARE(SettingsStore::GetStringValue(QStringLiteral("File1")),
+             remember ? path(entries[0]) : QString());
+    TfmTavMain next;
+    QCOMPARE(menuCaptions(next), remember ? captions : QStringList());
+}
+
+void FileCommandsTest::saveOfTextDocument()
+{
+    auto guard = guardAgainstMessageBoxes();
+    writeBytes(path("b.txt"), "plain");
+    FileAnswers answers;
+    answers.openName = path("b.txt");
+    DialogHandlers handlers(answers.handlers());
+    TfmTavMain main;
+    TfmTavEditor *window = main.fileCommands()->FileOpen();
+    QVERIFY(window);
+    window->Editor()->insertPlainText(QStringLiteral("Ж"));
+    main.actions().FileSaveCmd->trigger();
+    // Rich text, as the save dialog's last choice was not the text filter.
+    QVERIFY(fileBytes(path("b.txt")).startsWith("{\\rtf"));
+    QVERIFY(!window->Editor()->document()->isModified());
+    main.SaveDialog()->setFilterIndex(3);
+    window->Editor()->insertPlainText(QStringLiteral("!"));
+    main.actions().FileSaveCmd->trigger();
+    QCOMPARE(fileBytes(path("b.txt")), QByteArray("\xc6!plain"));
+    QCOMPARE(answers.saved, 0);
+}
+
+void FileCommandsTest::saveAsByFilter_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("rtf, typed x") << 2 << "x" << "x.rtf" << QByteArray("{\\rtf");
+    QTest::newRow("rtf replaces .txt") << 2 << "y.txt" << "y.rtf" << QByteArray("{\\rtf");
+    QTest::newRow("text") << 3 << "z" << "z.txt" << QByteArray("\xd2\xe5\xea\xf1\xf2");
+    QTest::newRow("all files keeps name") << 4 << "w.abc" << "w.abc" << QByteArray("{\\rtf");
+}
+
+void FileCommandsTest::saveAsByFilter()
+{
+    QFETCH(int, filter);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, start);
+    auto guard = guardAgainstMessageBoxes();
+    FileAnswers answers;
+    answers.saveName = path(typed);
+    answers.saveFilter = filter;
+    DialogHandlers handlers(answers.handlers());
+    TfmTavMain main;
+    TfmTavEditor *window = main.FileNew();
+    window->Editor()->insertPlainText(QStringLiteral("Текст"));
+    main.actions().FileSaveAsCmd->trigger();
+    QVERIFY(fileBytes(path(written)).startsWith(start));
+    QCOMPARE(window->DocumentName(), path(written));
+    QCOMPARE(window->windowTitle(), written + QStringLiteral(" - Тарнавел"));
+    QVERIFY(!window->Editor()->document()->isModified());
+    QCOMPARE(main.SaveDialog()->initialDir(), m_dir.path());
+}
+
+void FileCommandsTest::overwriteRefused_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::newRow("No") << QMessageBox::No;
+    QTest::newRow("Cancel") << QMessageBox::Cancel;
+}
+
+void FileCommandsTest::overwriteRefused()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+    writeBytes(path("old.rtf"), "old");
+    FileAnswers answers;
+    answers.saveName = path("old.rtf");
+    answers.saveFilter = 2;
+    DialogHandlers handlers(answers.handlers());
+    MessageRecorder messages;
+    messages.answer(answer);
+    TfmTavMain main;
+    TfmTavEditor *window = main.FileNew();
+    window->Editor()->insertPlainText(QStringLiteral("new"));
+    main.SaveDialog()->setInitialDir(QStringLiteral("/before"));
+    main.actions().FileSaveAsCmd->trigger();
+    QCOMPARE(messages.messages.size(), 1);
+    QCOMPARE(messages.messages[0].caption, QStringLiteral("Подтвердить"));
+    QCOMPARE(messages.messages[0].text,
+             QStringLiteral("Файл %1 уже существует, переписать?").arg(path("old.rtf")));
+    QCOMPARE(fileBytes(path("old.rtf")), QByteArray("old"));
+    QCOMPARE(window->DocumentName(), QStringLiteral("Документ1"));
+    QVERIFY(window->Editor()->document()->isModified());
+    QCOMPARE(main.SaveDialog()->initialDir(), QStringLiteral("/before"));
+}
+
+void FileCommandsTest::untitledSaveAndCloseQuery()
+{
+    FileAnswers answers;
+    DialogHandlers handlers(answers.handlers());
+    MessageRecorder messages;
+    TfmTavMain main;
+    TfmTavEditor *window = main.FileNew();
+    window->Editor()->insertPlainText(QStringLiteral("draft"));
+    main.actions().FileSaveCmd->trigger(); // cancelled dialog: nothing happens
+    QCOMPARE(answers.saved, 1);
+    QVERIFY(window->Editor()->document()->isModified());
+
+    answers.saveName = path("draft");
+    answers.saveFilter = 2;
+    messages.answer(QMessageBox::Yes); // "Сохранить изменения в файле Документ1?"
+    QVERIFY(window->close());
+    QCOMPARE(answers.saved, 2);
+    QVERIFY(fileBytes(path("draft.rtf")).startsWith("{\\rtf"));
+    QVERIFY(main.documentWindows().isEmpty());
+}
+
+void FileCommandsTest::failedWriteKeepsOldFile_data()
+{
+    QTest::addColumn<bool>("readOnlyFolder");
+    QTest::newRow("read-only folder") << true;
+    QTest::newRow("name taken by a folder") << false;
+}
+
+void FileCommandsTest::failedWriteKeepsOldFile()
+{
+    QFETCH(bool, readOnlyFolder);
+    if (readOnlyFolder && ::geteuid() == 0)
+        QSKIP("permissions do not bind the super-user");
+    // The target: an old file in a folder that refuses new files, or a name
+    // that a folder holds.
+    const QString folder = path(readOnlyFolder ? "locked" : "taken.rtf");
+    QDir().mkpath(folder);
+    const QString target = readOnlyFolder ? folder + "/old.rtf" : folder;
+    writeBytes(folder + "/old.rtf", "old");
+    writeBytes(path("a.rtf"), "{\\rtf1 a}");
+    FileAnswers answers;
+    answers.openName = path("a.rtf");
+    DialogHandlers handlers(answers.handlers());
+    MessageRecorder messages;
+    TfmTavMain main;
+    TfmTavEditor *window = main.fileCommands()->FileOpen();
+    QVERIFY(window);
+    window->Editor()->insertPlainText(QStringLiteral("changed "));
+    if (readOnlyFolder)
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    answers.saveName = target;
+    answers.saveFilter = 2;
+    messages.answer(QMessageBox::Yes); // overwrite
+    main.actions().FileSaveAsCmd->trigger();
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(messages.messages.size(), 2);
+    QCOMPARE(messages.messages[1].caption, QStringLiteral("Ошибка"));
+    QVERIFY2(messages.messages[1].text.contains(QDir::toNativeSeparators(target)),
+             qPrintable(messages.messages[1].text));
+    QCOMPARE(fileBytes(folder + "/old.rtf"), QByteArray("old"));
+    QCOMPARE(window->DocumentName(), path("a.rtf"));
+    QVERIFY(window->Editor()->document()->isModified());
+}
+
+void FileCommandsTest::noOfficeSuite()
+{
+    SettingsStore::SetStringValue(QStringLiteral("OfficePath"), QStringLiteral("/no/such/soffice"));
+    writeBytes(path("w.doc"), QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "rest");
+    FileAnswers answers;
+    answers.openName = path("w.doc");
+    DialogHandlers handlers(answers.handlers());
+    MessageRecorder messages;
+    TfmTavMain main;
+    // Open: the message once; the new window stays empty and unnamed.
+    TfmTavEditor *window = main.fileCommands()->FileOpen();
+    QCOMPARE(messages.messages.size(), 1);
+    QCOMPARE(messages.messages[0].text, QStringLiteral("Использование Microsoft Word невозможно"));
+    QCOMPARE(messages.messages[0].icon, QMessageBox::Critical);
+    QVERIFY(window && editorText(window).isEmpty());
+
+    // Save As Word: the message once, nothing written, still modified.
+    TfmTavEditor *draft = main.FileNew();
+    draft->Editor()->insertPlainText(QStringLiteral("draft"));
+    answers.saveName = path("out");
+    answers.saveFilter = 1;
+    main.actions().FileSaveAsCmd->trigger();
+    QCOMPARE(messages.messages.size(), 2);
+    QCOMPARE(messages.messages[1].text, messages.messages[0].text);
+    QVERIFY(!QFile::exists(path("out.doc")));
+    QVERIFY(draft->Editor()->document()->isModified());
+    QCOMPARE(draft->DocumentName(), QStringLiteral("Документ1"));
+
+    // Save of a Word file: the same, the old file untouched.
+    TfmTavEditor *word = main.CreateDocumentWindow();
+    word->AssignDocumentName(path("w.doc"));
+    word->Editor()->insertPlainText(QStringLiteral("x"));
+    main.actions().FileSaveCmd->trigger();
+    QCOMPARE(messages.messages.size(), 3);
+    QVERIFY(fileBytes(path("w.doc")).endsWith("rest"));
+    QVERIFY(word->Editor()->document()->isModified());
+}
+
+QTEST_MAIN(FileCommandsTest)
+#include "tst_filecommands.moc"

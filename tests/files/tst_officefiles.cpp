@@ -1,0 +1,283 @@
+// Word 97-2003, Word 2007 and OpenDocument files through the office bridge
+// and the real windows: a document with every format the editor supports
+// round-trips through each; a cancelled conversion leaves everything as it
+// was; a killed office process is reported and the next operation works; no
+// temporary file stays behind. One office process serves the whole program.
+#include "filestesthelpers.h"
+#include "officebridge.h"
+#include "officeprogress.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QTimer>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextList>
+#include <QTextTable>
+
+#include <signal.h>
+
+class OfficeFilesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void roundTrip_data();
+    void roundTrip();
+    void eachFormatSideBySide();
+    void cancelLeavesEverything();
+    void killedOfficeIsReported();
+    void progressDialogCancels();
+    void noTemporaryFilesLeft();
+
+private:
+    TfmTavEditor *richDocument(TfmTavMain &main);
+    bool saveAs(TfmTavMain &main, const QString &name, int filter);
+
+    FakeStore m_store;
+    QTemporaryDir m_dir;
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+};
+
+void OfficeFilesTest::initTestCase()
+{
+    QVERIFY(m_store.loaded());
+    if (office::findOffice().isEmpty())
+        QSKIP("no office suite installed");
+}
+
+// Bold, italic, underline, a size, a face and a colour; centred and
+// right-aligned paragraphs; a bulleted list; a table; a picture.
+TfmTavEditor *OfficeFilesTest::richDocument(TfmTavMain &main)
+{
+    TfmTavEditor *window = main.FileNew();
+    QTextCursor c(window->Editor()->document());
+    QTextCharFormat f;
+    f.setFontFamilies({QStringLiteral("Liberation Serif")});
+    f.setFontPointSize(12);
+    c.insertText(QStringLiteral("Обычный "), f);
+    QTextCharFormat bold = f;
+    bold.setFontWeight(QFont::Bold);
+    c.insertText(QStringLiteral("жирный"), bold);
+    QTextCharFormat italic = f;
+    italic.setFontItalic(true);
+    italic.setForeground(QColor(0, 0, 255));
+    c.insertText(QStringLiteral(" синий курсив"), italic);
+    QTextCharFormat big = f;
+    big.setFontPointSize(20);
+    big.setFontUnderline(true);
+    big.setFontFamilies({QStringLiteral("DejaVu Sans")});
+    c.insertText(QStringLiteral(" Крупный"), big);
+    QTextBlockFormat centre;
+    centre.setAlignment(Qt::AlignHCenter);
+    c.insertBlock(centre, f);
+    c.insertText(QStringLiteral("По центру"));
+    QTextBlockFormat plain;
+    c.insertBlock(plain, f);
+    c.insertList(QTextListFormat::ListDisc);
+    c.insertText(QStringLiteral("Пункт один"));
+    c.insertBlock();
+    c.insertText(QStringLiteral("Пункт два"));
+    c.insertBlock(plain, f);
+    QTextTable *table = c.insertTable(2, 2);
+    const char *cells[] = {"А1", "Б1", "А2", "Б2"};
+    for (int i = 0; i < 4; ++i)
+        table->cellAt(i / 2, i % 2).firstCursorPosition().insertText(QString::fromUtf8(cells[i]), f);
+    c.movePosition(QTextCursor::End);
+    QImage picture(24, 16, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    window->Editor()->document()->addResource(QTextDocument::ImageResource,
+                                              QUrl(QStringLiteral("test:picture")), picture);
+    QTextImageFormat image;
+    image.setName(QStringLiteral("test:picture"));
+    c.insertBlock(plain, f);
+    c.insertImage(image);
+    return window;
+}
+
+bool OfficeFilesTest::saveAs(TfmTavMain &main, const QString &name, int filter)
+{
+    FileAnswers answers;
+    answers.saveName = path(name);
+    answers.saveFilter = filter;
+    DialogHandlers handlers(answers.handlers());
+    return main.ActiveDocumentWindow()->SaveDocumentAs();
+}
+
+void OfficeFilesTest::roundTrip_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("format");
+    QTest::newRow("doc") << 1 << "r.doc" << int(docio::Format::Word);
+    QTest::newRow("docx") << 5 << "r.docx" << int(docio::Format::Docx);
+    QTest::newRow("odt") << 6 << "r.odt" << int(docio::Format::Odt);
+}
+
+void OfficeFilesTest::roundTrip()
+{
+    QFETCH(int, filter);
+    QFETCH(QString, name);
+    QFETCH(int, format);
+    auto guard = guardAgainstMessageBoxes();
+    TfmTavMain main;
+    TfmTavEditor *source = richDocument(main);
+    QVERIFY(saveAs(main, name.section('.', 0, 0), filter));
+    QCOMPARE(source->DocumentName(), path(name));
+    QVERIFY(!source->Editor()->document()->isModified());
+    QCOMPARE(int(docio::formatOfFile(path(name))), format);
+
+    // Opened by content, under a name that says nothing.
+    QFile::copy(path(name), path(name + ".bin"));
+    FileAnswers answers;
+    answers.openName = path(name + ".bin");
+    DialogHandlers handlers(answers.handlers());
+    TfmTavEditor *window = main.fileCommands()->FileOpen();
+    QVERIFY(window && window != source);
+    QTextDocument *doc = window->Editor()->document();
+    QVERIFY(!doc->isModified());
+    const QString text = doc->toPlainText();
+    for (const char *part : {"Обычный жирный синий курсив Крупный", "По центру", "Пункт один",
+                             "Пункт два", "А1", "Б2"})
+        QVERIFY2(text.contains(QString::fromUtf8(part)), qPrintable(part + (" in " + text)));
+    const auto formatAt = [doc](const QString &word) {
+        QTextCursor found = doc->find(word);
+        return found.charFormat();
+    };
+    QVERIFY(formatAt(QStringLiteral("жирный")).fontWeight() >= QFont::Bold);
+    QVERIFY(formatAt(QStringLiteral("курсив")).fontItalic());
+    QCOMPARE(formatAt(QStringLiteral("курсив")).foreground().color(), QColor(0, 0, 255));
+    QCOMPARE(formatAt(QStringLiteral("Крупный")).fontPointSize(), 20.0);
+    QVERIFY(formatAt(QStringLiteral("Крупный")).fontUnderline());
+    QCOMPARE(formatAt(QStringLiteral("Крупный")).fontFamilies().toStringList().value(0),
+             QStringLiteral("DejaVu Sans"));
+    QVERIFY(doc->find(QStringLiteral("По центру")).blockFormat().alignment() & Qt::AlignHCenter);
+    QVERIFY(doc->find(QStringLiteral("Пункт один")).currentList());
+    QVERIFY(doc->find(QStringLiteral("Б2")).currentTable());
+    bool picture = false;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            picture = picture || it.fragment().charFormat().isImageFormat();
+    QVERIFY(picture);
+}
+
+// The rich document saved as RTF and text too, and all five opened side by
+// side; with TARNAVEL_SHOTS set the frame is saved there as a picture.
+void OfficeFilesTest::eachFormatSideBySide()
+{
+    auto guard = guardAgainstMessageBoxes();
+    TfmTavMain main(QSize(1280, 900));
+    main.resize(1280, 900);
+    main.show();
+    richDocument(main);
+    QVERIFY(saveAs(main, QStringLiteral("r"), 2));
+    QVERIFY(saveAs(main, QStringLiteral("r"), 3));
+    main.ActiveDocumentWindow()->close();
+    FileAnswers answers;
+    DialogHandlers handlers(answers.handlers());
+    for (const char *name : {"r.rtf", "r.txt", "r.doc", "r.docx", "r.odt"}) {
+        answers.openName = path(QLatin1String(name));
+        TfmTavEditor *window = main.fileCommands()->FileOpen();
+        QVERIFY2(window, name);
+        QVERIFY2(editorText(window).contains(QStringLiteral("Пункт два")), name);
+    }
+    main.TileItemClick();
+    const QString shots = qEnvironmentVariable("TARNAVEL_SHOTS");
+    if (!shots.isEmpty())
+        QVERIFY(main.grab().save(shots + QStringLiteral("/formats.png")));
+}
+
+void OfficeFilesTest::cancelLeavesEverything()
+{
+    writeBytes(path("kept.doc"), "old bytes");
+    MessageRecorder messages;
+    TfmTavMain main;
+    TfmTavEditor *window = main.FileNew();
+    window->Editor()->insertPlainText(QStringLiteral("text"));
+    const office::Waiter previous = office::setWaiter([](qint64) { return false; });
+    messages.answer(QMessageBox::Yes); // overwrite
+    QVERIFY(!saveAs(main, QStringLiteral("kept"), 1));
+    office::setWaiter(previous);
+    QCOMPARE(messages.messages.size(), 1); // the overwrite question, no error
+    QCOMPARE(fileBytes(path("kept.doc")), QByteArray("old bytes"));
+    QVERIFY(window->Editor()->document()->isModified());
+    QCOMPARE(window->DocumentName(), QStringLiteral("Документ1"));
+}
+
+void OfficeFilesTest::killedOfficeIsReported()
+{
+    MessageRecorder messages;
+    TfmTavMain main;
+    TfmTavEditor *window = main.FileNew();
+    window->Editor()->insertPlainText(QStringLiteral("text"));
+    QVERIFY(saveAs(main, QStringLiteral("first"), 1)); // the office runs now
+    const qint64 pid = office::officeProcessId();
+    QVERIFY(pid > 0);
+    window->Editor()->insertPlainText(QStringLiteral("more "));
+    const office::Waiter previous = office::setWaiter([pid](qint64 elapsed) {
+        if (elapsed >= 0)
+            ::kill(-pid_t(pid), SIGKILL);
+        return true;
+    });
+    QVERIFY(!saveAs(main, QStringLiteral("second"), 1));
+    office::setWaiter(previous);
+    QCOMPARE(messages.messages.size(), 1);
+    QCOMPARE(messages.messages[0].caption, QStringLiteral("Ошибка"));
+    QVERIFY(!QFile::exists(path("second.doc")));
+    QVERIFY(window->Editor()->document()->isModified());
+
+    QVERIFY(saveAs(main, QStringLiteral("third"), 5)); // a new office process
+    QCOMPARE(docio::formatOfFile(path("third.docx")), docio::Format::Docx);
+    QVERIFY(office::officeProcessId() != pid);
+    QCOMPARE(messages.messages.size(), 1);
+}
+
+// A slow call (here the office starting) shows the progress dialog after half
+// a second; its Cancel ends the call and nothing is written or reported.
+void OfficeFilesTest::progressDialogCancels()
+{
+    MessageRecorder messages;
+    TfmTavMain main;
+    TfmTavEditor *window = main.FileNew();
+    window->Editor()->insertPlainText(QStringLiteral("text"));
+    office::shutdown();
+    QElapsedTimer clock;
+    qint64 shownAfter = -1;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QProgressDialog *>(top);
+                box && box->objectName() == QLatin1String("OfficeProgress") && box->isVisible()) {
+                shownAfter = clock.elapsed();
+                box->cancel();
+            }
+    });
+    poll.start(20);
+    clock.start();
+    QVERIFY(!saveAs(main, QStringLiteral("cancelled"), 1));
+    poll.stop();
+    QVERIFY(shownAfter >= office::ProgressDelayMs);
+    QVERIFY(messages.messages.isEmpty());
+    QVERIFY(!QFile::exists(path("cancelled.doc")));
+    QVERIFY(window->Editor()->document()->isModified());
+    QCOMPARE(office::officeProcessId(), 0);
+}
+
+void OfficeFilesTest::noTemporaryFilesLeft()
+{
+    const QDir folder(office::privateFolder());
+    // Only the office's own profile and the helper stay; no operation's
+    // files, whether it succeeded, failed, was cancelled or lost its office.
+    const QStringList left = folder.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
+    for (const QString &name : left)
+        QVERIFY2(name == QLatin1String("officehelper.py") || name == QLatin1String("profile"),
+                 qPrintable(name));
+}
+
+QTEST_MAIN(OfficeFilesTest)
+#include "tst_officefiles.moc"
