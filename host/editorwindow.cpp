@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -68,11 +69,12 @@ TfmTavEditor::TfmTavEditor(TfmTavMain *mainWindow) : QMdiSubWindow(nullptr), m_m
 
     m_autoSaveTimer = new QTimer(this);
     m_autoSaveTimer->setObjectName(QStringLiteral("tmrAutoSave"));
-    m_autoSaveTimer->setInterval(AutoSaveIntervalMs);
+    m_autoSaveTimer->setInterval(autosave::interval(AutoSaveIntervalMs));
     connect(m_autoSaveTimer, &QTimer::timeout, this, &TfmTavEditor::tmrAutoSaveTimer);
     m_autoSaveTimer->start();
 
     connect(m_editor, &QTextEdit::textChanged, this, &TfmTavEditor::RichEditChange);
+    connect(m_editor->document(), &QTextDocument::contentsChanged, this, [this] { m_copyDue = true; });
     connect(m_editor->document(), &QTextDocument::modificationChanged, this,
             &TfmTavEditor::ShowModifiedMark);
     connect(m_editor, &QTextEdit::cursorPositionChanged, this, &TfmTavEditor::SelectionChange);
@@ -177,6 +179,7 @@ void TfmTavEditor::AssignDocumentName(const QString &name)
     // A copy made under the old name would otherwise stay behind.
     if (name != m_documentName && !m_lastCopy.isEmpty()) {
         autosave::remove(m_lastCopy);
+        autosave::forgetCopy(this);
         m_lastCopy.clear();
     }
     m_documentName = name;
@@ -320,10 +323,16 @@ QString TfmTavEditor::AutoSaveName() const
 void TfmTavEditor::tmrAutoSaveTimer()
 {
     const QString path = AutoSaveName();
+    // Only what changed since the last copy, or a copy that went missing
+    // (another window of the same file deleted it on closing).
+    if (!m_copyDue && path == m_lastCopy && QFile::exists(path))
+        return;
     QString error;
     if (autosave::write(*m_editor->document(), path, &error)) {
         m_lastCopy = path;
+        m_copyDue = false;
         m_lastAutoSaveError.clear();
+        autosave::noteCopy(this, path, m_documentName);
         return;
     }
     // The copy is for a bad day only; a failure is tried again next minute.
@@ -378,5 +387,6 @@ void TfmTavEditor::FormClose()
     autosave::remove(AutoSaveName());
     if (!m_lastCopy.isEmpty())
         autosave::remove(m_lastCopy);
+    autosave::forgetCopy(this);
     m_main->documentWindowClosing(this);
 }

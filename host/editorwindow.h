@@ -3,7 +3,7 @@
 // reports the caret position and the modified mark in the main window's status
 // bar, brings the main window's format controls in line with the selection,
 // asks before closing a changed document, and writes a hidden safety copy of
-// its text every minute.
+// its text every minute when it changed since the last one.
 #pragma once
 
 #include <QMdiSubWindow>
@@ -94,6 +94,7 @@ private:
     QString m_documentName;
     QString m_lastCopy;          // where the last safety copy went
     QString m_lastAutoSaveError; // reported once until it changes
+    bool m_copyDue = true;       // changed since the last safety copy
     bool m_syncingToolbar = false;
     bool m_shown = false;
     bool m_closeAgreed = false;
