@@ -80,6 +80,7 @@ private slots:
     void init();
     void cleanup();
     void killedProgramLosesNothing();
+    void terminatedProgramWritesFreshCopies_data();
     void terminatedProgramWritesFreshCopies();
 
 private:
@@ -158,16 +159,24 @@ void CrashTest::killedProgramLosesNothing()
     QVERIFY(autosavejournal::orphanedCopies(AutoSaveJournal::defaultFolder()).isEmpty());
 }
 
+void CrashTest::terminatedProgramWritesFreshCopies_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM: logout") << int(SIGTERM);
+    QTest::newRow("SIGHUP: terminal closed") << int(SIGHUP);
+}
+
 void CrashTest::terminatedProgramWritesFreshCopies()
 {
+    QFETCH(int, signalNumber);
     // No copy is due for ten minutes: only the signal writes them.
     QProcess child;
     QVERIFY(startChild(child, "term", 600000));
     QVERIFY(autosavejournal::orphanedCopies(AutoSaveJournal::defaultFolder()).isEmpty());
-    ::kill(pid_t(child.processId()), SIGTERM);
+    ::kill(pid_t(child.processId()), signalNumber);
     QVERIFY(child.waitForFinished());
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(child.exitCode(), 128 + SIGTERM);
+    QCOMPARE(child.exitCode(), 128 + signalNumber);
 
     QStringList texts;
     for (const SafetyCopy &copy : autosavejournal::orphanedCopies(AutoSaveJournal::defaultFolder()))

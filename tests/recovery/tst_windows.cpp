@@ -29,6 +29,8 @@ private slots:
     void unreadableCopyIsReportedAndKept();
     void restoredCopyIsNotOverwrittenMeanwhile();
     void theDialog();
+    void copyWrittenOnlyWhenDue_data();
+    void copyWrittenOnlyWhenDue();
 
 private:
     // Leaves the copies of a crashed program: a named document and an untitled one.
@@ -204,6 +206,47 @@ void RecoveryWindowsTest::theDialog()
     list->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
     QVERIFY(!dialog.findChild<QPushButton *>("btRestore")->isEnabled());
     QVERIFY(!dialog.findChild<QPushButton *>("btDelete")->isEnabled());
+}
+
+void RecoveryWindowsTest::copyWrittenOnlyWhenDue_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("nothing changed") << "none" << false;
+    QTest::newRow("text typed") << "type" << true;
+    QTest::newRow("only the format changed") << "bold" << true;
+    QTest::newRow("copy deleted meanwhile") << "delete" << true;
+}
+
+void RecoveryWindowsTest::copyWrittenOnlyWhenDue()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, written);
+    TfmTavEditor *window = m_main->FileNew();
+    window->Editor()->setPlainText("Текст");
+    window->tmrAutoSaveTimer();
+    const QString copy = window->AutoSaveName();
+    QCOMPARE(readRtf(copy), QString("Текст"));
+    QCOMPARE(AutoSaveJournal::instance().entries().size(), 1);
+    QCOMPARE(AutoSaveJournal::instance().entries()[0].copyPath, copy);
+    // A marker shows whether the next tick writes.
+    QVERIFY(writeRtf(copy, "метка"));
+    if (change == "type") {
+        window->Editor()->moveCursor(QTextCursor::End);
+        window->Editor()->insertPlainText("!");
+    } else if (change == "bold") {
+        window->Editor()->selectAll();
+        window->Editor()->setFontWeight(QFont::Bold);
+    } else if (change == "delete") {
+        QVERIFY(QFile::remove(copy));
+    }
+    window->tmrAutoSaveTimer();
+    QCOMPARE(readRtf(copy) != "метка", written);
+    // Closing deletes the copy and leaves the journal.
+    MessageRecorder answers(QMessageBox::No);
+    window->close();
+    QVERIFY(!QFile::exists(copy));
+    QVERIFY(AutoSaveJournal::instance().entries().isEmpty());
 }
 
 QTEST_MAIN(RecoveryWindowsTest)
