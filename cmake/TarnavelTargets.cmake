@@ -10,7 +10,8 @@ function(tarnavel_module target)
     install(TARGETS ${target} LIBRARY DESTINATION ${TARNAVEL_INSTALL_DIR})
 endfunction()
 
-# A test executable: headless, with its own settings folder, run by ctest.
+# A test executable: headless, with its own settings and state folders, run by
+# ctest.
 # Usage: tarnavel_test(NAME name SOURCES a.cpp b.cpp LIBS x y [ENV K=V ...])
 function(tarnavel_test)
     cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;ENV" ${ARGN})
@@ -18,6 +19,6 @@ function(tarnavel_test)
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS})
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
     set_tests_properties(${T_NAME} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}.config;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;${T_ENV}"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}.config;XDG_STATE_HOME=${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}.state;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;${T_ENV}"
         TIMEOUT 300)
 endfunction()

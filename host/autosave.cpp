@@ -1,5 +1,6 @@
 #include "autosave.h"
 
+#include "autosavejournal.h"
 #include "rtfcodec.h"
 
 #include <QFile>
@@ -38,6 +39,28 @@ void remove(const QString &path)
 {
     if (!path.isEmpty() && QFile::exists(path))
         QFile::remove(path);
+}
+
+int interval(int normalMs)
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("TARNAVEL_AUTOSAVE_MS", &ok);
+    return ok ? qMax(50, ms) : normalMs;
+}
+
+void noteCopy(const void *owner, const QString &path, const QString &documentName)
+{
+    SafetyCopy copy;
+    copy.copyPath = path;
+    copy.documentName = documentName;
+    copy.untitled = !documentName.contains(QLatin1Char('/'));
+    copy.written = QDateTime::currentDateTimeUtc();
+    AutoSaveJournal::instance().record(owner, copy);
+}
+
+void forgetCopy(const void *owner)
+{
+    AutoSaveJournal::instance().forget(owner);
 }
 
 } // namespace autosave

@@ -1,5 +1,6 @@
 // The safety copy of a document: its name, hidden beside the document (or in
-// the default folder for an untitled one), and its writing as rich text.
+// the default folder for an untitled one), its writing as rich text, and its
+// entry in the journal of live copies (autosavejournal.h).
 #pragma once
 
 #include <QString>
@@ -20,5 +21,14 @@ bool write(const QTextDocument &document, const QString &path, QString *error = 
 
 // Deletes the copy if it exists; failures are ignored.
 void remove(const QString &path);
+
+// How often a document window writes its copy: a minute, or the number of
+// milliseconds in TARNAVEL_AUTOSAVE_MS (at least 50), so tests need not wait.
+int interval(int normalMs);
+
+// Notes in the journal that `owner` (a document window) wrote its copy of
+// `documentName` to `path` just now; forgetCopy notes that it is gone.
+void noteCopy(const void *owner, const QString &path, const QString &documentName);
+void forgetCopy(const void *owner);
 
 } // namespace autosave

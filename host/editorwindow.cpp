@@ -17,6 +17,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QCloseEvent>
+#include <QFile>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QPoint>
@@ -69,11 +70,12 @@ TfmTavEditor::TfmTavEditor(const MainActions &commands, QWidget *parent) : QMdiS
 
     m_autoSaveTimer = new QTimer(this);
     m_autoSaveTimer->setObjectName(QStringLiteral("tmrAutoSave"));
-    m_autoSaveTimer->setInterval(AutoSaveIntervalMs);
+    m_autoSaveTimer->setInterval(autosave::interval(AutoSaveIntervalMs));
     connect(m_autoSaveTimer, &QTimer::timeout, this, &TfmTavEditor::tmrAutoSaveTimer);
     m_autoSaveTimer->start();
 
     connect(m_editor, &QTextEdit::textChanged, this, &TfmTavEditor::RichEditChange);
+    connect(m_editor->document(), &QTextDocument::contentsChanged, this, [this] { m_copyDue = true; });
     connect(m_editor->document(), &QTextDocument::modificationChanged, this,
             &TfmTavEditor::ShowModifiedMark);
     connect(m_editor, &QTextEdit::cursorPositionChanged, this, &TfmTavEditor::SelectionChange);
@@ -181,6 +183,7 @@ void TfmTavEditor::AssignDocumentName(const QString &name)
     // A copy made under the old name would otherwise stay behind.
     if (name != m_documentName && !m_lastCopy.isEmpty()) {
         autosave::remove(m_lastCopy);
+        autosave::forgetCopy(this);
         m_lastCopy.clear();
     }
     m_documentName = name;
@@ -342,10 +345,16 @@ QString TfmTavEditor::AutoSaveName() const
 void TfmTavEditor::tmrAutoSaveTimer()
 {
     const QString path = AutoSaveName();
+    // Only what changed since the last copy, or a copy that went missing
+    // (another window of the same file deleted it on closing).
+    if (!m_copyDue && path == m_lastCopy && QFile::exists(path))
+        return;
     QString error;
     if (autosave::write(*m_editor->document(), path, &error)) {
         m_lastCopy = path;
+        m_copyDue = false;
         m_lastAutoSaveError.clear();
+        autosave::noteCopy(this, path, m_documentName);
         return;
     }
     // The copy is for a bad day only; a failure is tried again next minute.
@@ -400,5 +409,6 @@ void TfmTavEditor::FormClose()
     autosave::remove(AutoSaveName());
     if (!m_lastCopy.isEmpty())
         autosave::remove(m_lastCopy);
+    autosave::forgetCopy(this);
     emit closing(this);
 }

@@ -1,10 +1,10 @@
 // TfmTavEditor: a document window inside the main window. It holds one
 // rich-text editor named "Editor", shows the document's name in its caption,
 // asks before closing a changed document, and writes a hidden safety copy of
-// its text every minute. It knows nothing of the main window: it publishes
-// the selection's formatting, the caret position and the modified mark as a
-// DocumentState (stateChanged), and the main window shows what the active
-// document publishes.
+// its text every minute when it changed since the last one. It knows nothing
+// of the main window: it publishes the selection's formatting, the caret
+// position and the modified mark as a DocumentState (stateChanged), and the
+// main window shows what the active document publishes.
 #pragma once
 
 #include "documentstate.h"
@@ -129,6 +129,7 @@ private:
     FileDialogState *m_saveDialog = nullptr;
     QString m_lastCopy;          // where the last safety copy went
     QString m_lastAutoSaveError; // reported once until it changes
+    bool m_copyDue = true;       // changed since the last safety copy
     bool m_syncingToolbar = false;
     bool m_shown = false;
     bool m_publishPending = false;

@@ -1,6 +1,7 @@
 // tarnavel: the program's entry. Shows the splash, builds the main window
 // while the splash is up, then runs the main window.
 #include "mainwindow.h"
+#include "recovery.h"
 #include "resources.h"
 #include "startup.h"
 
@@ -22,5 +23,6 @@ int main(int argc, char *argv[])
     if (mainWindow->terminateRequested())
         return EXIT_FAILURE;
     mainWindow->show();
+    recovery::install(*mainWindow);
     return app.exec();
 }

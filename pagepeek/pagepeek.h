@@ -5,7 +5,8 @@
  * a PDF file, and returns when the user closes it. The page is Windows-1251
  * text without a character-set declaration, as the reports are written;
  * pictures are found by absolute path or beside the page. The page margins
- * are those of the program's settings ("LeftMargin", ... in centimetres).
+ * are those of the program's settings ("LeftMargin", ... in centimetres),
+ * never closer to the paper's edge than the printer can print.
  */
 #ifndef PAGEPEEK_H
 #define PAGEPEEK_H
