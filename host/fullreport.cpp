@@ -99,11 +99,15 @@ void TfmFullReport::layOut()
 void TfmFullReport::AddReportItem(const QString &caption, int number)
 {
     const int i = int(m_boxes.size());
-    auto *box = new QCheckBox(caption, pnlMain);
+    // A "&" of the caption is text, not a mnemonic.
+    auto *box = new QCheckBox(QString(caption).replace(QLatin1Char('&'), QLatin1String("&&")),
+                              pnlMain);
     box->setObjectName(QStringLiteral("ReportCheckBox%1").arg(i + 1));
+    box->setProperty("caption", caption);
     box->setChecked(true);
     box->setProperty("tag", number);
     box->setGeometry(BoxLeft, BoxHeight * (i + 1), pnlMain->width() - 22, BoxHeight);
+    box->show(); // also when the dialog is on screen already
     m_boxes << box;
     // Room below the last box; more boxes than the list shows make it scroll.
     pnlMain->setMinimumHeight(BoxHeight * (i + 3));

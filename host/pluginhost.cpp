@@ -71,9 +71,10 @@ PlugInHost::~PlugInHost()
 void PlugInHost::LoadPlugIns(const QString &folder)
 {
     m_itemCount = 0;
+    // Hidden files count; pipes and devices do not (opening a pipe would wait
+    // for a writer forever).
     const QStringList files =
-        QDir(folder).entryList({QStringLiteral("*.so")},
-                               QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        QDir(folder).entryList({QStringLiteral("*.so")}, QDir::Files | QDir::Hidden, QDir::Name);
     qCDebug(lcPlugIns, "looking for plug-ins in %s", qUtf8Printable(QDir::toNativeSeparators(folder)));
     for (const QString &file : files) {
         ScanEntry entry{file, Stage::Found, QString()};

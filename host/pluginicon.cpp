@@ -79,7 +79,7 @@ QIcon forItem(void *library, int n)
     const QByteArray name = "ItemIcn" + QByteArray::number(n);
     const auto *exported = static_cast<const TItemIcon *>(dlsym(library, name.constData()));
     if (!exported) {
-        qCInfo(lcPlugIns, "no %s: placeholder picture", name.constData());
+        qCDebug(lcPlugIns, "no %s: placeholder picture", name.constData());
         return placeholder();
     }
     if (!exported->Data || exported->Size == 0 || exported->Size > MaxIconBytes) {

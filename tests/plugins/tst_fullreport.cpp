@@ -145,10 +145,12 @@ void FullReportTest::manyItemsScroll()
     HostWindow window;
     window.host->LoadPlugIns(scenario("features"));
     TfmFullReport *dialog = window.host->fullReport();
-    for (int i = 0; i < 16; ++i)
-        dialog->AddReportItem(QStringLiteral("Пункт %1").arg(i), 100 + i);
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    // Items may come while the dialog is on screen too.
+    for (int i = 0; i < 16; ++i)
+        dialog->AddReportItem(QStringLiteral("Пункт %1").arg(i), 100 + i);
+    QVERIFY(dialog->ReportCheckBoxes().constLast()->isVisible());
     auto *list = dialog->findChild<QScrollArea *>(QStringLiteral("sbxMain"));
     QScrollBar *bar = list->verticalScrollBar();
     QVERIFY(bar->maximum() > 0);

@@ -165,7 +165,8 @@ void PlugInHostTest::loadFolder_data()
     QTest::newRow("no plug-ins") << scenario("empty") << 0 << none << none << none;
     QTest::newRow("no such folder") << scenario("missing") << 0 << none << none << none;
     // 2 and 3 items, a file that is no library, GetPlugInInfo only, 0 items, a
-    // missing dependency: the 0-item library is kept, the others are not.
+    // missing dependency, a named pipe: the 0-item library is kept, the others
+    // are not, and the pipe is not even opened.
     QTest::newRow("2 + 3 items among other files")
         << scenario("mixed") << 3 << mixedItems << mixedItems << none;
     const QStringList features = {QStringLiteral("Ритм"), QStringLiteral("Темп"),
@@ -275,13 +276,14 @@ void PlugInHostTest::itemsOfAPlugIn()
     QStringList captions;
     QList<int> tags;
     for (QCheckBox *box : report->ReportCheckBoxes()) {
-        captions << box->text();
+        captions << box->property("caption").toString();
         tags << box->property("tag").toInt();
         QVERIFY(box->isChecked());
     }
     QCOMPARE(captions, (QStringList{QStringLiteral("Ритм{1}"), QStringLiteral("Отказ{x}"),
                                     QStringLiteral("Итог & <конец>"), QStringLiteral("Без процедуры")}));
     QCOMPARE(tags, (QList<int>{1, 4, 5, 6}));
+    QCOMPARE(report->ReportCheckBoxes()[2]->text(), QStringLiteral("Итог && <конец>"));
 
     // No item offered: no dialog, and the command does nothing.
     HostWindow plain;

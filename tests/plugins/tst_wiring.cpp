@@ -139,7 +139,7 @@ void WiringTest::fullReportCommand()
     QVERIFY(dialog);
     QStringList offered;
     for (QCheckBox *box : dialog->ReportCheckBoxes())
-        offered << box->text();
+        offered << box->property("caption").toString();
     QCOMPARE(offered, (QStringList{QStringLiteral("Счетчик слов"), QStringLiteral("Ритм{1}"),
                                    QStringLiteral("Отказ{x}"), QStringLiteral("Итог & <конец>")}));
     dialog->ReportCheckBoxes()[2]->setChecked(false);
