@@ -182,12 +182,28 @@ QAction *PlugInHost::createAction(const QString &caption, int shortcutCode)
     action->setProperty("imageIndex", k);
     action->setIcon(m_ui.images->at(k));
     if (shortcutCode != 0)
-        action->setShortcut(shortcut::fromVirtualKey(shortcutCode & 0xFFFF));
+        action->setShortcut(freeShortcut(shortcut::fromVirtualKey(shortcutCode & 0xFFFF)));
     connect(action, &QAction::triggered, this, [this, action] { PlugInsAction(action); });
     m_actions << action;
     m_ui.actlistPlugIns->addAction(action);
     m_ui.window->addAction(action);
     return action;
+}
+
+// A key taken by a command of the window or an earlier item would make both
+// inert (Qt runs neither of two commands with one key): the first keeps it.
+QKeySequence PlugInHost::freeShortcut(const QKeySequence &keys) const
+{
+    if (keys.isEmpty())
+        return keys;
+    const QList<QAction *> taken = m_ui.window->actions();
+    for (QAction *other : taken)
+        if (other->shortcuts().contains(keys)) {
+            qCWarning(lcPlugIns, "%s is taken by \"%s\": item %d gets no shortcut",
+                      qUtf8Printable(keys.toString()), qUtf8Printable(other->text()), m_itemCount + 1);
+            return QKeySequence();
+        }
+    return keys;
 }
 
 void PlugInHost::offerToFullReport(const char *caption)

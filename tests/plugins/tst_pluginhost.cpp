@@ -63,6 +63,7 @@ private slots:
     void itemRunsInItsLibrary_data();
     void itemRunsInItsLibrary();
     void libraryWithoutMainProc();
+    void takenShortcutStaysWithItsCommand();
     void itemsFollowTheDocuments();
     void unloadFreesEverything();
 
@@ -337,6 +338,17 @@ void PlugInHostTest::libraryWithoutMainProc()
 
     // A tag beyond every library (a library that lost items) is no crash either.
     QCOMPARE(window.host->locate(99).library, nullptr);
+}
+
+void PlugInHostTest::takenShortcutStaysWithItsCommand()
+{
+    HostWindow window;
+    auto *command = new QAction(QStringLiteral("Своя команда"), &window.window);
+    command->setShortcut(QKeySequence(Qt::Key_F4));
+    window.window.addAction(command);
+    window.host->LoadPlugIns(scenario("features"));
+    QCOMPARE(window.host->PlugInActions()[0]->shortcut(), QKeySequence());
+    QCOMPARE(window.host->PlugInActions()[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
 }
 
 void PlugInHostTest::itemsFollowTheDocuments()
