@@ -75,7 +75,8 @@ void PlugInHost::LoadPlugIns(const QString &folder)
     // for a writer forever).
     const QStringList files =
         QDir(folder).entryList({QStringLiteral("*.so")}, QDir::Files | QDir::Hidden, QDir::Name);
-    qCDebug(lcPlugIns, "looking for plug-ins in %s", qUtf8Printable(QDir::toNativeSeparators(folder)));
+    qCDebug(lcPlugIns, "looking for plug-ins in %s",
+            qUtf8Printable(QDir::toNativeSeparators(folder)));
     for (const QString &file : files) {
         ScanEntry entry{file, Stage::Found, QString()};
         void *library = openPlugIn(QDir(folder).filePath(file), entry);
@@ -101,7 +102,8 @@ void *PlugInHost::openPlugIn(const QString &path, ScanEntry &entry)
     void *library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         entry.reason = dlReason();
-        qCInfo(lcPlugIns, "skipped %s: %s", qUtf8Printable(entry.file), qUtf8Printable(entry.reason));
+        qCInfo(lcPlugIns, "skipped %s: %s", qUtf8Printable(entry.file),
+               qUtf8Printable(entry.reason));
         return nullptr;
     }
     entry.stage = Stage::Loaded;
@@ -109,7 +111,7 @@ void *PlugInHost::openPlugIn(const QString &path, ScanEntry &entry)
     const bool items = resolve<TGetItemsInfo>(library, "GetItemsInfo") != nullptr;
     if (!info || !items) {
         entry.reason = QStringLiteral("no %1").arg(!info ? QStringLiteral("GetPlugInInfo")
-                                                        : QStringLiteral("GetItemsInfo"));
+                                                         : QStringLiteral("GetItemsInfo"));
         qCDebug(lcPlugIns, "%s is no plug-in: %s", qUtf8Printable(entry.file),
                 qUtf8Printable(entry.reason));
         dlclose(library);
@@ -128,7 +130,8 @@ bool PlugInHost::registerLibrary(void *library, ScanEntry &entry)
             const int count = getPlugInInfo();
             if (count < 0 || count > MaxItemsPerLibrary) {
                 entry.reason = QStringLiteral("item count %1").arg(count);
-                qCWarning(lcPlugIns, "%s: %s", qUtf8Printable(entry.file), qUtf8Printable(entry.reason));
+                qCWarning(lcPlugIns, "%s: %s", qUtf8Printable(entry.file),
+                          qUtf8Printable(entry.reason));
                 return false;
             }
             if (n > count)
@@ -200,7 +203,8 @@ QKeySequence PlugInHost::freeShortcut(const QKeySequence &keys) const
     for (QAction *other : taken)
         if (other->shortcuts().contains(keys)) {
             qCWarning(lcPlugIns, "%s is taken by \"%s\": item %d gets no shortcut",
-                      qUtf8Printable(keys.toString()), qUtf8Printable(other->text()), m_itemCount + 1);
+                      qUtf8Printable(keys.toString()), qUtf8Printable(other->text()),
+                      m_itemCount + 1);
             return QKeySequence();
         }
     return keys;

@@ -136,7 +136,8 @@ void PlugInHostTest::itemPicture_data()
     QTest::newRow("XML prolog") << QByteArray("<?xml version='1.0'?><svg xmlns='http://www.w3.org/"
                                               "2000/svg' width='4' height='4'/>")
                                 << true;
-    QTest::newRow("broken SVG") << QByteArray("<svg xmlns='http://www.w3.org/2000/svg'><rect") << false;
+    QTest::newRow("broken SVG") << QByteArray("<svg xmlns='http://www.w3.org/2000/svg'><rect")
+                                << false;
     QTest::newRow("truncated PNG") << png.left(30) << false;
     QTest::newRow("no picture") << QByteArray("plain words") << false;
     QTest::newRow("empty") << QByteArray() << false;
@@ -170,11 +171,11 @@ void PlugInHostTest::loadFolder_data()
     // are not, and the pipe is not even opened.
     QTest::newRow("2 + 3 items among other files")
         << scenario("mixed") << 3 << mixedItems << mixedItems << none;
-    const QStringList features = {QStringLiteral("Ритм"), QStringLiteral("Темп"),
-                                  QStringLiteral("Тон"), QStringLiteral("Отказ"),
-                                  QStringLiteral("Итог & <конец>"), QStringLiteral("Без процедуры")};
-    QTest::newRow("captions cut at the brace") << scenario("features") << 2 << features << features
-                                               << none;
+    const QStringList features = {
+        QStringLiteral("Ритм"),  QStringLiteral("Темп"),           QStringLiteral("Тон"),
+        QStringLiteral("Отказ"), QStringLiteral("Итог & <конец>"), QStringLiteral("Без процедуры")};
+    QTest::newRow("captions cut at the brace")
+        << scenario("features") << 2 << features << features << none;
     // A broken count ends the loading: the items so far stay in the menu, no
     // button is placed, the library after it is not looked at.
     QTest::newRow("failure while loading")
@@ -281,8 +282,9 @@ void PlugInHostTest::itemsOfAPlugIn()
         tags << box->property("tag").toInt();
         QVERIFY(box->isChecked());
     }
-    QCOMPARE(captions, (QStringList{QStringLiteral("Ритм{1}"), QStringLiteral("Отказ{x}"),
-                                    QStringLiteral("Итог & <конец>"), QStringLiteral("Без процедуры")}));
+    QCOMPARE(captions,
+             (QStringList{QStringLiteral("Ритм{1}"), QStringLiteral("Отказ{x}"),
+                          QStringLiteral("Итог & <конец>"), QStringLiteral("Без процедуры")}));
     QCOMPARE(tags, (QList<int>{1, 4, 5, 6}));
     QCOMPARE(report->ReportCheckBoxes()[2]->text(), QStringLiteral("Итог && <конец>"));
 
