@@ -99,11 +99,15 @@ void TfmFullReport::layOut()
 void TfmFullReport::AddReportItem(const QString &caption, int number)
 {
     const int i = int(m_boxes.size());
-    auto *box = new QCheckBox(caption, pnlMain);
+    // A "&" of the caption is text, not a mnemonic.
+    auto *box =
+        new QCheckBox(QString(caption).replace(QLatin1Char('&'), QLatin1String("&&")), pnlMain);
     box->setObjectName(QStringLiteral("ReportCheckBox%1").arg(i + 1));
+    box->setProperty("caption", caption);
     box->setChecked(true);
     box->setProperty("tag", number);
     box->setGeometry(BoxLeft, BoxHeight * (i + 1), pnlMain->width() - 22, BoxHeight);
+    box->show(); // also when the dialog is on screen already
     m_boxes << box;
     // Room below the last box; more boxes than the list shows make it scroll.
     pnlMain->setMinimumHeight(BoxHeight * (i + 3));
@@ -134,7 +138,8 @@ void TfmFullReport::btOKClick()
         written = file.open(document.name) && writeItems(file) && file.finish();
         if (!written)
             qCWarning(lcPlugIns, "full report %s: %s",
-                      qUtf8Printable(QDir::toNativeSeparators(path)), qUtf8Printable(file.reason()));
+                      qUtf8Printable(QDir::toNativeSeparators(path)),
+                      qUtf8Printable(file.reason()));
     }
     if (written)
         fullreportpreview::show(path);
@@ -154,10 +159,10 @@ bool TfmFullReport::writeItems(FullReportFile &file)
         if (!box->isChecked())
             continue;
         const PlugInHost::ItemPlace place = m_host->locate(box->property("tag").toInt());
-        const auto createFullReport = place.library
-                                          ? reinterpret_cast<TCreateFullReport>(
-                                                dlsym(place.library, "CreateFullReport"))
-                                          : nullptr;
+        const auto createFullReport =
+            place.library
+                ? reinterpret_cast<TCreateFullReport>(dlsym(place.library, "CreateFullReport"))
+                : nullptr;
         if (!createFullReport)
             continue;
         createFullReport(document.window, name.constData(), place.item, file.output(), &flag);

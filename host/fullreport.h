@@ -23,7 +23,8 @@ public:
     explicit TfmFullReport(PlugInHost *host);
 
     // Appends a ticked box for an offered item: its caption as the plug-in
-    // gave it and its global item number.
+    // gave it (also in the box's "caption" property) and its global item
+    // number (its "tag" property).
     void AddReportItem(const QString &caption, int number);
 
     const QList<QCheckBox *> &ReportCheckBoxes() const { return m_boxes; }

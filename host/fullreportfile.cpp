@@ -20,11 +20,20 @@ QByteArray htmlText1251(const QString &text)
     const QList<uint> characters = text.toUcs4();
     for (uint ch : characters) {
         switch (ch) {
-        case '&': bytes += "&amp;"; continue;
-        case '<': bytes += "&lt;"; continue;
-        case '>': bytes += "&gt;"; continue;
-        case '"': bytes += "&quot;"; continue;
-        default: break;
+        case '&':
+            bytes += "&amp;";
+            continue;
+        case '<':
+            bytes += "&lt;";
+            continue;
+        case '>':
+            bytes += "&gt;";
+            continue;
+        case '"':
+            bytes += "&quot;";
+            continue;
+        default:
+            break;
         }
         const int byte = cp1251::fromUnicode(char32_t(ch));
         if (byte >= 0)

@@ -139,14 +139,17 @@ void TfmTavMain::LoadPlugIns()
 {
     const PlugInHostUi ui{this, m_actions.actlistPlugIns, m_calculatingMenu, m_tnvToolBar,
                           &m_tnvToolBarImg};
-    m_plugIns = new PlugInHost(ui, [this] {
-        ActiveDocument document;
-        if (TfmTavEditor *window = ActiveDocumentWindow()) {
-            document.window = window;
-            document.name = window->DocumentName();
-        }
-        return document;
-    }, this);
+    m_plugIns = new PlugInHost(
+        ui,
+        [this] {
+            ActiveDocument document;
+            if (TfmTavEditor *window = ActiveDocumentWindow()) {
+                document.window = window;
+                document.name = window->DocumentName();
+            }
+            return document;
+        },
+        this);
     m_plugIns->LoadPlugIns(QString::fromStdString(libload::programFolder()));
     m_plugIns->actlistPlugInsUpdate(!m_documents.isEmpty());
 }

@@ -71,10 +71,12 @@ PlugInHost::~PlugInHost()
 void PlugInHost::LoadPlugIns(const QString &folder)
 {
     m_itemCount = 0;
+    // Hidden files count; pipes and devices do not (opening a pipe would wait
+    // for a writer forever).
     const QStringList files =
-        QDir(folder).entryList({QStringLiteral("*.so")},
-                               QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    qCDebug(lcPlugIns, "looking for plug-ins in %s", qUtf8Printable(QDir::toNativeSeparators(folder)));
+        QDir(folder).entryList({QStringLiteral("*.so")}, QDir::Files | QDir::Hidden, QDir::Name);
+    qCDebug(lcPlugIns, "looking for plug-ins in %s",
+            qUtf8Printable(QDir::toNativeSeparators(folder)));
     for (const QString &file : files) {
         ScanEntry entry{file, Stage::Found, QString()};
         void *library = openPlugIn(QDir(folder).filePath(file), entry);
@@ -100,7 +102,8 @@ void *PlugInHost::openPlugIn(const QString &path, ScanEntry &entry)
     void *library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         entry.reason = dlReason();
-        qCInfo(lcPlugIns, "skipped %s: %s", qUtf8Printable(entry.file), qUtf8Printable(entry.reason));
+        qCInfo(lcPlugIns, "skipped %s: %s", qUtf8Printable(entry.file),
+               qUtf8Printable(entry.reason));
         return nullptr;
     }
     entry.stage = Stage::Loaded;
@@ -108,7 +111,7 @@ void *PlugInHost::openPlugIn(const QString &path, ScanEntry &entry)
     const bool items = resolve<TGetItemsInfo>(library, "GetItemsInfo") != nullptr;
     if (!info || !items) {
         entry.reason = QStringLiteral("no %1").arg(!info ? QStringLiteral("GetPlugInInfo")
-                                                        : QStringLiteral("GetItemsInfo"));
+                                                         : QStringLiteral("GetItemsInfo"));
         qCDebug(lcPlugIns, "%s is no plug-in: %s", qUtf8Printable(entry.file),
                 qUtf8Printable(entry.reason));
         dlclose(library);
@@ -127,7 +130,8 @@ bool PlugInHost::registerLibrary(void *library, ScanEntry &entry)
             const int count = getPlugInInfo();
             if (count < 0 || count > MaxItemsPerLibrary) {
                 entry.reason = QStringLiteral("item count %1").arg(count);
-                qCWarning(lcPlugIns, "%s: %s", qUtf8Printable(entry.file), qUtf8Printable(entry.reason));
+                qCWarning(lcPlugIns, "%s: %s", qUtf8Printable(entry.file),
+                          qUtf8Printable(entry.reason));
                 return false;
             }
             if (n > count)
@@ -181,12 +185,29 @@ QAction *PlugInHost::createAction(const QString &caption, int shortcutCode)
     action->setProperty("imageIndex", k);
     action->setIcon(m_ui.images->at(k));
     if (shortcutCode != 0)
-        action->setShortcut(shortcut::fromVirtualKey(shortcutCode & 0xFFFF));
+        action->setShortcut(freeShortcut(shortcut::fromVirtualKey(shortcutCode & 0xFFFF)));
     connect(action, &QAction::triggered, this, [this, action] { PlugInsAction(action); });
     m_actions << action;
     m_ui.actlistPlugIns->addAction(action);
     m_ui.window->addAction(action);
     return action;
+}
+
+// A key taken by a command of the window or an earlier item would make both
+// inert (Qt runs neither of two commands with one key): the first keeps it.
+QKeySequence PlugInHost::freeShortcut(const QKeySequence &keys) const
+{
+    if (keys.isEmpty())
+        return keys;
+    const QList<QAction *> taken = m_ui.window->actions();
+    for (QAction *other : taken)
+        if (other->shortcuts().contains(keys)) {
+            qCWarning(lcPlugIns, "%s is taken by \"%s\": item %d gets no shortcut",
+                      qUtf8Printable(keys.toString()), qUtf8Printable(other->text()),
+                      m_itemCount + 1);
+            return QKeySequence();
+        }
+    return keys;
 }
 
 void PlugInHost::offerToFullReport(const char *caption)

@@ -5,6 +5,7 @@
 // document and frees the libraries at exit.
 #pragma once
 
+#include <QKeySequence>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -101,6 +102,7 @@ private:
     bool registerLibrary(void *library, ScanEntry &entry);
     void registerItem(void *library, int n);
     QAction *createAction(const QString &caption, int shortcutCode);
+    QKeySequence freeShortcut(const QKeySequence &keys) const;
     void offerToFullReport(const char *caption);
     void placeButtons();
 

@@ -26,8 +26,7 @@ QPixmap fitted(const QImage &image, int side)
 {
     QPixmap pixmap(side, side);
     pixmap.fill(Qt::transparent);
-    const QImage scaled =
-        image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QImage scaled = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     QPainter painter(&pixmap);
     painter.drawImage((side - scaled.width()) / 2, (side - scaled.height()) / 2, scaled);
     return pixmap;
@@ -42,8 +41,8 @@ QPixmap rendered(QSvgRenderer &renderer, int side)
         size = QSizeF(side, side);
     size.scale(side, side, Qt::KeepAspectRatio);
     QPainter painter(&pixmap);
-    renderer.render(&painter, QRectF(QPointF((side - size.width()) / 2, (side - size.height()) / 2),
-                                     size));
+    renderer.render(&painter,
+                    QRectF(QPointF((side - size.width()) / 2, (side - size.height()) / 2), size));
     return pixmap;
 }
 
@@ -79,7 +78,7 @@ QIcon forItem(void *library, int n)
     const QByteArray name = "ItemIcn" + QByteArray::number(n);
     const auto *exported = static_cast<const TItemIcon *>(dlsym(library, name.constData()));
     if (!exported) {
-        qCInfo(lcPlugIns, "no %s: placeholder picture", name.constData());
+        qCDebug(lcPlugIns, "no %s: placeholder picture", name.constData());
         return placeholder();
     }
     if (!exported->Data || exported->Size == 0 || exported->Size > MaxIconBytes) {

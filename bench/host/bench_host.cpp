@@ -21,7 +21,10 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTextDocument>
 #include <QToolBar>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -85,8 +88,9 @@ void BM_LoadPlugIns(benchmark::State &state)
     QWidget document;
     const QString folder = QString::fromStdString(libload::programFolder());
     for (auto _ : state) {
-        PlugInHost host({&window, list, menu, bar, &images},
-                        [&document] { return ActiveDocument{&document, QString()}; });
+        PlugInHost host({&window, list, menu, bar, &images}, [&document] {
+            return ActiveDocument{&document, QString()};
+        });
         host.LoadPlugIns(folder);
         state.PauseTiming();
         host.UnloadPlugIns();

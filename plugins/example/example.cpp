@@ -26,7 +26,8 @@ struct Counts
 QString documentText(void *window)
 {
     auto *widget = static_cast<QWidget *>(window);
-    const QTextEdit *editor = widget ? widget->findChild<QTextEdit *>(QStringLiteral("Editor")) : nullptr;
+    const QTextEdit *editor =
+        widget ? widget->findChild<QTextEdit *>(QStringLiteral("Editor")) : nullptr;
     if (!editor)
         return QString();
     const QTextCursor cursor = editor->textCursor();
@@ -101,12 +102,11 @@ TARNAVEL_PLUGIN_API void GetItemsInfo(int32_t Item, TItemsInfo *Info)
 TARNAVEL_PLUGIN_API void MainProc(void *DocumentWindow, const char *DocumentName, int32_t Item)
 {
     const Counts counts = count(documentText(DocumentWindow));
-    const QString text = Item == 1 ? QStringLiteral("Слов: %1\nЗнаков: %2")
-                                         .arg(counts.words)
-                                         .arg(counts.characters)
-                                   : QStringLiteral("Средняя длина слова: %1").arg(meanLength(counts));
-    QMessageBox box(QMessageBox::Information, QString::fromUtf8(DocumentName), text, QMessageBox::Ok,
-                    static_cast<QWidget *>(DocumentWindow));
+    const QString text =
+        Item == 1 ? QStringLiteral("Слов: %1\nЗнаков: %2").arg(counts.words).arg(counts.characters)
+                  : QStringLiteral("Средняя длина слова: %1").arg(meanLength(counts));
+    QMessageBox box(QMessageBox::Information, QString::fromUtf8(DocumentName), text,
+                    QMessageBox::Ok, static_cast<QWidget *>(DocumentWindow));
     box.exec();
 }
 

@@ -52,8 +52,9 @@ struct HostWindow
         toolBar = window.addToolBar(QStringLiteral("Расчет"));
         document.setObjectName(QStringLiteral("Document"));
         host = std::make_unique<PlugInHost>(
-            PlugInHostUi{&window, list, menu, toolBar, &images},
-            [this] { return documentOpen ? ActiveDocument{&document, documentName} : ActiveDocument{}; });
+            PlugInHostUi{&window, list, menu, toolBar, &images}, [this] {
+                return documentOpen ? ActiveDocument{&document, documentName} : ActiveDocument{};
+            });
     }
     ~HostWindow() { host.reset(); }
 
@@ -104,7 +105,10 @@ public:
     }
     bool loaded() const { return m_handle; }
     int calls() const { return fn<int (*)()>("FixturePreviewCalls")(); }
-    QString path() const { return QString::fromUtf8(fn<const char *(*)()>("FixturePreviewPath")()); }
+    QString path() const
+    {
+        return QString::fromUtf8(fn<const char *(*)()>("FixturePreviewPath")());
+    }
     QByteArray content() const
     {
         size_t size = 0;
@@ -120,4 +124,3 @@ private:
     }
     void *m_handle;
 };
-

@@ -19,7 +19,7 @@ int main(int argc, char **argv)
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     TfmTavMain main;
     main.show();
-    QTest::qWaitForWindowExposed(&main);
+    (void)QTest::qWaitForWindowExposed(&main);
     TfmTavEditor *window = main.FileNew();
     window->Editor()->setPlainText(QStringLiteral("Вы слышите мой голос."));
     QTest::qWait(300);
@@ -33,7 +33,7 @@ int main(int argc, char **argv)
 
     if (TfmFullReport *dialog = main.plugIns()->fullReport()) {
         dialog->show();
-        QTest::qWaitForWindowExposed(dialog);
+        (void)QTest::qWaitForWindowExposed(dialog);
         QTest::qWait(300);
         dialog->grab().save(folder + QStringLiteral("/fullreport.png"));
         for (int i = 0; i < 14; ++i)

@@ -30,9 +30,8 @@ QByteArray from1251(const QString &text)
 // The page's lines for the items of the features fixture.
 QByteArray itemPart(int item, const QString &documentName)
 {
-    return from1251(QStringLiteral("<h3>Пункт %1</h3>\r\n<p>Документ: %2</p>\r\n")
-                        .arg(item)
-                        .arg(documentName));
+    return from1251(
+        QStringLiteral("<h3>Пункт %1</h3>\r\n<p>Документ: %2</p>\r\n").arg(item).arg(documentName));
 }
 
 } // namespace
@@ -71,9 +70,12 @@ void FullReportTest::fileName_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("default folder") << "/home/user/Документы/" << "/home/user/Документы/tmpfullrpt.htm";
-    QTest::newRow("no setting: current folder") << "" << "tmpfullrpt.htm";
-    QTest::newRow("folder without separator") << "/tmp/reports" << "/tmp/reports/tmpfullrpt.htm";
+    QTest::newRow("default folder") << "/home/user/Документы/"
+                                    << "/home/user/Документы/tmpfullrpt.htm";
+    QTest::newRow("no setting: current folder") << ""
+                                                << "tmpfullrpt.htm";
+    QTest::newRow("folder without separator") << "/tmp/reports"
+                                              << "/tmp/reports/tmpfullrpt.htm";
 }
 
 void FullReportTest::fileName()
@@ -90,8 +92,8 @@ void FullReportTest::heading_data()
     QTest::newRow("untitled") << "Документ1" << from1251(QStringLiteral("Документ1"));
     QTest::newRow("markup characters escaped")
         << "/home/a&b/<i>\"x\".rtf" << QByteArray("/home/a&amp;b/&lt;i&gt;&quot;x&quot;.rtf");
-    QTest::newRow("beyond Windows-1251") << "/tmp/日本 ё.rtf"
-                                         << QByteArray("/tmp/&#26085;&#26412; \xB8.rtf");
+    QTest::newRow("beyond Windows-1251")
+        << "/tmp/日本 ё.rtf" << QByteArray("/tmp/&#26085;&#26412; \xB8.rtf");
     QTest::newRow("empty") << "" << QByteArray();
 }
 
@@ -99,10 +101,11 @@ void FullReportTest::heading()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, shown);
-    QCOMPARE(FullReportFile::heading(name),
-             "<html><body>\r\n" +
-                 from1251(QStringLiteral("<p align=\"center\"><font size=\"5\">Полный отчет</font>")) +
-                 "\r\n<br><font size=\"3\">(" + shown + ")</font></p>\r\n");
+    QCOMPARE(
+        FullReportFile::heading(name),
+        "<html><body>\r\n" +
+            from1251(QStringLiteral("<p align=\"center\"><font size=\"5\">Полный отчет</font>")) +
+            "\r\n<br><font size=\"3\">(" + shown + ")</font></p>\r\n");
 }
 
 void FullReportTest::layout()
@@ -134,7 +137,8 @@ void FullReportTest::layout()
 
     const QList<QCheckBox *> &boxes = dialog->ReportCheckBoxes();
     for (int i = 0; i < boxes.size(); ++i) {
-        QCOMPARE(boxes[i]->geometry(), QRect(20, 25 * (i + 1), boxes[i]->parentWidget()->width() - 22, 25));
+        QCOMPARE(boxes[i]->geometry(),
+                 QRect(20, 25 * (i + 1), boxes[i]->parentWidget()->width() - 22, 25));
         QVERIFY(boxes[i]->height() >= boxes[i]->sizeHint().height());
     }
     QCOMPARE(list->verticalScrollBar()->maximum(), 0);
@@ -145,10 +149,12 @@ void FullReportTest::manyItemsScroll()
     HostWindow window;
     window.host->LoadPlugIns(scenario("features"));
     TfmFullReport *dialog = window.host->fullReport();
-    for (int i = 0; i < 16; ++i)
-        dialog->AddReportItem(QStringLiteral("Пункт %1").arg(i), 100 + i);
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    // Items may come while the dialog is on screen too.
+    for (int i = 0; i < 16; ++i)
+        dialog->AddReportItem(QStringLiteral("Пункт %1").arg(i), 100 + i);
+    QVERIFY(dialog->ReportCheckBoxes().constLast()->isVisible());
     auto *list = dialog->findChild<QScrollArea *>(QStringLiteral("sbxMain"));
     QScrollBar *bar = list->verticalScrollBar();
     QVERIFY(bar->maximum() > 0);
@@ -244,7 +250,8 @@ void FullReportTest::reportFileFailures_data()
     QTest::addColumn<bool>("stale");     // a report file lies there already
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("no preview library: written, deleted, no message") << "/" << false << false << "";
+    QTest::newRow("no preview library: written, deleted, no message")
+        << "/" << false << false << "";
     QTest::newRow("an old report file is replaced") << "/" << true << true << "";
     QTest::newRow("no default folder: the current one") << "" << true << false << "";
     QTest::newRow("folder that does not exist")

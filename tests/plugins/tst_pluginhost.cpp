@@ -63,6 +63,7 @@ private slots:
     void itemRunsInItsLibrary_data();
     void itemRunsInItsLibrary();
     void libraryWithoutMainProc();
+    void takenShortcutStaysWithItsCommand();
     void itemsFollowTheDocuments();
     void unloadFreesEverything();
 
@@ -135,7 +136,8 @@ void PlugInHostTest::itemPicture_data()
     QTest::newRow("XML prolog") << QByteArray("<?xml version='1.0'?><svg xmlns='http://www.w3.org/"
                                               "2000/svg' width='4' height='4'/>")
                                 << true;
-    QTest::newRow("broken SVG") << QByteArray("<svg xmlns='http://www.w3.org/2000/svg'><rect") << false;
+    QTest::newRow("broken SVG") << QByteArray("<svg xmlns='http://www.w3.org/2000/svg'><rect")
+                                << false;
     QTest::newRow("truncated PNG") << png.left(30) << false;
     QTest::newRow("no picture") << QByteArray("plain words") << false;
     QTest::newRow("empty") << QByteArray() << false;
@@ -165,14 +167,15 @@ void PlugInHostTest::loadFolder_data()
     QTest::newRow("no plug-ins") << scenario("empty") << 0 << none << none << none;
     QTest::newRow("no such folder") << scenario("missing") << 0 << none << none << none;
     // 2 and 3 items, a file that is no library, GetPlugInInfo only, 0 items, a
-    // missing dependency: the 0-item library is kept, the others are not.
+    // missing dependency, a named pipe: the 0-item library is kept, the others
+    // are not, and the pipe is not even opened.
     QTest::newRow("2 + 3 items among other files")
         << scenario("mixed") << 3 << mixedItems << mixedItems << none;
-    const QStringList features = {QStringLiteral("Ритм"), QStringLiteral("Темп"),
-                                  QStringLiteral("Тон"), QStringLiteral("Отказ"),
-                                  QStringLiteral("Итог & <конец>"), QStringLiteral("Без процедуры")};
-    QTest::newRow("captions cut at the brace") << scenario("features") << 2 << features << features
-                                               << none;
+    const QStringList features = {
+        QStringLiteral("Ритм"),  QStringLiteral("Темп"),           QStringLiteral("Тон"),
+        QStringLiteral("Отказ"), QStringLiteral("Итог & <конец>"), QStringLiteral("Без процедуры")};
+    QTest::newRow("captions cut at the brace")
+        << scenario("features") << 2 << features << features << none;
     // A broken count ends the loading: the items so far stay in the menu, no
     // button is placed, the library after it is not looked at.
     QTest::newRow("failure while loading")
@@ -275,13 +278,15 @@ void PlugInHostTest::itemsOfAPlugIn()
     QStringList captions;
     QList<int> tags;
     for (QCheckBox *box : report->ReportCheckBoxes()) {
-        captions << box->text();
+        captions << box->property("caption").toString();
         tags << box->property("tag").toInt();
         QVERIFY(box->isChecked());
     }
-    QCOMPARE(captions, (QStringList{QStringLiteral("Ритм{1}"), QStringLiteral("Отказ{x}"),
-                                    QStringLiteral("Итог & <конец>"), QStringLiteral("Без процедуры")}));
+    QCOMPARE(captions,
+             (QStringList{QStringLiteral("Ритм{1}"), QStringLiteral("Отказ{x}"),
+                          QStringLiteral("Итог & <конец>"), QStringLiteral("Без процедуры")}));
     QCOMPARE(tags, (QList<int>{1, 4, 5, 6}));
+    QCOMPARE(report->ReportCheckBoxes()[2]->text(), QStringLiteral("Итог && <конец>"));
 
     // No item offered: no dialog, and the command does nothing.
     HostWindow plain;
@@ -335,6 +340,17 @@ void PlugInHostTest::libraryWithoutMainProc()
 
     // A tag beyond every library (a library that lost items) is no crash either.
     QCOMPARE(window.host->locate(99).library, nullptr);
+}
+
+void PlugInHostTest::takenShortcutStaysWithItsCommand()
+{
+    HostWindow window;
+    auto *command = new QAction(QStringLiteral("Своя команда"), &window.window);
+    command->setShortcut(QKeySequence(Qt::Key_F4));
+    window.window.addAction(command);
+    window.host->LoadPlugIns(scenario("features"));
+    QCOMPARE(window.host->PlugInActions()[0]->shortcut(), QKeySequence());
+    QCOMPARE(window.host->PlugInActions()[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
 }
 
 void PlugInHostTest::itemsFollowTheDocuments()

@@ -43,8 +43,9 @@ bool stillLoaded(const QString &path)
 }
 
 const QStringList programItems = {
-    QStringLiteral("Счетчик слов"), QStringLiteral("Средняя длина слова"), QStringLiteral("Ритм"),
-    QStringLiteral("Темп"),         QStringLiteral("Тон"),                 QStringLiteral("Отказ"),
+    QStringLiteral("Счетчик слов"),  QStringLiteral("Средняя длина слова"),
+    QStringLiteral("Ритм"),          QStringLiteral("Темп"),
+    QStringLiteral("Тон"),           QStringLiteral("Отказ"),
     QStringLiteral("Итог & <конец>")};
 
 } // namespace
@@ -139,7 +140,7 @@ void WiringTest::fullReportCommand()
     QVERIFY(dialog);
     QStringList offered;
     for (QCheckBox *box : dialog->ReportCheckBoxes())
-        offered << box->text();
+        offered << box->property("caption").toString();
     QCOMPARE(offered, (QStringList{QStringLiteral("Счетчик слов"), QStringLiteral("Ритм{1}"),
                                    QStringLiteral("Отказ{x}"), QStringLiteral("Итог & <конец>")}));
     dialog->ReportCheckBoxes()[2]->setChecked(false);
@@ -153,8 +154,9 @@ void WiringTest::fullReportCommand()
     QVERIFY(shown);
     QVERIFY(!dialog->isVisible());
     void *features = main.plugIns()->PlugInLibraries()[1];
-    QCOMPARE(fixtureLog(features), call("CreateFullReport", 1, QStringLiteral("Документ1"), window) +
-                                       call("CreateFullReport", 5, QStringLiteral("Документ1"), window));
+    QCOMPARE(fixtureLog(features),
+             call("CreateFullReport", 1, QStringLiteral("Документ1"), window) +
+                 call("CreateFullReport", 5, QStringLiteral("Документ1"), window));
     QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("tmpfullrpt.htm"))));
     QCOMPARE(preview.calls(), 1);
     const QString page = QString::fromStdString(cp1251::decode(preview.content().toStdString()));
