@@ -101,6 +101,7 @@ private slots:
 
     void htmlReportMatchesTheHandWrittenPage();
     void htmlReportWithoutPicture();
+    void failedReportIsReported();
     void chartBitmapIsTheChartAreaOnWhite();
     void overwriteQuestion_data();
     void overwriteQuestion();
@@ -277,6 +278,24 @@ void ReportTest::htmlReportWithoutPicture()
     QVERIFY(!written.contains("#ff0000"));
     QCOMPARE(written.count("<font size=\"3\" color=\"#000000\">"), 50);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"тихо.htm"});
+}
+
+void ReportTest::failedReportIsReported()
+{
+    QTemporaryDir dir;
+    const ReportProfile profile = domProfile();
+    TfmReport report(profile);
+    report.BuildTable();
+    report.FillChart();
+    MessageRecorder messages;
+    {
+        SaveAnswer answer(dir.filePath(QStringLiteral("нет/отчет.htm")), 2);
+        report.btSaveReportClick();
+    }
+    QCOMPARE(messages.messages.size(), 1);
+    QCOMPARE(messages.messages[0].text, QStringLiteral("Ошибка при создании отчета"));
+    QCOMPARE(messages.messages[0].caption, QStringLiteral("Внимание!"));
+    QVERIFY(QDir(dir.path()).isEmpty());
 }
 
 void ReportTest::chartBitmapIsTheChartAreaOnWhite()
