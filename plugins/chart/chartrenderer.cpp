@@ -222,10 +222,13 @@ void ChartRenderer::paintValueGrid(QPainter &p, const Layout &l, bool horizontal
     for (double v : ticks) {
         const double f = fraction(v);
         p.setRenderHint(QPainter::Antialiasing, false);
+        // The axis itself marks the first value; grid lines mark the others.
+        const bool grid = v > m_axis.minimum;
         if (horizontal) {
             const qreal x = r.left() + f * r.width();
             p.setPen(QPen(GridColor, 1, Qt::DotLine));
-            p.drawLine(QPointF(x + l.depth.x(), back.top()), QPointF(x + l.depth.x(), back.bottom()));
+            if (grid)
+                p.drawLine(QPointF(x + l.depth.x(), back.top()), QPointF(x + l.depth.x(), back.bottom()));
             p.setPen(AxisColor);
             p.drawLine(QPointF(x, r.bottom()), QPointF(x, r.bottom() + 3));
             const QString t = text(v);
@@ -237,7 +240,8 @@ void ChartRenderer::paintValueGrid(QPainter &p, const Layout &l, bool horizontal
         } else {
             const qreal y = r.bottom() - f * r.height();
             p.setPen(QPen(GridColor, 1, Qt::DotLine));
-            p.drawLine(QPointF(back.left(), y + l.depth.y()), QPointF(back.right(), y + l.depth.y()));
+            if (grid)
+                p.drawLine(QPointF(back.left(), y + l.depth.y()), QPointF(back.right(), y + l.depth.y()));
             p.setPen(AxisColor);
             p.drawLine(QPointF(r.left() - 3, y), QPointF(r.left(), y));
             if (-(y + fm.height() / 2) < lastEdge)

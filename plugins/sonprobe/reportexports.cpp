@@ -141,6 +141,9 @@ bool ReportExports::writeHtmlReport(const QString &fileName)
     bool ok = true;
     if (m_report->pointCount() > 0) {
         picture = replaceExtension(fileName, QStringLiteral(".bmp"));
+        // A report saved as NAME.bmp keeps its picture apart.
+        if (QFileInfo(picture).absoluteFilePath() == QFileInfo(fileName).absoluteFilePath())
+            picture += QStringLiteral(".bmp");
         ok = m_report->CopyChartToFile(picture, &error);
     }
     if (ok)

@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QtTest>
 
 using namespace sonprobe;
@@ -447,6 +448,25 @@ void ReportTest::allFilesFollowTheExtension()
     QVERIFY(text.contains(QStringLiteral("Мужественный")));
     QVERIFY(text.contains(QStringLiteral("Печальный")));
     QVERIFY(document.toHtml().contains(QStringLiteral("<img")));
+    // The table: 25 rows of two cells, red down to the last significant row.
+    QTextTable *table = nullptr;
+    for (QTextFrame *frame : document.rootFrame()->childFrames())
+        table = table ? table : qobject_cast<QTextTable *>(frame);
+    QVERIFY(table);
+    QCOMPARE(table->rows(), 25);
+    QCOMPARE(table->columns(), 2);
+    for (int row = 0; row < 25; ++row) {
+        const bool significant = row < 15;
+        for (int column = 0; column < 2; ++column) {
+            const QTextCursor cell = table->cellAt(row, column).firstCursorPosition();
+            QTextCursor word(cell);
+            word.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor);
+            QCOMPARE(word.charFormat().foreground().color() == QColor(Qt::red), significant);
+            QCOMPARE(word.charFormat().fontPointSize(), 10.0);
+        }
+    }
+    QCOMPARE(table->cellAt(14, 0).firstCursorPosition().block().text(), QStringLiteral("Активный"));
+    QCOMPARE(table->cellAt(14, 1).firstCursorPosition().block().text(), QStringLiteral("3.42"));
 
     // Without an office process the Word document is not written, and the
     // user hears why.
