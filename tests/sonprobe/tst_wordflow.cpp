@@ -35,10 +35,14 @@ template <typename T> T *child(QWidget *w, const char *name)
 }
 
 // Steps that close the report and then the word dialog.
-ModalScript::Step closeWith(const char *button)
+ModalScript::Step closeWith(const char *className, const char *button)
 {
-    return [button](QWidget *w) { clickLater(child<QAbstractButton>(w, button)); };
+    return {className, [button](QWidget *w) { clickLater(child<QAbstractButton>(w, button)); }};
 }
+
+const char *const WordDialog = "sonprobe::TfmGetWord";
+const char *const StressDialog = "sonprobe::TfmSetUdarenie";
+const char *const Report = "sonprobe::TfmReport";
 
 } // namespace
 
@@ -81,11 +85,12 @@ void WordFlowTest::selectedWordGoesStraightToItsReport()
     MessageRecorder messages;
     QStringList entry, rows, reds, caption;
     ModalScript script({
-        [&](QWidget *w) {
-            entry << child<QLineEdit>(w, "Edit1")->text();
-            clickLater(child<QPushButton>(w, "btNext"));
-        },
-        [&](QWidget *w) {
+        {WordDialog,
+         [&](QWidget *w) {
+             entry << child<QLineEdit>(w, "Edit1")->text();
+             clickLater(child<QPushButton>(w, "btNext"));
+         }},
+        {Report, [&](QWidget *w) {
             auto *report = qobject_cast<TfmReport *>(w);
             QVERIFY(report);
             caption << report->findChild<QTabWidget *>(QStringLiteral("PageControl1"))->tabText(0);
@@ -96,12 +101,12 @@ void WordFlowTest::selectedWordGoesStraightToItsReport()
                     reds << table->NameLabels()[i]->text();
             }
             clickLater(child<QPushButton>(w, "btOk"));
-        },
-        closeWith("btCancel"),
+        }},
+        closeWith(WordDialog, "btCancel"),
     });
     MainProc(&document, "Документ1", 1);
 
-    QCOMPARE(script.seen, (QStringList{"sonprobe::TfmGetWord", "sonprobe::TfmReport", "sonprobe::TfmGetWord"}));
+    QCOMPARE(script.seen, (QStringList{WordDialog, Report, WordDialog}));
     QVERIFY(script.unexpected.isEmpty());
     QCOMPARE(entry, QStringList{"ДОМ"});
     QCOMPARE(caption, QStringList{"ДОМ"});
@@ -125,11 +130,12 @@ void WordFlowTest::stressMovesRightAndBack()
     QList<int> positions;
     QList<qreal> marks;
     ModalScript script({
-        [&](QWidget *w) {
-            child<QLineEdit>(w, "Edit1")->setText(QStringLiteral("мама"));
-            clickLater(child<QPushButton>(w, "btNext"));
-        },
-        [&](QWidget *w) {
+        {WordDialog,
+         [&](QWidget *w) {
+             child<QLineEdit>(w, "Edit1")->setText(QStringLiteral("мама"));
+             clickLater(child<QPushButton>(w, "btNext"));
+         }},
+        {StressDialog, [&](QWidget *w) {
             auto *stress = qobject_cast<TfmSetUdarenie *>(w);
             QVERIFY(stress);
             auto record = [&] {
@@ -142,14 +148,14 @@ void WordFlowTest::stressMovesRightAndBack()
                 record();
             }
             clickLater(child<QPushButton>(w, "btNext"));
-        },
-        closeWith("btOk"),
-        closeWith("btCancel"),
+        }},
+        closeWith(Report, "btOk"),
+        closeWith(WordDialog, "btCancel"),
     });
     MainProc(&document, "Документ1", 1);
 
-    QCOMPARE(script.seen, (QStringList{"sonprobe::TfmGetWord", "sonprobe::TfmSetUdarenie", "sonprobe::TfmReport",
-                                       "sonprobe::TfmGetWord"}));
+    QCOMPARE(script.seen, (QStringList{WordDialog, StressDialog, Report, WordDialog}));
+    QVERIFY(script.unexpected.isEmpty());
     QCOMPARE(positions, (QList<int>{2, 4, 4, 2}));
     QVERIFY(marks[1] > marks[0] + 20);
     QCOMPARE(marks[2], marks[1]);
@@ -231,16 +237,18 @@ void WordFlowTest::twoWordsAreRefused()
     MessageRecorder messages;
     QString selected;
     ModalScript script({
-        [&](QWidget *w) {
-            auto *dialog = qobject_cast<TfmGetWord *>(w);
-            dialog->btNextClick();
-            selected = dialog->edit()->selectedText();
-            clickLater(child<QPushButton>(w, "btCancel"));
-        },
+        {WordDialog,
+         [&](QWidget *w) {
+             auto *dialog = qobject_cast<TfmGetWord *>(w);
+             dialog->btNextClick();
+             selected = dialog->edit()->selectedText();
+             clickLater(child<QPushButton>(w, "btCancel"));
+         }},
     });
     MainProc(&document, "Документ1", 1);
 
-    QCOMPARE(script.seen, QStringList{"sonprobe::TfmGetWord"});
+    QCOMPARE(script.seen, QStringList{WordDialog});
+    QVERIFY(script.unexpected.isEmpty());
     QCOMPARE(messages.messages.size(), 1);
     QCOMPARE(messages.messages[0].text,
              QStringLiteral("Слово не принадлежит русскому языку, или содержит недопустимые символы"));
@@ -270,7 +278,7 @@ void WordFlowTest::missingLibraryShowsOnlyItsMessage()
     QCOMPARE(messages.messages[0].text, QStringLiteral("Ошибка загрузки библиотеки \"phonostat.so\""));
     QCOMPARE(messages.messages[0].caption, QStringLiteral("Ошибка"));
     QCoreApplication::processEvents();
-    QVERIFY(script.seen.isEmpty());
+    QVERIFY(script.seen.isEmpty() && script.unexpected.isEmpty());
 }
 
 QTEST_MAIN(WordFlowTest)

@@ -55,22 +55,33 @@ private:
 // window it opens or closes does not block the step that clicked it.
 inline void clickLater(QAbstractButton *button)
 {
-    QTimer::singleShot(0, button, &QAbstractButton::click);
+    if (!button) {
+        qWarning("clickLater: no such button");
+        return;
+    }
+    QTimer::singleShot(0, button, [button] { button->click(); });
 }
 
-// Runs its steps on the modal windows in the order they become active: each
-// time the active modal window changes, the next step gets it. A window that
-// comes up with no step left is recorded and closed.
+// Runs its steps on the modal windows as they come up. Each step names the
+// class of the window it acts on; the next step gets the next window of its
+// class to become the active modal one. A window that comes back on top for a
+// moment (the word dialog between its stress dialog and its report) is let
+// be; a window of a class not met before, with no step waiting for it, is
+// recorded as unexpected and closed.
 class ModalScript : public QObject
 {
 public:
-    using Step = std::function<void(QWidget *)>;
+    struct Step
+    {
+        const char *className;
+        std::function<void(QWidget *)> act;
+    };
     explicit ModalScript(QList<Step> steps) : m_steps(std::move(steps))
     {
         connect(&m_timer, &QTimer::timeout, this, &ModalScript::poll);
         m_timer.start(5);
     }
-    QStringList seen;     // class names of the modal windows, in order
+    QStringList seen; // class names of the windows the steps acted on
     QStringList unexpected;
 
 private:
@@ -82,16 +93,21 @@ private:
         m_current = modal;
         if (!modal)
             return;
-        seen.append(QString::fromLatin1(modal->metaObject()->className()));
-        if (m_steps.isEmpty()) {
-            unexpected.append(seen.last());
-            QTimer::singleShot(0, modal, [modal] { modal->close(); });
+        const QString name = QString::fromLatin1(modal->metaObject()->className());
+        if (!m_steps.isEmpty() && name == QLatin1String(m_steps.first().className)) {
+            seen.append(name);
+            m_met.append(name);
+            m_steps.takeFirst().act(modal);
             return;
         }
-        m_steps.takeFirst()(modal);
+        if (m_met.contains(name) && !m_steps.isEmpty())
+            return;
+        unexpected.append(name);
+        QTimer::singleShot(0, modal, [modal] { modal->close(); });
     }
 
     QList<Step> m_steps;
+    QStringList m_met;
     QTimer m_timer;
     QPointer<QWidget> m_current;
 };
