@@ -2,15 +2,16 @@
 
 namespace sonprobe {
 
-NormFreqLink::NormFreqLink() : m_library("phonostat"), m_previous(GetNormFreqProc)
+NormFreqLink::NormFreqLink(const std::string &bareName)
+    : m_library(bareName), m_previous(GetNormFreqProc)
 {
     if (!m_library.loaded()) {
-        m_error = "cannot load phonostat.so: " + m_library.error();
+        m_error = "cannot load " + bareName + ".so: " + m_library.error();
         return;
     }
     m_normFreq = m_library.resolve<TGetNormFreq>("GetNormFreq");
     if (!m_normFreq) {
-        m_error = "phonostat.so lacks GetNormFreq";
+        m_error = bareName + ".so lacks GetNormFreq";
         return;
     }
     GetNormFreqProc = m_normFreq;

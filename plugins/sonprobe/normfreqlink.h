@@ -12,7 +12,8 @@ namespace sonprobe {
 class NormFreqLink
 {
 public:
-    NormFreqLink();
+    // Loads the library of that bare name (tests name another).
+    explicit NormFreqLink(const std::string &bareName = "phonostat");
     ~NormFreqLink();
     NormFreqLink(const NormFreqLink &) = delete;
     NormFreqLink &operator=(const NormFreqLink &) = delete;

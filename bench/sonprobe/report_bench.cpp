@@ -1,0 +1,88 @@
+// The word report's speed: from Далее to the painted report window, one paint
+// of its chart, and the HTML report with its picture.
+#include "chartrenderer.h"
+#include "chartwidget.h"
+#include "fonosemword.h"
+#include "normfreqlink.h"
+#include "prompts.h"
+#include "reportexports.h"
+#include "reportprofile.h"
+#include "reportwindow.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace sonprobe;
+
+namespace {
+
+ReportProfile domProfile()
+{
+    TFonoSemWord word;
+    word.Word = "\xc4\xce\xcc"; // ДОМ
+    word.Stress = 2;
+    word.Calculate();
+    return ReportProfile::from(word);
+}
+
+// What Далее does after the stress is known: the profile, the report window
+// with its table and chart, shown and painted.
+void BM_NextToPaintedReport(benchmark::State &state)
+{
+    NormFreqLink link;
+    for (auto _ : state) {
+        const ReportProfile profile = domProfile();
+        TfmReport report(profile);
+        report.BuildTable();
+        report.FillChart();
+        report.show();
+        benchmark::DoNotOptimize(report.grab());
+    }
+}
+BENCHMARK(BM_NextToPaintedReport)->Unit(benchmark::kMillisecond);
+
+void BM_ChartPaint(benchmark::State &state)
+{
+    NormFreqLink link;
+    const ReportProfile profile = domProfile();
+    const chart::Data data = chartData(profile);
+    chart::Style style;
+    style.view = state.range(0) ? chart::View::Line : chart::View::Bars;
+    QImage image(553, 268, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        chart::ChartRenderer(data, style).render(painter, QRectF(0, 0, 553, 268), QSizeF(553, 268));
+    }
+}
+BENCHMARK(BM_ChartPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_HtmlReportWithPicture(benchmark::State &state)
+{
+    NormFreqLink link;
+    const ReportProfile profile = domProfile();
+    TfmReport report(profile);
+    report.BuildTable();
+    report.FillChart();
+    report.show();
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("report.htm"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(report.exports()->writeHtmlReport(name));
+}
+BENCHMARK(BM_HtmlReportWithPicture)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,69 @@
+#include "htmlreport.h"
+
+#include "reportprofile.h"
+#include "wordentry.h"
+
+namespace sonprobe {
+namespace {
+
+class Lines
+{
+public:
+    void add(const QString &line)
+    {
+        m_bytes += QByteArray::fromStdString(pluginkit::toCp1251(line));
+        m_bytes += "\r\n";
+    }
+    QByteArray bytes() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+};
+
+void addCell(Lines &out, const QString &text, const QString &colour)
+{
+    out.add(QStringLiteral("<td align=\"center\" valign=\"middle\" width=\"50%\">"));
+    out.add(QStringLiteral("<p align=\"center\"><font size=\"3\" color=\"") + colour);
+    out.add(text);
+    out.add(QStringLiteral("</font></p>"));
+    out.add(QStringLiteral("</td>"));
+}
+
+} // namespace
+
+QByteArray htmlReport(const ReportProfile &profile, const QString &picturePath)
+{
+    Lines out;
+    out.add(QStringLiteral("<html>"));
+    out.add(QStringLiteral("<body>"));
+    out.add(QStringLiteral("<p align=\"center\"><font size=\"5\">"));
+    out.add(QStringLiteral("Фоносемантика слова<br>") + profile.word);
+    out.add(QStringLiteral("</font></p>"));
+    out.add(QStringLiteral("<p></p>"));
+    if (!picturePath.isEmpty())
+        out.add(QStringLiteral("<p align=\"center\"><img src=\"") + picturePath + QStringLiteral("\"></p>"));
+    out.add(QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"0\" "
+                           "align=\"center\" bordercolor=\"#000000\">"));
+    for (const ReportEntry &e : profile.entries) {
+        const QString colour = e.significant ? QStringLiteral("#ff0000\">") : QStringLiteral("#000000\">");
+        out.add(QStringLiteral("<tr>"));
+        addCell(out, e.pole, colour);
+        addCell(out, formatValue(e.value), colour);
+        out.add(QStringLiteral("</tr>"));
+    }
+    out.add(QStringLiteral("</table>"));
+    out.add(QStringLiteral("</body></html>"));
+    return out.bytes();
+}
+
+QString replaceExtension(const QString &fileName, const QString &extension)
+{
+    const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    // A dot that opens the file's name marks a hidden file, not an extension.
+    if (dot > slash + 1)
+        return fileName.left(dot) + extension;
+    return fileName + extension;
+}
+
+} // namespace sonprobe

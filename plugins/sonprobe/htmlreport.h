@@ -1,0 +1,22 @@
+// The HTML report of a word profile: a page in Windows-1251 without a
+// character-set declaration, lines ending in CR LF, the chart picture (when
+// there is one) referenced by its full path, and the 25 rows in a table with
+// the significant ones in red.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace sonprobe {
+
+struct ReportProfile;
+
+// The page's bytes. `picturePath` is the chart picture's path as the page
+// names it; empty for a page without a picture.
+QByteArray htmlReport(const ReportProfile &profile, const QString &picturePath);
+
+// The picture that goes beside a report: the name with its extension replaced
+// by ".bmp", or ".bmp" appended when it has none ("a/b.htm" gives "a/b.bmp").
+QString replaceExtension(const QString &fileName, const QString &extension);
+
+} // namespace sonprobe

@@ -1,0 +1,22 @@
+// A stand-in for the print preview library: instead of showing the page it
+// notes in the file named by SONPROBE_PREVIEW_LOG the path it was given and
+// whether the page and its picture were there during the call.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+extern "C" __attribute__((visibility("default"))) int CreatePreview(const char *path)
+{
+    const char *log = std::getenv("SONPROBE_PREVIEW_LOG");
+    if (!log)
+        return 0;
+    std::string page(path);
+    std::string picture = page.substr(0, page.rfind('.')) + ".bmp";
+    if (FILE *f = std::fopen(log, "a")) {
+        std::fprintf(f, "%s %d %d\n", path, int(std::filesystem::exists(page)),
+                     int(std::filesystem::exists(picture)));
+        std::fclose(f);
+    }
+    return 1;
+}

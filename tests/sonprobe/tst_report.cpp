@@ -1,0 +1,544 @@
+// The report window: its chart and table, its layout, and its exports (chart
+// pictures, the HTML and Word reports, the print preview's temporary files,
+// the table on the clipboard).
+#include "chartrenderer.h"
+#include "chartwidget.h"
+#include "domprofile.h"
+#include "fonosemword.h"
+#include "htmlreport.h"
+#include "layoutcheck.h"
+#include "libload.h"
+#include "libraries.h"
+#include "normfreqlink.h"
+#include "reportexports.h"
+#include "reporttable.h"
+#include "reportwindow.h"
+#include "rtfcodec.h"
+#include "settingsstore.h"
+#include "uitesthelpers.h"
+#include "wordentry.h"
+
+#include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QtTest>
+
+using namespace sonprobe;
+
+namespace {
+
+ReportProfile domProfile()
+{
+    NormFreqLink link;
+    TFonoSemWord word;
+    word.Word = "\xc4\xce\xcc"; // ДОМ
+    word.Stress = 2;
+    word.Calculate();
+    return ReportProfile::from(word);
+}
+
+// 25 entries: the given values first, then 2.9 down to fill.
+ReportProfile profileOf(const QList<double> &values, const QString &word = QStringLiteral("СЛОВО"))
+{
+    ReportProfile profile;
+    profile.word = word;
+    for (int i = 0; i < 25; ++i) {
+        const double v = i < values.size() ? values[i] : 2.9 - i * 0.01;
+        profile.entries.append({QStringLiteral("Полюс%1").arg(i + 1), v, v >= 3.4});
+    }
+    return profile;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Answers the next save dialog with a name and a filter.
+class SaveAnswer
+{
+public:
+    SaveAnswer(const QString &name, int filter)
+    {
+        m_previous = pluginkit::setSaveDialogHandler([name, filter](QWidget *, pluginkit::SaveDialogState &s) {
+            s.fileName = name;
+            s.filterIndex = filter;
+            return true;
+        });
+    }
+    ~SaveAnswer() { pluginkit::setSaveDialogHandler(m_previous); }
+
+private:
+    pluginkit::SaveDialogHandler m_previous;
+};
+
+QColor textColour(const QLabel *label)
+{
+    return label->palette().color(QPalette::WindowText);
+}
+
+} // namespace
+
+class ReportTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QLocale::setDefault(QLocale::c()); }
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+
+    void chartShowsTheSignificantEntries();
+    void profileWithoutSignificantValues();
+    void numbersUseTheUsersSeparator_data();
+    void numbersUseTheUsersSeparator();
+    void viewsKeepPointsAndAxis();
+    void windowsFitTheirText();
+
+    void htmlReportMatchesTheHandWrittenPage();
+    void htmlReportWithoutPicture();
+    void failedReportIsReported();
+    void chartBitmapIsTheChartAreaOnWhite();
+    void overwriteQuestion_data();
+    void overwriteQuestion();
+    void chartAsPngAndSvg();
+    void reportTargets_data();
+    void reportTargets();
+    void allFilesFollowTheExtension();
+    void printPreviewGetsTemporaryFiles_data();
+    void printPreviewGetsTemporaryFiles();
+    void tableGoesToTheClipboard();
+};
+
+void ReportTest::chartShowsTheSignificantEntries()
+{
+    const ReportProfile profile = domProfile();
+    TfmReport report(profile);
+    report.BuildTable();
+    report.FillChart();
+    report.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&report));
+
+    QCOMPARE(report.windowTitle(), QStringLiteral("Фоносемантика слова"));
+    QCOMPARE(report.findChild<QTabWidget *>(QStringLiteral("PageControl1"))->tabText(0), QStringLiteral("ДОМ"));
+    QCOMPARE(report.findChild<QTabWidget *>(QStringLiteral("PageControl1"))->tabText(1), QStringLiteral("Таблица"));
+    const chart::Data &data = report.chart()->data();
+    QCOMPARE(data.title, QStringLiteral("ДОМ"));
+    QCOMPARE(report.pointCount(), 15);
+    // Point 0 is the weakest significant entry, the last one the strongest.
+    QCOMPARE(data.points.first().label, QStringLiteral("Активный"));
+    QCOMPARE(data.points.last().label, QStringLiteral("Мужественный"));
+    // The legend lists them from the strongest down.
+    QCOMPARE(data.legend.first(), QStringLiteral("4.22 Мужественный"));
+    QCOMPARE(data.legend.last(), QStringLiteral("3.42 Активный"));
+    QVERIFY(report.chart()->isVisible());
+    QVERIFY(!report.findChild<QLabel *>(QStringLiteral("NoValuesLabel"))->isVisible());
+    QVERIFY(report.findChild<QPushButton *>(QStringLiteral("btSaveToFile"))->isEnabled());
+    for (const char *name : {"tbLineSeries", "tbBarSeries", "tb3D", "btSaveToFile", "btSaveReport", "btPagepeek",
+                             "btCopyTable"})
+        QVERIFY2(!report.findChild<QWidget *>(QLatin1String(name))->toolTip().isEmpty(), name);
+}
+
+void ReportTest::profileWithoutSignificantValues()
+{
+    const ReportProfile profile = profileOf({3.39, 3.2});
+    TfmReport report(profile);
+    report.BuildTable();
+    report.FillChart();
+    report.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&report));
+
+    auto *noValues = report.findChild<QLabel *>(QStringLiteral("NoValuesLabel"));
+    QVERIFY(noValues->isVisible());
+    QCOMPARE(noValues->text(), QStringLiteral("Нет значимых признаков!"));
+    QVERIFY(report.findChild<QLabel *>(QStringLiteral("lbHint"))->isVisible());
+    QVERIFY(!report.chart()->isVisible());
+    QVERIFY(!report.findChild<QPushButton *>(QStringLiteral("btSaveToFile"))->isEnabled());
+    QVERIFY(report.chart()->data().legend.isEmpty());
+    const auto *table = report.findChild<ReportTable *>();
+    QCOMPARE(table->NameLabels().size(), 25);
+    for (const QLabel *label : table->NameLabels() + table->ValueLabels())
+        QVERIFY(textColour(label) != QColor(Qt::red));
+}
+
+void ReportTest::numbersUseTheUsersSeparator_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("legend");
+    QTest::newRow("4.5") << 4.5 << QStringLiteral("4,50") << QStringLiteral("4,5 Полюс1");
+    QTest::newRow("4") << 4.0 << QStringLiteral("4,00") << QStringLiteral("4 Полюс1");
+    QTest::newRow("3.4 is significant") << 3.4 << QStringLiteral("3,40") << QStringLiteral("3,4 Полюс1");
+    QTest::newRow("3.39 is not") << 3.39 << QStringLiteral("3,39") << QString();
+}
+
+void ReportTest::numbersUseTheUsersSeparator()
+{
+    QFETCH(double, value);
+    QFETCH(QString, table);
+    QFETCH(QString, legend);
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const ReportProfile profile = profileOf({value});
+    TfmReport report(profile);
+    report.BuildTable();
+    report.FillChart();
+    const auto *rows = report.findChild<ReportTable *>();
+    QCOMPARE(rows->ValueLabels()[0]->text(), table);
+    QCOMPARE(report.chart()->data().legend.value(0), legend);
+    const bool red = !legend.isEmpty();
+    QCOMPARE(textColour(rows->NameLabels()[0]) == QColor(Qt::red), red);
+    QCOMPARE(textColour(rows->ValueLabels()[0]) == QColor(Qt::red), red);
+}
+
+void ReportTest::viewsKeepPointsAndAxis()
+{
+    const ReportProfile profile = domProfile();
+    TfmReport report(profile);
+    report.BuildTable();
+    report.FillChart();
+    const QList<chart::Point> points = report.chart()->data().points;
+    const auto check = [&](chart::View view, bool depth) {
+        QCOMPARE(report.chart()->style().view, view);
+        QCOMPARE(report.chart()->style().depth, depth);
+        QCOMPARE(report.chart()->data().points.size(), points.size());
+        const chart::ChartRenderer renderer(report.chart()->data(), report.chart()->style());
+        QCOMPARE(renderer.valueAxis().minimum, 3.4);
+        QVERIFY(renderer.valueAxis().maximum >= 4.22);
+    };
+    check(chart::View::Bars, true);
+    report.findChild<QAbstractButton *>(QStringLiteral("tbLineSeries"))->click();
+    check(chart::View::Line, true);
+    report.findChild<QAbstractButton *>(QStringLiteral("tb3D"))->click();
+    check(chart::View::Line, false);
+    report.findChild<QAbstractButton *>(QStringLiteral("tbBarSeries"))->click();
+    check(chart::View::Bars, false);
+    report.findChild<QAbstractButton *>(QStringLiteral("tb3D"))->click();
+    check(chart::View::Bars, true);
+}
+
+void ReportTest::windowsFitTheirText()
+{
+    const ReportProfile profile = domProfile();
+    TfmReport report(profile);
+    report.BuildTable();
+    report.FillChart();
+    report.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&report));
+    QVERIFY(report.width() >= 561 && report.height() >= 382);
+    QVERIFY(report.chart()->width() >= 553 && report.chart()->height() >= 268);
+    checkLayout(&report);
+    report.findChild<QTabWidget *>()->setCurrentIndex(1);
+    checkLayout(&report);
+}
+
+void ReportTest::htmlReportMatchesTheHandWrittenPage()
+{
+    QTemporaryDir dir;
+    const ReportProfile profile = domProfile();
+    TfmReport report(profile);
+    report.BuildTable();
+    report.FillChart();
+    report.show();
+    MessageRecorder messages;
+    {
+        // Filter 2 gives the typed .txt name the extension .htm.
+        SaveAnswer answer(dir.filePath(QStringLiteral("ДОМ.txt")), 2);
+        report.btSaveReportClick();
+    }
+    QVERIFY(messages.messages.isEmpty());
+    const QString picture = dir.filePath(QStringLiteral("ДОМ.bmp"));
+    QVERIFY(QFileInfo::exists(picture));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("ДОМ.txt"))));
+    QByteArray expected = readAll(QFINDTESTDATA("fixtures/dom.htm"));
+    QVERIFY(!expected.isEmpty());
+    expected.replace("@PICTURE@", QByteArray::fromStdString(pluginkit::toCp1251(picture)));
+    const QByteArray written = readAll(dir.filePath(QStringLiteral("ДОМ.htm")));
+    QCOMPARE(written.count("\r\n"), 310);
+    QCOMPARE(written, expected);
+}
+
+void ReportTest::htmlReportWithoutPicture()
+{
+    QTemporaryDir dir;
+    const ReportProfile profile = profileOf({3.3});
+    TfmReport report(profile);
+    report.BuildTable();
+    report.FillChart();
+    {
+        SaveAnswer answer(dir.filePath(QStringLiteral("тихо")), 2);
+        report.btSaveReportClick();
+    }
+    const QByteArray written = readAll(dir.filePath(QStringLiteral("тихо.htm")));
+    QCOMPARE(written.count("\r\n"), 309);
+    QVERIFY(!written.contains("<img"));
+    QVERIFY(!written.contains("#ff0000"));
+    QCOMPARE(written.count("<font size=\"3\" color=\"#000000\">"), 50);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"тихо.htm"});
+}
+
+void ReportTest::failedReportIsReported()
+{
+    QTemporaryDir dir;
+    const ReportProfile profile = domProfile();
+    TfmReport report(profile);
+    report.BuildTable();
+    report.FillChart();
+    MessageRecorder messages;
+    {
+        SaveAnswer answer(dir.filePath(QStringLiteral("нет/отчет.htm")), 2);
+        report.btSaveReportClick();
+    }
+    QCOMPARE(messages.messages.size(), 1);
+    QCOMPARE(messages.messages[0].text, QStringLiteral("Ошибка при создании отчета"));
+    QCOMPARE(messages.messages[0].caption, QStringLiteral("Внимание!"));
+    QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+void ReportTest::chartBitmapIsTheChartAreaOnWhite()
+{
+    QTemporaryDir dir;
+    const ReportProfile profile = domProfile();
+    TfmReport report(profile);
+    report.BuildTable();
+    report.FillChart();
+    report.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&report));
+    report.findChild<QTabWidget *>()->setCurrentIndex(1);
+    const QString path = dir.filePath(QStringLiteral("chart.bmp"));
+    QVERIFY(report.CopyChartToFile(path));
+    QCOMPARE(report.findChild<QTabWidget *>()->currentIndex(), 0);
+
+    const QByteArray bytes = readAll(path);
+    QVERIFY(bytes.startsWith("BM"));
+    QCOMPARE(int(quint8(bytes[28])), 24); // bits per pixel
+    QImage image;
+    QVERIFY(image.loadFromData(bytes, "BMP"));
+    QCOMPARE(image.size(), report.chart()->size());
+    QCOMPARE(image.width(), report.findChild<QWidget *>(QStringLiteral("tbsGraph"))->width());
+    QCOMPARE(QColor(image.pixel(0, 0)), QColor(Qt::white));
+    QCOMPARE(QColor(image.pixel(image.width() - 1, image.height() - 1)), QColor(Qt::white));
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            red += image.pixel(x, y) == qRgb(255, 0, 0);
+    QVERIFY(red > 1000);
+
+    // Without a name the picture goes to the clipboard.
+    QVERIFY(report.CopyChartToFile(QString()));
+    QCOMPARE(QApplication::clipboard()->image().size(), image.size());
+}
+
+void ReportTest::overwriteQuestion_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("No keeps the file") << int(QMessageBox::No) << false;
+    QTest::newRow("Yes replaces it") << int(QMessageBox::Yes) << true;
+}
+
+void ReportTest::overwriteQuestion()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, replaced);
+    QTemporaryDir dir;
+    const ReportProfile profile = domProfile();
+    TfmReport report(profile);
+    report.BuildTable();
+    report.FillChart();
+    for (const auto &[name, filter, button] :
+         {std::tuple{QStringLiteral("old.bmp"), 1, &TfmReport::btSaveToFileClick},
+          std::tuple{QStringLiteral("old.htm"), 2, &TfmReport::btSaveReportClick}}) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("old");
+        file.close();
+        MessageRecorder messages{QMessageBox::StandardButton(answer)};
+        SaveAnswer save(path, filter);
+        (report.*button)();
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages[0].caption, QStringLiteral("Подтвердить"));
+        QCOMPARE(messages.messages[0].text, QStringLiteral("Такой файл существует. Заменить?"));
+        QCOMPARE(messages.messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(readAll(path) != "old", replaced);
+    }
+}
+
+void ReportTest::chartAsPngAndSvg()
+{
+    QTemporaryDir dir;
+    const ReportProfile profile = domProfile();
+    TfmReport report(profile);
+    report.BuildTable();
+    report.FillChart();
+    report.show();
+    {
+        SaveAnswer save(dir.filePath(QStringLiteral("c")), 2);
+        report.btSaveToFileClick();
+    }
+    QImage png;
+    QVERIFY(png.load(dir.filePath(QStringLiteral("c.png")), "PNG"));
+    QCOMPARE(png.size(), report.chart()->size());
+    {
+        SaveAnswer save(dir.filePath(QStringLiteral("c")), 3);
+        report.btSaveToFileClick();
+    }
+    const QByteArray svg = readAll(dir.filePath(QStringLiteral("c.svg")));
+    QVERIFY(svg.contains("<svg"));
+    QVERIFY(!svg.contains("<image")); // drawn, not a bitmap inside
+    QVERIFY(QString::fromUtf8(svg).contains(QStringLiteral("Мужественный")));
+}
+
+void ReportTest::reportTargets_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("format");
+    const int word = int(ReportFormat::Word), html = int(ReportFormat::Html), rtf = int(ReportFormat::Rtf);
+    QTest::newRow("Word, .txt typed") << "/d/a.txt" << 1 << "/d/a.doc" << word;
+    QTest::newRow("Word, no extension") << "/d/a" << 1 << "/d/a.doc" << word;
+    QTest::newRow("Word, dotted folder") << "/d.x/a" << 1 << "/d.x/a.doc" << word;
+    QTest::newRow("HTML, .txt typed") << "/d/a.txt" << 2 << "/d/a.htm" << html;
+    QTest::newRow("HTML, no extension") << "/d/a" << 2 << "/d/a.htm" << html;
+    QTest::newRow("HTML, .html typed") << "/d/a.b.html" << 2 << "/d/a.b.htm" << html;
+    QTest::newRow("all, .doc") << "/d/a.doc" << 3 << "/d/a.doc" << word;
+    QTest::newRow("all, .DOCX") << "/d/a.DOCX" << 3 << "/d/a.DOCX" << word;
+    QTest::newRow("all, .odt") << "/d/a.odt" << 3 << "/d/a.odt" << word;
+    QTest::newRow("all, .rtf") << "/d/a.rtf" << 3 << "/d/a.rtf" << rtf;
+    QTest::newRow("all, .html") << "/d/a.html" << 3 << "/d/a.html" << html;
+    QTest::newRow("all, no extension") << "/d/a" << 3 << "/d/a" << html;
+}
+
+void ReportTest::reportTargets()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, filter);
+    QFETCH(QString, name);
+    QFETCH(int, format);
+    const ReportTarget target = reportTarget(typed, filter);
+    QCOMPARE(target.fileName, name);
+    QCOMPARE(int(target.format), format);
+}
+
+void ReportTest::allFilesFollowTheExtension()
+{
+    QTemporaryDir dir;
+    const ReportProfile profile = domProfile();
+    TfmReport report(profile);
+    report.BuildTable();
+    report.FillChart();
+    report.show();
+    MessageRecorder messages;
+    {
+        SaveAnswer save(dir.filePath(QStringLiteral("отчет.rtf")), 3);
+        report.btSaveReportClick();
+    }
+    QVERIFY(messages.messages.isEmpty());
+    QTextDocument document;
+    QVERIFY(rtf::read(readAll(dir.filePath(QStringLiteral("отчет.rtf"))), &document));
+    const QString text = document.toPlainText();
+    QVERIFY(text.startsWith(QStringLiteral("Фоносемантика слова (полный анализ):")));
+    QVERIFY(text.contains(QStringLiteral("ДОМ")));
+    QVERIFY(text.contains(QStringLiteral("Мужественный")));
+    QVERIFY(text.contains(QStringLiteral("Печальный")));
+    QVERIFY(document.toHtml().contains(QStringLiteral("<img")));
+    // The table: 25 rows of two cells, red down to the last significant row.
+    QTextTable *table = nullptr;
+    for (QTextFrame *frame : document.rootFrame()->childFrames())
+        table = table ? table : qobject_cast<QTextTable *>(frame);
+    QVERIFY(table);
+    QCOMPARE(table->rows(), 25);
+    QCOMPARE(table->columns(), 2);
+    for (int row = 0; row < 25; ++row) {
+        const bool significant = row < 15;
+        for (int column = 0; column < 2; ++column) {
+            const QTextCursor cell = table->cellAt(row, column).firstCursorPosition();
+            QTextCursor word(cell);
+            word.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor);
+            QCOMPARE(word.charFormat().foreground().color() == QColor(Qt::red), significant);
+            QCOMPARE(word.charFormat().fontPointSize(), 10.0);
+        }
+    }
+    QCOMPARE(table->cellAt(14, 0).firstCursorPosition().block().text(), QStringLiteral("Активный"));
+    QCOMPARE(table->cellAt(14, 1).firstCursorPosition().block().text(), QStringLiteral("3.42"));
+
+    // Without an office process the Word document is not written, and the
+    // user hears why.
+    {
+        SaveAnswer save(dir.filePath(QStringLiteral("отчет.doc")), 3);
+        report.btSaveReportClick();
+    }
+    QCOMPARE(messages.messages.size(), 1);
+    QCOMPARE(messages.messages[0].text, QStringLiteral("Использование Microsoft Word невозможно"));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("отчет.doc"))));
+}
+
+void ReportTest::printPreviewGetsTemporaryFiles_data()
+{
+    QTest::addColumn<bool>("folderExists");
+    QTest::addColumn<QString>("preview");
+    QTest::addColumn<bool>("significant");
+    QTest::newRow("report folder") << true << "fake_pagepeek" << true;
+    QTest::newRow("report folder, no picture") << true << "fake_pagepeek" << false;
+    QTest::newRow("missing folder: program's folder") << false << "fake_pagepeek" << true;
+    QTest::newRow("no preview library") << true << "no-such-pagepeek" << true;
+}
+
+void ReportTest::printPreviewGetsTemporaryFiles()
+{
+    QFETCH(bool, folderExists);
+    QFETCH(QString, preview);
+    QFETCH(bool, significant);
+    QTemporaryDir dir, logDir;
+    const QString folder = folderExists ? dir.path() + QLatin1Char('/') : dir.path() + QStringLiteral("/gone/");
+    QVERIFY(SettingsStore::SetStringValue(QStringLiteral("DefSavePath"), folder));
+    const QString log = logDir.filePath(QStringLiteral("preview.log"));
+    qputenv("SONPROBE_PREVIEW_LOG", QFile::encodeName(log));
+    pluginkit::setBareName(QStringLiteral("pagepeek"), preview);
+
+    const ReportProfile profile = significant ? domProfile() : profileOf({3.0});
+    TfmReport report(profile);
+    report.BuildTable();
+    report.FillChart();
+    report.show();
+    MessageRecorder messages;
+    for (int run = 0; run < 2; ++run)
+        report.btPagepeekClick();
+    pluginkit::setBareName(QStringLiteral("pagepeek"), QString());
+
+    const QString expectedFolder =
+        folderExists ? dir.path() + QLatin1Char('/') : QString::fromStdString(libload::programFolder());
+    const QString page = expectedFolder + QStringLiteral("tmprpt.htm");
+    const QString line = page + QStringLiteral(" 1 %1\n").arg(significant ? 1 : 0);
+    QCOMPARE(QString::fromUtf8(readAll(log)), preview.startsWith(QLatin1String("fake")) ? line + line : QString());
+    QVERIFY(messages.messages.isEmpty());
+    QVERIFY(!QFileInfo::exists(page));
+    QVERIFY(!QFileInfo::exists(expectedFolder + QStringLiteral("tmprpt.bmp")));
+}
+
+void ReportTest::tableGoesToTheClipboard()
+{
+    const ReportProfile profile = domProfile();
+    TfmReport report(profile);
+    report.BuildTable();
+    report.FillChart();
+    report.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&report));
+    report.findChild<QTabWidget *>()->setCurrentIndex(1);
+    QApplication::clipboard()->clear();
+    report.findChild<QWidget *>(QStringLiteral("ScrollBox1"))->setFocus();
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence::Copy);
+    const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 25);
+    QCOMPARE(lines.first(), QStringLiteral("Мужественный\t4.22"));
+    QCOMPARE(lines.last(), QStringLiteral("Печальный\t2.73"));
+}
+
+QTEST_MAIN(ReportTest)
+#include "tst_report.moc"
