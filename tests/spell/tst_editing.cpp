@@ -337,6 +337,9 @@ void EditingTest::underlinesFollowEdits_data()
     QTest::newRow("paste paragraphs") << 8 << 0 << "вставка.\nещё малоко\nконец " << false;
     QTest::newRow("undo a deletion") << 12 << 20 << "" << true;
     QTest::newRow("space joins words") << 7 << 1 << "" << false;
+    QTest::newRow("letter before wrong words") << 20 << 0 << "ы" << false;
+    QTest::newRow("words cut out before wrong words") << 19 << 6 << "" << false;
+    QTest::newRow("hyphen made a space") << 38 << 1 << " " << false;
 }
 
 void EditingTest::underlinesFollowEdits()
