@@ -104,13 +104,9 @@ QTextCharFormat underline()
 } // namespace
 
 SpellHighlighter::SpellHighlighter(QTextEdit *editor, SpellService *service)
-    : QObject(editor),
-      m_editor(editor),
-      m_document(editor->document()),
-      m_service(service ? service : SpellService::instance()),
-      m_visibleTimer(new QTimer(this)),
-      m_restTimer(new QTimer(this)),
-      m_idleTimer(new QTimer(this))
+    : QObject(editor), m_editor(editor), m_document(editor->document()),
+      m_service(service ? service : SpellService::instance()), m_visibleTimer(new QTimer(this)),
+      m_restTimer(new QTimer(this)), m_idleTimer(new QTimer(this))
 {
     m_visibleTimer->setSingleShot(true);
     m_visibleTimer->setInterval(0);
@@ -184,8 +180,8 @@ void SpellHighlighter::contentsChange(int position, int removed, int added)
         last = m_document->lastBlock();
     if (BlockSpelling *data = spellingOf(first))
         followEdit(*data, first.text(), position - first.position(), removed, added);
-    for (QTextBlock block = first.next(); block.isValid() && block.blockNumber() <= last.blockNumber();
-         block = block.next()) {
+    for (QTextBlock block = first.next();
+         block.isValid() && block.blockNumber() <= last.blockNumber(); block = block.next()) {
         if (BlockSpelling *data = spellingOf(block)) {
             data->markDirty(0, kToTheEnd);
             data->misspelt.clear();
@@ -250,7 +246,8 @@ bool SpellHighlighter::checkBlock(const QTextBlock &block, const QDeadlineTimer 
         if (caret >= word.start && caret <= word.end()) {
             m_holding = true;
         } else {
-            for (const Span &part : checker.misspelt(QStringView(text).mid(word.start, word.length)))
+            for (const Span &part :
+                 checker.misspelt(QStringView(text).mid(word.start, word.length)))
                 found.append({word.start + part.start, part.length});
         }
         if (deadline.hasExpired())
@@ -260,10 +257,10 @@ bool SpellHighlighter::checkBlock(const QTextBlock &block, const QDeadlineTimer 
     // The spans of the stretch checked are replaced by what it found.
     QList<Span> &spans = data->misspelt;
     const int from = data->dirtyFrom;
-    const auto begin = std::find_if(spans.begin(), spans.end(),
-                                    [from](const Span &s) { return s.start >= from; });
-    const auto end = std::find_if(begin, spans.end(),
-                                  [position](const Span &s) { return s.start >= position; });
+    const auto begin =
+        std::find_if(spans.begin(), spans.end(), [from](const Span &s) { return s.start >= from; });
+    const auto end =
+        std::find_if(begin, spans.end(), [position](const Span &s) { return s.start >= position; });
     const bool changed = !std::equal(begin, end, found.cbegin(), found.cend());
     if (changed) {
         const qsizetype at = begin - spans.begin();

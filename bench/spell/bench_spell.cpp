@@ -7,8 +7,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QEventLoop>
+#include <QFile>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -121,8 +121,8 @@ void BM_DictionaryMemory(benchmark::State &state)
         spelling::SpellChecker checker(spelling::Language::Russian);
         const QStringList folders = spelling::dictionaryFolders();
         for (const auto language : {spelling::Language::Russian, spelling::Language::Ukrainian})
-            checker.setDictionary(language,
-                                  spelling::Dictionary::open(spelling::findDictionary(language, folders)));
+            checker.setDictionary(
+                language, spelling::Dictionary::open(spelling::findDictionary(language, folders)));
         state.counters["MB"] = double(residentKilobytes() - before) / 1024.0;
         if (!checker.hasDictionary(spelling::Language::Russian) ||
             !checker.hasDictionary(spelling::Language::Ukrainian))

@@ -37,7 +37,8 @@ private:
 void CheckerTest::initTestCase()
 {
     if (!openSystemDictionaries(m_checker))
-        QSKIP("The Russian and Ukrainian dictionaries (hunspell-ru, hunspell-uk) are not installed");
+        QSKIP(
+            "The Russian and Ukrainian dictionaries (hunspell-ru, hunspell-uk) are not installed");
 }
 
 void CheckerTest::words_data()
@@ -64,7 +65,8 @@ void CheckerTest::words_data()
     QTest::newRow("ru underscore") << ru << "мал_ако" << QStringList();
     QTest::newRow("ru hyphenated") << ru << "кто-то" << QStringList();
     QTest::newRow("ru hyphenated, listed whole") << ru << "по-русски" << QStringList();
-    QTest::newRow("ru hyphenated, one part wrong") << ru << "молоко-малако" << QStringList{"малако"};
+    QTest::newRow("ru hyphenated, one part wrong")
+        << ru << "молоко-малако" << QStringList{"малако"};
     QTest::newRow("ru common letters, Ukrainian word") << ru << "мова" << QStringList{"мова"};
     QTest::newRow("ru Ukrainian letters go to Ukrainian") << ru << "їжак" << QStringList();
     QTest::newRow("ru Ukrainian letters, misspelt") << ru << "їжакк" << QStringList{"їжакк"};
@@ -109,10 +111,10 @@ void CheckerTest::wordsOfText_data()
     QTest::newRow("punctuation") << "Кто-то сказал: «молоко», и ушёл."
                                  << QStringList{"Кто-то", "сказал", "молоко", "и", "ушёл"};
     QTest::newRow("dash between words") << "дом - мир — лад" << QStringList{"дом", "мир", "лад"};
-    QTest::newRow("apostrophes inside and around") << "'м’ясо' п'ять'"
-                                                   << QStringList{"м’ясо", "п'ять"};
-    QTest::newRow("stress marks and soft hyphens") << "мо\u0301ло\u00ADко и\u0301"
-                                                   << QStringList{"мо\u0301ло\u00ADко", "и\u0301"};
+    QTest::newRow("apostrophes inside and around")
+        << "'м’ясо' п'ять'" << QStringList{"м’ясо", "п'ять"};
+    QTest::newRow("stress marks and soft hyphens")
+        << "мо\u0301ло\u00ADко и\u0301" << QStringList{"мо\u0301ло\u00ADко", "и\u0301"};
     QTest::newRow("digits join a word") << "5кг 12 да" << QStringList{"5кг", "12", "да"};
     QTest::newRow("trailing hyphen") << "кто- то-" << QStringList{"кто", "то"};
     QTest::newRow("empty") << "" << QStringList();
@@ -138,11 +140,16 @@ void CheckerTest::suggestions_data()
     QTest::addColumn<Language>("language");
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("ru") << Language::Russian << "малоко" << "молоко";
-    QTest::newRow("ru capital") << Language::Russian << "Малоко" << "Молоко";
-    QTest::newRow("ru stress mark") << Language::Russian << "мало\u0301ко" << "молоко";
-    QTest::newRow("uk") << Language::Ukrainian << "мовва" << "мова";
-    QTest::newRow("uk letters in a Russian run") << Language::Russian << "їжакк" << "їжак";
+    QTest::newRow("ru") << Language::Russian << "малоко"
+                        << "молоко";
+    QTest::newRow("ru capital") << Language::Russian << "Малоко"
+                                << "Молоко";
+    QTest::newRow("ru stress mark") << Language::Russian << "мало\u0301ко"
+                                    << "молоко";
+    QTest::newRow("uk") << Language::Ukrainian << "мовва"
+                        << "мова";
+    QTest::newRow("uk letters in a Russian run") << Language::Russian << "їжакк"
+                                                 << "їжак";
 }
 
 void CheckerTest::suggestions()

@@ -198,8 +198,10 @@ void EditingTest::popupOverMisspeltWord()
     QVERIFY2(suggestions.contains(QStringLiteral("молоко")), qPrintable(suggestions.join(u',')));
     QVERIFY(suggestions.size() <= 5);
     QStringList expected(suggestions.size(), QStringLiteral("pupSuggestion"));
-    expected << "-" << "pupIgnoreAll" << "pupAddToDictionary" << "-"
-             << names(window->EditorPopup()->actions());
+    expected << "-"
+             << "pupIgnoreAll"
+             << "pupAddToDictionary"
+             << "-" << names(window->EditorPopup()->actions());
     QCOMPARE(names(actions), expected);
     QCOMPARE(actions.at(suggestions.size() + 1)->text(), QStringLiteral("Пропустить все"));
     QCOMPARE(actions.at(suggestions.size() + 2)->text(), QStringLiteral("Добавить в словарь"));
@@ -256,7 +258,8 @@ void EditingTest::suggestionIsOneUndoStep()
 void EditingTest::overlayNeverLeavesTheEditor()
 {
     QTemporaryDir dir;
-    TfmTavEditor *window = document(QStringLiteral("Мы пили малако и ели пирожокк.\nВторой абзатс."));
+    TfmTavEditor *window =
+        document(QStringLiteral("Мы пили малако и ели пирожокк.\nВторой абзатс."));
     QTextEdit *editor = window->Editor();
     QTRY_COMPARE(underlined(editor).size(), 3);
 
@@ -398,8 +401,10 @@ void EditingTest::skipAndAddReachEveryWindow_data()
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("word");
     QTest::addColumn<bool>("listed");
-    QTest::newRow("skip all") << "pupIgnoreAll" << "творогг" << false;
-    QTest::newRow("add to the dictionary") << "pupAddToDictionary" << "кефирр" << true;
+    QTest::newRow("skip all") << "pupIgnoreAll"
+                              << "творогг" << false;
+    QTest::newRow("add to the dictionary") << "pupAddToDictionary"
+                                           << "кефирр" << true;
 }
 
 // Runs last: the words stay accepted for the rest of the run.

@@ -37,8 +37,8 @@ void WordsTest::initTestCase()
     m_noStore = std::make_unique<NoStore>();
     m_dataHome = std::make_unique<OwnDataHome>();
     // A small dictionary of our own makes each start quick.
-    for (const auto &[name, text] : {std::pair{"ru_RU.aff", "SET UTF-8\n"},
-                                     std::pair{"ru_RU.dic", "2\nмолоко\nдом\n"}}) {
+    for (const auto &[name, text] :
+         {std::pair{"ru_RU.aff", "SET UTF-8\n"}, std::pair{"ru_RU.dic", "2\nмолоко\nдом\n"}}) {
         QFile file(m_dictionaries.filePath(QLatin1String(name)));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(text);
@@ -95,7 +95,8 @@ void WordsTest::damagedList_data()
                                   "two words\n"
                                   "дом5\n"
                                   "   \n";
-    QTest::newRow("garbage") << QByteArray(garbage, sizeof garbage - 1) + QByteArray(300, 'a') + "\n"
+    QTest::newRow("garbage") << QByteArray(garbage, sizeof garbage - 1) + QByteArray(300, 'a') +
+                                    "\n"
                              << QStringList{"малако", "дом5"};
     QTest::newRow("no line end at the end") << QByteArray("малако") << QStringList{"малако"};
     QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFмалако\n") << QStringList{"малако"};
