@@ -123,10 +123,11 @@ void TfmTavEditor::createPopup(const MainActions &a)
     m_editor->setContextMenuPolicy(Qt::CustomContextMenu);
     // Over a misspelt word the spelling entries come first.
     auto *spelling = new SpellHighlighter(m_editor);
-    connect(m_editor, &QWidget::customContextMenuRequested, this, [this, spelling](const QPoint &pos) {
-        QMenu *menu = spellmenu::create(spelling, pos, m_popup);
-        (menu ? menu : m_popup)->popup(m_editor->viewport()->mapToGlobal(pos));
-    });
+    connect(m_editor, &QWidget::customContextMenuRequested, this,
+            [this, spelling](const QPoint &pos) {
+                QMenu *menu = spellmenu::create(spelling, pos, m_popup);
+                (menu ? menu : m_popup)->popup(m_editor->viewport()->mapToGlobal(pos));
+            });
 }
 
 void TfmTavEditor::FormCreate()

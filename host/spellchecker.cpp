@@ -11,6 +11,8 @@ namespace {
 
 // Answers remembered per dictionary before the memory is given back.
 constexpr int kMostAnswers = 200000;
+// Longer runs of letters are no words a dictionary could know.
+constexpr int kLongestChecked = 100;
 // Longer words get no suggestions: the search grows with the length.
 constexpr int kLongestSuggested = 60;
 
@@ -96,7 +98,9 @@ bool Dictionary::encode(const QString &word, std::string &bytes)
     }
     m_encoder.resetState();
     const QByteArray encoded = m_encoder.encode(word);
-    if (m_encoder.hasError())
+    // Some converters put a substitute in for what the encoding lacks.
+    m_decoder.resetState();
+    if (m_encoder.hasError() || QString(m_decoder.decode(encoded)) != word)
         return false;
     bytes.assign(encoded.constData(), size_t(encoded.size()));
     return true;
@@ -137,6 +141,12 @@ void Dictionary::add(const QString &word)
 SpellChecker::SpellChecker(Language language) : m_language(language) {}
 
 SpellChecker::~SpellChecker() = default;
+
+void SpellChecker::setLanguage(Language language)
+{
+    m_language = language;
+    m_answers.clear();
+}
 
 void SpellChecker::setDictionary(Language language, std::unique_ptr<Dictionary> dictionary)
 {
@@ -197,7 +207,7 @@ bool SpellChecker::isRight(QStringView word)
 
 QList<Span> SpellChecker::misspelt(QStringView word)
 {
-    if (isRight(word))
+    if (word.size() > kLongestChecked || isRight(word))
         return {};
     const QList<Span> parts = hyphenParts(word);
     if (parts.size() < 2)

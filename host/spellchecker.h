@@ -70,6 +70,7 @@ public:
     ~SpellChecker();
 
     Language language() const { return m_language; }
+    void setLanguage(Language language);
 
     // Takes the dictionary of a language (null removes it).
     void setDictionary(Language language, std::unique_ptr<Dictionary> dictionary);

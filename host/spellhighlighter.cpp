@@ -10,17 +10,37 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
 
 using spelling::Span;
 
 namespace {
 
-// What the spell check knows of one paragraph.
+constexpr int kToTheEnd = std::numeric_limits<int>::max();
+
+// What the spell check knows of one paragraph: its misspelt spans, and the
+// stretch of text edited since it was checked. The spans inside that stretch
+// are of earlier text; all others hold.
 struct BlockSpelling : QTextBlockUserData
 {
     int generation = -1; // the service's generation the answers are of
-    int checkedTo = 0;   // the text before this offset is checked
-    QList<Span> misspelt; // sorted; those from `checkedTo` on are of earlier text
+    int dirtyFrom = 0;
+    int dirtyTo = kToTheEnd; // words starting from dirtyFrom up to here
+    int length = -1;         // of the text the spans are of
+    QList<Span> misspelt;    // sorted
+
+    bool checked() const { return dirtyFrom >= dirtyTo; }
+    // Takes the stretch from `from` to `to` into the text to check.
+    void markDirty(int from, int to)
+    {
+        if (checked()) {
+            dirtyFrom = from;
+            dirtyTo = to;
+        } else {
+            dirtyFrom = qMin(dirtyFrom, from);
+            dirtyTo = qMax(dirtyTo, to);
+        }
+    }
 };
 
 BlockSpelling *spellingOf(const QTextBlock &block)
@@ -38,11 +58,28 @@ BlockSpelling *ensureSpelling(QTextBlock block)
     return data;
 }
 
-// Moves the spans of a paragraph past an edit at `offset`; those the edit
-// touched go (the check comes back to them) and so do those that are no
-// longer inside the paragraph's `length`.
-void followEdit(QList<Span> &spans, int offset, int removed, int added, int length)
+// Moves what is known of a paragraph past an edit at `offset`: the spans the
+// edit touched go, and so do those no longer inside the paragraph's `length`;
+// the word around the edit is to be checked again.
+void followEdit(BlockSpelling &data, const QString &text, int offset, int removed, int added)
 {
+    const int length = int(text.size());
+    const auto moved = [&](int position) {
+        if (position < offset || position == kToTheEnd)
+            return position;
+        return position >= offset + removed ? position + added - removed : offset;
+    };
+    if (!data.checked()) {
+        data.dirtyFrom = moved(data.dirtyFrom);
+        data.dirtyTo = moved(data.dirtyTo);
+    }
+    // An edit across paragraph ends brings text of another paragraph in.
+    const bool joined = data.length < 0 || data.length - removed + added != length;
+    data.markDirty(spelling::wordStartBefore(text, qMin(offset, length)),
+                   joined ? kToTheEnd : offset + added);
+    data.length = length;
+
+    QList<Span> &spans = data.misspelt;
     QList<Span> kept;
     for (Span span : std::as_const(spans)) {
         if (span.end() <= offset) {
@@ -67,13 +104,9 @@ QTextCharFormat underline()
 } // namespace
 
 SpellHighlighter::SpellHighlighter(QTextEdit *editor, SpellService *service)
-    : QObject(editor),
-      m_editor(editor),
-      m_document(editor->document()),
-      m_service(service ? service : SpellService::instance()),
-      m_visibleTimer(new QTimer(this)),
-      m_restTimer(new QTimer(this)),
-      m_idleTimer(new QTimer(this))
+    : QObject(editor), m_editor(editor), m_document(editor->document()),
+      m_service(service ? service : SpellService::instance()), m_visibleTimer(new QTimer(this)),
+      m_restTimer(new QTimer(this)), m_idleTimer(new QTimer(this))
 {
     m_visibleTimer->setSingleShot(true);
     m_visibleTimer->setInterval(0);
@@ -145,15 +178,12 @@ void SpellHighlighter::contentsChange(int position, int removed, int added)
     QTextBlock last = m_document->findBlock(position + added);
     if (!last.isValid())
         last = m_document->lastBlock();
-    if (BlockSpelling *data = spellingOf(first)) {
-        const int offset = position - first.position();
-        followEdit(data->misspelt, offset, removed, added, first.length() - 1);
-        data->checkedTo = qMin(data->checkedTo, spelling::wordStartBefore(first.text(), offset));
-    }
-    for (QTextBlock block = first.next(); block.isValid() && block.blockNumber() <= last.blockNumber();
-         block = block.next()) {
+    if (BlockSpelling *data = spellingOf(first))
+        followEdit(*data, first.text(), position - first.position(), removed, added);
+    for (QTextBlock block = first.next();
+         block.isValid() && block.blockNumber() <= last.blockNumber(); block = block.next()) {
         if (BlockSpelling *data = spellingOf(block)) {
-            data->checkedTo = 0;
+            data->markDirty(0, kToTheEnd);
             data->misspelt.clear();
         }
     }
@@ -174,8 +204,8 @@ void SpellHighlighter::caretMoved()
     m_holding = false;
     const QTextBlock block = m_document->findBlock(at);
     if (BlockSpelling *data = spellingOf(block)) {
-        data->checkedTo =
-            qMin(data->checkedTo, spelling::wordStartBefore(block.text(), at - block.position()));
+        const int offset = at - block.position();
+        data->markDirty(spelling::wordStartBefore(block.text(), offset), offset);
         scheduleAfterEdit();
     }
 }
@@ -184,49 +214,53 @@ bool SpellHighlighter::isClean(const QTextBlock &block) const
 {
     const BlockSpelling *data = spellingOf(block);
     return data && data->generation == m_service->generation() &&
-           data->checkedTo >= block.length() - 1;
+           (data->checked() || data->dirtyFrom >= block.length() - 1);
 }
 
-// Checks the block on from where its check stopped, until the deadline.
-// True when its underlines changed.
+// Checks the block's edited stretch, until the deadline. True when its
+// underlines changed.
 bool SpellHighlighter::checkBlock(const QTextBlock &block, const QDeadlineTimer &deadline)
 {
     BlockSpelling *data = ensureSpelling(block);
     if (data->generation != m_service->generation()) {
         data->generation = m_service->generation();
-        data->checkedTo = 0;
+        data->markDirty(0, kToTheEnd);
     }
     const QString text = block.text();
+    data->length = int(text.size());
     const int caret = m_typingAt >= 0 && m_editor->textCursor().position() == m_typingAt
                           ? m_typingAt - block.position()
                           : -1;
     spelling::SpellChecker &checker = m_service->checker();
     QList<Span> found;
-    int position = data->checkedTo;
+    int position = data->dirtyFrom;
+    bool done = false;
     while (true) {
         const Span word = spelling::nextWord(text, position);
-        if (word.length == 0) {
-            position = int(text.size());
+        if (word.length == 0 || word.start > data->dirtyTo) {
+            position = word.length == 0 ? int(text.size()) : word.start;
+            done = true;
             break;
         }
         position = word.end();
         if (caret >= word.start && caret <= word.end()) {
             m_holding = true;
         } else {
-            for (const Span &part : checker.misspelt(QStringView(text).mid(word.start, word.length)))
+            for (const Span &part :
+                 checker.misspelt(QStringView(text).mid(word.start, word.length)))
                 found.append({word.start + part.start, part.length});
         }
         if (deadline.hasExpired())
             break;
     }
 
-    // The spans from where the check began are replaced by what it found.
+    // The spans of the stretch checked are replaced by what it found.
     QList<Span> &spans = data->misspelt;
-    const int from = data->checkedTo;
-    const auto begin = std::find_if(spans.begin(), spans.end(),
-                                    [from](const Span &s) { return s.start >= from; });
-    const auto end = std::find_if(begin, spans.end(),
-                                  [position](const Span &s) { return s.start >= position; });
+    const int from = data->dirtyFrom;
+    const auto begin =
+        std::find_if(spans.begin(), spans.end(), [from](const Span &s) { return s.start >= from; });
+    const auto end =
+        std::find_if(begin, spans.end(), [position](const Span &s) { return s.start >= position; });
     const bool changed = !std::equal(begin, end, found.cbegin(), found.cend());
     if (changed) {
         const qsizetype at = begin - spans.begin();
@@ -234,7 +268,10 @@ bool SpellHighlighter::checkBlock(const QTextBlock &block, const QDeadlineTimer 
         for (qsizetype i = 0; i < found.size(); ++i)
             spans.insert(at + i, found[i]);
     }
-    data->checkedTo = position;
+    if (done)
+        data->dirtyFrom = data->dirtyTo = 0;
+    else
+        data->dirtyFrom = position;
     return changed;
 }
 

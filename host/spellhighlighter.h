@@ -30,7 +30,7 @@ class SpellHighlighter : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int SliceMs = 8; // the longest stretch of idle work
+    static constexpr int SliceMs = 5;  // idle work in stretches well under 10 ms
     static constexpr int RestMs = 300; // idle work waits for a pause in typing
 
     // Becomes a child of the editor.

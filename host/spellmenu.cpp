@@ -37,7 +37,8 @@ void replaceWord(QTextCursor word, const QString &replacement)
 QMenu *create(SpellHighlighter *highlighter, const QPoint &viewportPos, QMenu *designed)
 {
     auto *editor = qobject_cast<QTextEdit *>(highlighter->parent());
-    const QTextCursor word = highlighter->misspeltAt(editor->cursorForPosition(viewportPos).position());
+    const QTextCursor word =
+        highlighter->misspeltAt(editor->cursorForPosition(viewportPos).position());
     if (word.isNull())
         return nullptr;
     const QString text = word.selectedText();
@@ -61,7 +62,8 @@ QMenu *create(SpellHighlighter *highlighter, const QPoint &viewportPos, QMenu *d
     menu->addSeparator();
     QAction *ignore = menu->addAction(QStringLiteral("Пропустить все"));
     ignore->setObjectName(QStringLiteral("pupIgnoreAll"));
-    QObject::connect(ignore, &QAction::triggered, service, [service, text] { service->ignoreAll(text); });
+    QObject::connect(ignore, &QAction::triggered, service,
+                     [service, text] { service->ignoreAll(text); });
     QAction *add = menu->addAction(QStringLiteral("Добавить в словарь"));
     add->setObjectName(QStringLiteral("pupAddToDictionary"));
     QObject::connect(add, &QAction::triggered, editor,

@@ -18,18 +18,17 @@ const QString kSwitchKey = QString::fromLatin1(settingskeys::SpellCheck);
 spelling::Language otherLanguage(spelling::Language language)
 {
     return language == spelling::Language::Russian ? spelling::Language::Ukrainian
-                                                    : spelling::Language::Russian;
+                                                   : spelling::Language::Russian;
 }
 
 } // namespace
 
 SpellService::SpellService(spelling::Language language, const QString &wordsPath, QObject *parent)
-    : QObject(parent),
-      m_checker(language),
+    : QObject(parent), m_checker(language),
       m_wordsPath(wordsPath.isEmpty() ? PersonalWords::defaultPath() : wordsPath)
 {
-    m_enabled = !SettingsStore::CheckValueExists(kSwitchKey) ||
-                SettingsStore::GetBoolValue(kSwitchKey);
+    m_enabled =
+        !SettingsStore::CheckValueExists(kSwitchKey) || SettingsStore::GetBoolValue(kSwitchKey);
 }
 
 SpellService::~SpellService()

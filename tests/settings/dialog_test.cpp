@@ -94,13 +94,13 @@ private slots:
     {
         TfmTavSettings dlg;
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Настройки"));
-        QCOMPARE(dlg.size(), QSize(360, 230));
+        QCOMPARE(dlg.size(), QSize(360, 254)); // grown by one line for the spelling switch
         QCOMPARE(dlg.minimumSize(), dlg.maximumSize());
         QVERIFY(!(dlg.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                                        Qt::WindowContextHelpButtonHint)));
 
         auto *tabs = control<QTabWidget>(dlg, "pgcSettingsTab");
-        QCOMPARE(tabs->geometry(), QRect(0, 0, 360, 193));
+        QCOMPARE(tabs->geometry(), QRect(0, 0, 360, 217));
         QCOMPARE(tabs->count(), 2);
         QCOMPARE(tabs->tabText(0), QStringLiteral("Общие"));
         QCOMPARE(tabs->tabText(1), QStringLiteral("Поля"));
@@ -119,6 +119,9 @@ private slots:
         auto *window = control<QCheckBox>(dlg, "cbWindowSize");
         QCOMPARE(window->text(), QStringLiteral("Запоминать размеры главного окна"));
         QCOMPARE(window->geometry(), QRect(8, 40, 337, 17));
+        auto *spelling = control<QCheckBox>(dlg, "cbSpellCheck");
+        QCOMPARE(spelling->text(), QStringLiteral("Проверять орфографию"));
+        QCOMPARE(spelling->geometry(), QRect(8, 168, 337, 17));
 
         TFolderTree *folders = tree(dlg);
         QCOMPARE(folders->parentWidget(), folderBox);
@@ -142,10 +145,10 @@ private slots:
         auto *ok = control<QPushButton>(dlg, "btOk");
         QCOMPARE(ok->text(), QStringLiteral("OK"));
         QVERIFY(ok->isDefault());
-        QCOMPARE(ok->geometry(), QRect(8, 200, 75, 25));
+        QCOMPARE(ok->geometry(), QRect(8, 224, 75, 25));
         auto *cancel = control<QPushButton>(dlg, "btCancel");
         QCOMPARE(cancel->text(), QStringLiteral("Отмена"));
-        QCOMPARE(cancel->geometry(), QRect(280, 200, 75, 25));
+        QCOMPARE(cancel->geometry(), QRect(280, 224, 75, 25));
     }
 
     // Nothing on the margins page overlaps, whatever the font.

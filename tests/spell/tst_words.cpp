@@ -1,0 +1,169 @@
+// The personal word list: it survives a restart of the program, and a damaged
+// or unwritable list file breaks nothing and loses nothing.
+#include "personalwords.h"
+#include "spellservice.h"
+#include "spelltesting.h"
+#include "teststore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+class WordsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void listLivesInDataHome();
+    void listSurvivesRestart();
+    void damagedList_data();
+    void damagedList();
+    void unwritableList_data();
+    void unwritableList();
+
+private:
+    // A service over the small dictionary, its dictionaries loaded.
+    std::unique_ptr<SpellService> startService(const QString &wordsPath);
+
+    std::unique_ptr<NoStore> m_noStore;
+    std::unique_ptr<OwnDataHome> m_dataHome;
+    QTemporaryDir m_dictionaries;
+};
+
+void WordsTest::initTestCase()
+{
+    m_noStore = std::make_unique<NoStore>();
+    m_dataHome = std::make_unique<OwnDataHome>();
+    // A small dictionary of our own makes each start quick.
+    for (const auto &[name, text] :
+         {std::pair{"ru_RU.aff", "SET UTF-8\n"}, std::pair{"ru_RU.dic", "2\nмолоко\nдом\n"}}) {
+        QFile file(m_dictionaries.filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    qputenv("TARNAVEL_DICPATH", QFile::encodeName(m_dictionaries.path()));
+}
+
+std::unique_ptr<SpellService> WordsTest::startService(const QString &wordsPath)
+{
+    auto service = std::make_unique<SpellService>(spelling::Language::Russian, wordsPath);
+    QSignalSpy loaded(service.get(), &SpellService::loadingFinished);
+    service->loadDictionaries();
+    if (!loaded.wait(30000))
+        qWarning("The dictionaries did not load");
+    return service;
+}
+
+void WordsTest::listLivesInDataHome()
+{
+    QCOMPARE(PersonalWords::defaultPath(),
+             m_dataHome->path() + QStringLiteral("/tarnavel/personal-dictionary.txt"));
+}
+
+void WordsTest::listSurvivesRestart()
+{
+    const QString path = PersonalWords::defaultPath();
+    QFile::remove(path);
+    {
+        std::unique_ptr<SpellService> service = startService(QString());
+        QVERIFY(service->checker().hasDictionary(spelling::Language::Russian));
+        QVERIFY(service->checker().isMisspelt(QStringLiteral("малако")));
+        QSignalSpy changed(service.get(), &SpellService::changed);
+        QVERIFY(service->addToDictionary(QStringLiteral("мала\u0301ко")));
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(!service->checker().isMisspelt(QStringLiteral("малако")));
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("малако\n"));
+
+    std::unique_ptr<SpellService> restarted = startService(QString());
+    QVERIFY(!restarted->checker().isMisspelt(QStringLiteral("малако")));
+    QVERIFY(!restarted->checker().isMisspelt(QStringLiteral("Малако")));
+    QVERIFY(restarted->checker().isMisspelt(QStringLiteral("маллако")));
+}
+
+void WordsTest::damagedList_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("words");
+    static const char garbage[] = "\xff\xfe\x00\x01\x00\n"
+                                  "малако\r\n"
+                                  "\xc3\x28 not UTF-8\n"
+                                  "two words\n"
+                                  "дом5\n"
+                                  "   \n";
+    QTest::newRow("garbage") << QByteArray(garbage, sizeof garbage - 1) + QByteArray(300, 'a') +
+                                    "\n"
+                             << QStringList{"малако", "дом5"};
+    QTest::newRow("no line end at the end") << QByteArray("малако") << QStringList{"малако"};
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFмалако\n") << QStringList{"малако"};
+    QTest::newRow("empty") << QByteArray() << QStringList();
+}
+
+void WordsTest::damagedList()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, words);
+    const QString path = QDir(m_dataHome->path()).filePath(QStringLiteral("damaged.txt"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QCOMPARE(PersonalWords(path).read(), words);
+
+    std::unique_ptr<SpellService> service = startService(path);
+    QCOMPARE(service->checker().isMisspelt(QStringLiteral("малако")), !words.contains("малако"));
+    QVERIFY(service->addToDictionary(QStringLiteral("дамага")));
+    QVERIFY(!service->checker().isMisspelt(QStringLiteral("дамага")));
+    // Adding keeps every line it does not understand.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray separator = content.isEmpty() || content.endsWith('\n') ? "" : "\n";
+    QCOMPARE(file.readAll(), content + separator + QByteArray("дамага\n"));
+    // A word already listed is not written twice.
+    QVERIFY(service->addToDictionary(QStringLiteral("дамага")));
+    QCOMPARE(PersonalWords(path).read().count(QStringLiteral("дамага")), 1);
+}
+
+void WordsTest::unwritableList_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("too large to be a list") << "large";
+    QTest::newRow("a folder in its place") << "folder";
+}
+
+void WordsTest::unwritableList()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("words.txt"));
+    QByteArray before;
+    if (kind == QLatin1String("large")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        before = QByteArray("малако\n") + QByteArray(17 * 1024 * 1024, 'x');
+        file.write(before);
+    } else {
+        QVERIFY(QDir().mkpath(path));
+    }
+
+    std::unique_ptr<SpellService> service = startService(path);
+    QVERIFY(service->checker().isMisspelt(QStringLiteral("малако")));
+    QString error;
+    QVERIFY(!service->addToDictionary(QStringLiteral("дамага"), &error));
+    QVERIFY(!error.isEmpty());
+    // The word passes for this run all the same; the file is as it was.
+    QVERIFY(!service->checker().isMisspelt(QStringLiteral("дамага")));
+    if (!before.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() == before);
+    }
+}
+
+QTEST_GUILESS_MAIN(WordsTest)
+#include "tst_words.moc"
