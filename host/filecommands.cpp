@@ -34,6 +34,11 @@ TfmTavEditor *FileCommands::FileOpen(QAction *entry)
             return nullptr;
         path = m_main->OpenDialog()->fileName();
     }
+    return openFile(path);
+}
+
+TfmTavEditor *FileCommands::openFile(const QString &path)
+{
     if (!QFileInfo(path).isFile())
         return nullptr;
     TfmTavEditor *window = m_main->CreateDocumentWindow();

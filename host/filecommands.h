@@ -27,6 +27,10 @@ public:
     // file was not opened (no window either when nothing was chosen or the
     // file is missing).
     TfmTavEditor *FileOpen(QAction *entry = nullptr);
+    // Opens a file by its path as Open does once it has one (files from the
+    // command line, a later start, a drop): null when it is not a file or
+    // could not be read.
+    TfmTavEditor *openFile(const QString &path);
     void FileSave();
     void FileSaveAs();
 

@@ -1,11 +1,18 @@
-// tarnavel: the program's entry. Shows the splash, builds the main window
-// while the splash is up, then runs the main window.
+// tarnavel: the program's entry. A start with files while the program runs
+// hands them over and ends; otherwise it shows the splash, builds the main
+// window while the splash is up, then runs the main window, opening the files
+// of its command line, of later starts and dropped onto it.
+#include "externalfiles.h"
+#include "filecommands.h"
+#include "instancelink.h"
 #include "mainwindow.h"
 #include "recovery.h"
 #include "resources.h"
 #include "startup.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -14,15 +21,34 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tarnavel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Тарнавел"));
+    QApplication::setDesktopFileName(QStringLiteral("example.tarnavel.Tarnavel"));
     QApplication::setWindowIcon(resources::programIcon());
     startup::installTranslations(app);
 
-    std::unique_ptr<QWidget> window = startup::run([] { return std::make_unique<TfmTavMain>(); },
-                                                   QCoreApplication::arguments().mid(1));
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    const QStringList files = commandline::files(arguments, QDir::currentPath());
+    const QString instanceName = TInstanceLink::nameFor(commandline::words(arguments));
+    if (!files.isEmpty() && TInstanceLink::handOver(instanceName, files))
+        return EXIT_SUCCESS;
+
+    std::unique_ptr<QWidget> window = startup::run([] { return std::make_unique<TfmTavMain>(); }, arguments);
     auto *mainWindow = static_cast<TfmTavMain *>(window.get());
     if (mainWindow->terminateRequested())
         return EXIT_FAILURE;
     mainWindow->show();
     recovery::install(*mainWindow);
+
+    auto *external = new TExternalFiles(mainWindow, [mainWindow](const QString &path) {
+        mainWindow->fileCommands()->openFile(path);
+    });
+    auto *link = new TInstanceLink(instanceName, mainWindow);
+    link->listen();
+    QObject::connect(link, &TInstanceLink::filesReceived, mainWindow, [mainWindow, external](const QStringList &paths) {
+        mainWindow->setWindowState((mainWindow->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        mainWindow->raise();
+        mainWindow->activateWindow();
+        external->openFiles(paths);
+    });
+    QTimer::singleShot(0, mainWindow, [external, files] { external->openFiles(files); });
     return app.exec();
 }

@@ -1,5 +1,7 @@
 #include "officebridge.h"
 
+#include "settingskeys.h"
+
 #include "documentio.h"
 #include "officehelper_script.h"
 #include "prompts.h"
@@ -249,8 +251,8 @@ Suite &suite()
 QString findOffice()
 {
     QString program;
-    if (SettingsStore::CheckValueExists(QStringLiteral("OfficePath"))) {
-        program = SettingsStore::GetStringValue(QStringLiteral("OfficePath"));
+    if (SettingsStore::CheckValueExists(settingskeys::OfficePath)) {
+        program = SettingsStore::GetStringValue(settingskeys::OfficePath);
         const QFileInfo info(program);
         return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
     }

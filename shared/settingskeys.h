@@ -53,6 +53,9 @@ inline constexpr const char *Margins[] = {LeftMargin, RightMargin, TopMargin, Bo
 // Keys a new store does not hold: their absence has a meaning of its own.
 // Spell checking as you type; on while the key is missing.
 inline constexpr char SpellCheck[] = "SpellCheck"; // Bool
+// The office program for Word and OpenDocument files; soffice on the PATH
+// while the key is missing.
+inline constexpr char OfficePath[] = "OfficePath"; // String
 
 struct KeyType
 {

@@ -1,14 +1,14 @@
 #include "officeconvert.h"
 
+#include "officebridge.h"
+
 namespace sonprobe {
 
-// Until the office bridge is linked in, no office process can be reached:
-// report it the way the bridge does.
-bool convertRtfToWord(const QString &, const QString &, QString *error)
+// Through the office bridge this plug-in links: its own office process, started
+// at the first Word report of the run and kept until the program exits.
+bool convertRtfToWord(const QString &rtfPath, const QString &docPath, QString *error)
 {
-    if (error)
-        *error = QStringLiteral("Использование Microsoft Word невозможно");
-    return false;
+    return ::convertRtfToWord(rtfPath, docPath, error);
 }
 
 } // namespace sonprobe

@@ -5,6 +5,7 @@
 #include "filedialogstate.h"
 #include "libload.h"
 #include "mainwindow.h"
+#include "pluginhost.h"
 #include "placement.h"
 #include "richedit.h"
 #include "settingsdialog.h"
@@ -158,10 +159,13 @@ void MainWindowTest::layout()
     QCOMPARE(standard->findChild<QWidget *>("UnderLineButton")->property("tag").toInt(), 3);
     QCOMPARE(standard->findChild<QWidget *>("RightAlign")->property("tag").toInt(), 1);
 
+    // The plug-in tool bar holds the items of the plug-ins beside the
+    // program (the word plug-in in the build's folder) and nothing else.
     auto *plugIns = main.findChild<QToolBar *>("TnvToolBar");
-    QVERIFY(plugIns && plugIns->actions().isEmpty());
+    QVERIFY(plugIns);
+    QCOMPARE(plugIns->actions().size(), main.plugIns()->PlugInItemCount());
     QCOMPARE(plugIns->height(), 29);
-    QVERIFY(main.TnvToolBarImg().isEmpty());
+    QCOMPARE(main.TnvToolBarImg().size(), main.plugIns()->PlugInItemCount());
 
     QCOMPARE(main.statusPanel(0)->width(), 180);
     QCOMPARE(main.statusPanel(1)->width(), 80);
@@ -180,7 +184,7 @@ void MainWindowTest::menus()
     QCOMPARE(captions, QStringList({"&Файл", "&Правка", "Расчет", "Окно", "?"}));
     QCOMPARE(top[2]->menu(), main.CalculatingMenu());
     QCOMPARE(main.CalculatingMenu()->objectName(), QStringLiteral("CalculatingMenu"));
-    QVERIFY(main.CalculatingMenu()->actions().isEmpty());
+    QCOMPARE(main.CalculatingMenu()->actions(), main.plugIns()->PlugInActions());
 
     QCOMPARE(namesOf(top[0]->menu()->actions()),
              QStringList({"FileNewCmd", "FileOpenCmd", "FileCloseCmd", "FileSaveAsCmd", "-",
@@ -290,7 +294,7 @@ void MainWindowTest::actionTable()
     QCOMPARE(action->property("tag").toInt(), tag);
     QCOMPARE(action->isCheckable(), category == QLatin1String("Format"));
     QVERIFY(main.actions().all().contains(action));
-    QVERIFY(main.findChild<QActionGroup *>("actlistPlugIns")->actions().isEmpty());
+    QVERIFY(!main.findChild<QActionGroup *>("actlistPlugIns")->actions().contains(action));
 }
 
 void MainWindowTest::toolbarImagesDraw()

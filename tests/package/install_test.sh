@@ -14,7 +14,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 check_tree() {
     local prefix="$1" what="$2"
     local folder="$prefix/lib/tarnavel"
-    for f in tarnavel tarnavel-cli phonostat.so cfgvault.so pagepeek.so phonostat.html; do
+    for f in tarnavel tarnavel-cli phonostat.so cfgvault.so pagepeek.so sonprobe.so phonostat.html; do
         [ -e "$folder/$f" ] || fail "$what: $folder/$f is missing"
     done
     [ -L "$prefix/bin/tarnavel" ] && [ -L "$prefix/bin/tarnavel-cli" ] || fail "$what: bin/ holds no links"

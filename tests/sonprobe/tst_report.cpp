@@ -468,8 +468,9 @@ void ReportTest::allFilesFollowTheExtension()
     QCOMPARE(table->cellAt(14, 0).firstCursorPosition().block().text(), QStringLiteral("Активный"));
     QCOMPARE(table->cellAt(14, 1).firstCursorPosition().block().text(), QStringLiteral("3.42"));
 
-    // Without an office process the Word document is not written, and the
+    // Without an office suite the Word document is not written, and the
     // user hears why.
+    QVERIFY(SettingsStore::SetStringValue(QStringLiteral("OfficePath"), QStringLiteral("/no/such/soffice")));
     {
         SaveAnswer save(dir.filePath(QStringLiteral("отчет.doc")), 3);
         report.btSaveReportClick();
