@@ -1,0 +1,90 @@
+// The word plug-in loaded by the real main window from the program's folder:
+// its item is in "Расчет" with F4, disabled without a document; with ДОМ
+// selected in a document, running it opens the word dialog holding ДОМ, Далее
+// goes straight to the report (one vowel, no stress dialog), and the report
+// is titled with the word.
+#include "editorwindow.h"
+#include "mainwindow.h"
+#include "pluginhost.h"
+#include "richedit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest>
+
+class WordPluginTest : public QObject
+{
+    Q_OBJECT
+
+    // The modal window in front when it has the given object name.
+    static QWidget *modal(const char *name)
+    {
+        QWidget *w = QApplication::activeModalWidget();
+        return w && w->objectName() == QLatin1String(name) ? w : nullptr;
+    }
+
+private slots:
+    void itemRunsOnTheSelectedWord()
+    {
+        TfmTavMain main;
+        QAction *item = nullptr;
+        for (QAction *a : main.CalculatingMenu()->actions())
+            if (a->text() == QStringLiteral("Фоносемантика слова"))
+                item = a;
+        QVERIFY2(item, "sonprobe.so is offered in Расчет");
+        QCOMPARE(item->shortcut(), QKeySequence(Qt::Key_F4));
+        QVERIFY(!item->isEnabled());
+
+        TfmTavEditor *document = main.FileNew();
+        QTRY_VERIFY(item->isEnabled());
+        document->Editor()->setPlainText(QStringLiteral("Наш дом"));
+        QTextCursor cursor = document->Editor()->textCursor();
+        cursor.setPosition(4);
+        cursor.setPosition(7, QTextCursor::KeepAnchor);
+        document->Editor()->setTextCursor(cursor);
+
+        QString entered, reportTitle;
+        bool reportSeen = false;
+        // The word dialog, then the report, then the word dialog again.
+        QTimer driver;
+        connect(&driver, &QTimer::timeout, this, [&] {
+            if (QWidget *report = modal("fmReport")) {
+                reportSeen = true;
+                if (auto *pages = report->findChild<QTabWidget *>())
+                    reportTitle = pages->tabText(0);
+                report->close();
+            } else if (QWidget *word = modal("fmGetWord")) {
+                if (!reportSeen) {
+                    entered = word->findChild<QLineEdit *>(QStringLiteral("Edit1"))->text();
+                    // Clicked from the event loop, not from this handler: the
+                    // report's own loop must see the timer again.
+                    QTimer::singleShot(0, word->findChild<QPushButton *>(QStringLiteral("btNext")),
+                                       &QPushButton::click);
+                } else {
+                    word->close();
+                }
+            }
+        });
+        driver.start(50);
+        QTimer::singleShot(60000, &driver, [] {
+            if (QWidget *w = QApplication::activeModalWidget())
+                qWarning("Still open: %s", qPrintable(w->objectName()));
+            QApplication::exit(1);
+        });
+        item->trigger();
+        driver.stop();
+
+        QCOMPARE(entered, QStringLiteral("ДОМ"));
+        QVERIFY(reportSeen);
+        QCOMPARE(reportTitle, QStringLiteral("ДОМ"));
+    }
+};
+
+QTEST_MAIN(WordPluginTest)
+#include "tst_wordplugin.moc"
