@@ -1,6 +1,7 @@
 #include "documentprint.h"
 
-#include <QAbstractTextDocumentLayout>
+#include "pageprint.h"
+
 #include <QPainter>
 #include <QPrinter>
 #include <QTextDocument>
@@ -8,34 +9,9 @@
 #include <memory>
 
 namespace documentprint {
-namespace {
 
-// A copy of the document laid out in the printer's units on its page; lines
-// that would cross the end of a page move to the next.
-std::unique_ptr<QTextDocument> layOut(const QTextDocument &document, QPrinter &printer)
-{
-    std::unique_ptr<QTextDocument> copy(document.clone());
-    copy->documentLayout()->setPaintDevice(&printer);
-    copy->setDocumentMargin(0);
-    copy->setPageSize(printer.pageRect(QPrinter::DevicePixel).size());
-    return copy;
-}
-
-void paintPage(QPainter &painter, QTextDocument &document, int page)
-{
-    const QSizeF size = document.pageSize();
-    const QRectF area(0, page * size.height(), size.width(), size.height());
-    painter.save();
-    painter.translate(0, -area.top());
-    painter.setClipRect(area);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = area;
-    context.palette.setColor(QPalette::Text, Qt::black);
-    document.documentLayout()->draw(&painter, context);
-    painter.restore();
-}
-
-} // namespace
+using pageprint::layOut;
+using pageprint::paintPage;
 
 int pageCount(const QTextDocument &document, QPrinter &printer)
 {

@@ -1,6 +1,7 @@
 #include "pagepainter.h"
 
 #include "htmlpage.h"
+#include "pageprint.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -18,26 +19,9 @@ const qreal documentDpi = 96.0;
 
 std::unique_ptr<QTextDocument> layOut(const QTextDocument &document, QPrinter &printer)
 {
-    std::unique_ptr<QTextDocument> copy(document.clone());
-    fitPictures(*copy, printer.pageRect(QPrinter::Inch).width() * documentDpi);
-    copy->documentLayout()->setPaintDevice(&printer);
-    copy->setDocumentMargin(0);
-    copy->setPageSize(printer.pageRect(QPrinter::DevicePixel).size());
-    return copy;
-}
-
-void paintPage(QPainter &painter, QTextDocument &document, int page)
-{
-    const QSizeF size = document.pageSize();
-    const QRectF area(0, page * size.height(), size.width(), size.height());
-    painter.save();
-    painter.translate(0, -area.top());
-    painter.setClipRect(area);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = area;
-    context.palette.setColor(QPalette::Text, Qt::black);
-    document.documentLayout()->draw(&painter, context);
-    painter.restore();
+    return pageprint::layOut(document, printer, [&printer](QTextDocument &copy) {
+        fitPictures(copy, printer.pageRect(QPrinter::Inch).width() * documentDpi);
+    });
 }
 
 } // namespace
@@ -60,7 +44,7 @@ int paint(const QTextDocument &document, QPrinter &printer)
             painter.end();
             return -1;
         }
-        paintPage(painter, *laidOut, page);
+        pageprint::paintPage(painter, *laidOut, page);
     }
     return painter.end() ? last - first + 1 : -1;
 }
