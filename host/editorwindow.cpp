@@ -406,10 +406,15 @@ void TfmTavEditor::closeEvent(QCloseEvent *event)
 
 void TfmTavEditor::FormClose()
 {
+    DropSafetyCopy();
+    emit closing(this);
+}
+
+void TfmTavEditor::DropSafetyCopy()
+{
     m_autoSaveTimer->stop();
     autosave::remove(AutoSaveName());
     if (!m_lastCopy.isEmpty())
         autosave::remove(m_lastCopy);
     autosave::forgetCopy(this);
-    emit closing(this);
 }

@@ -74,6 +74,9 @@ public:
     // The safety copy's name for the current document name.
     QString AutoSaveName() const;
     void tmrAutoSaveTimer();
+    // Deletes the safety copy and its journal entry, as closing the window
+    // does, and writes no more.
+    void DropSafetyCopy();
 
     // Asks whether a changed document may close; true when it may.
     bool FormCloseQuery();

@@ -88,10 +88,15 @@ QList<SafetyCopy> pick(const QList<SafetyCopy> &copies, const QList<int> &rows)
 void writeFreshCopies(TfmTavMain &main, int signalNumber)
 {
     qCInfo(lcRecovery, "Signal %d: writing safety copies before ending", signalNumber);
-    for (TfmTavEditor *window : main.documentWindows())
-        window->tmrAutoSaveTimer();
-    // The windows go without their closing step, so the copies and their
-    // journal stay for the next start.
+    // Changed documents get a fresh copy, kept with its journal entry for the
+    // next start; an unchanged one has nothing to recover and leaves nothing,
+    // as when its window closes.
+    for (TfmTavEditor *window : main.documentWindows()) {
+        if (window->Editor()->document()->isModified())
+            window->tmrAutoSaveTimer();
+        else
+            window->DropSafetyCopy();
+    }
     QCoreApplication::exit(128 + signalNumber);
 }
 
