@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cp1251.h"
+#include "domprofile.h"
 
 #include <QColor>
 #include <QFile>
@@ -22,18 +23,7 @@ namespace reportpages {
 // The 25 poles of the word дом, in rank order, with their values.
 inline const std::vector<std::pair<std::string, std::string>> &poles()
 {
-    static const std::vector<std::pair<std::string, std::string>> list = {
-        {"Мужественный", "4.22"},   {"Большой", "4.06"},   {"Грубый", "4.02"},
-        {"Сильный", "3.96"},        {"Могучий", "3.89"},   {"Храбрый", "3.86"},
-        {"Громкий", "3.76"},        {"Яркий", "3.75"},     {"Хороший", "3.73"},
-        {"Величественный", "3.67"}, {"Холодный", "3.65"},  {"Простой", "3.59"},
-        {"Красивый", "3.54"},       {"Подвижный", "3.45"}, {"Активный", "3.42"},
-        {"Тяжелый", "3.22"},        {"Короткий", "3.14"},  {"Угловатый", "3.06"},
-        {"Темный", "3.03"},         {"Грустный", "3.00"},  {"Злой", "2.97"},
-        {"Шероховатый", "2.97"},    {"Медленный", "2.80"}, {"Страшный", "2.75"},
-        {"Печальный", "2.73"},
-    };
-    return list;
+    return kDomProfile;
 }
 
 // Writes UTF-8 lines as Windows-1251 with CR LF.
