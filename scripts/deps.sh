@@ -19,6 +19,7 @@ test_packages=(
     dpkg-dev file                     # building and checking the Debian package
     desktop-file-utils appstream      # validating the launcher and the software centre's description
     poppler-utils                     # pdftotext: reading back printed and previewed pages
+    tidy                              # checking the user's guide
 )
 
 case "${1:-test}" in
