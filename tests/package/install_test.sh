@@ -17,6 +17,10 @@ check_tree() {
     for f in tarnavel tarnavel-cli phonostat.so cfgvault.so pagepeek.so sonprobe.so phonostat.html; do
         [ -e "$folder/$f" ] || fail "$what: $folder/$f is missing"
     done
+    # The guide's pictures lie beside it.
+    for f in "$source"/host/help/*.png; do
+        [ -f "$folder/help/$(basename "$f")" ] || fail "$what: the guide's picture help/$(basename "$f") is missing"
+    done
     [ -L "$prefix/bin/tarnavel" ] && [ -L "$prefix/bin/tarnavel-cli" ] || fail "$what: bin/ holds no links"
     [ "$(readlink -f "$prefix/bin/tarnavel")" = "$(readlink -f "$folder/tarnavel")" ] || fail "$what: bin/tarnavel points elsewhere"
     [ -f "$prefix/share/icons/hicolor/scalable/apps/tarnavel.svg" ] || fail "$what: no scalable icon"
