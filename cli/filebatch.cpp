@@ -55,8 +55,10 @@ private:
 
 int runOverFiles(const std::vector<std::string> &files, int jobs, const FileWork &work)
 {
-    jobs = std::max(1, std::min<int>(jobs, int(files.size())));
+    // Threads a file may use of its own: what the jobs leave over when there
+    // are fewer files than jobs (a single large file gets them all).
     const int threadsPerFile = std::max(1, jobs / std::max<int>(1, int(files.size())));
+    jobs = std::max(1, std::min<int>(jobs, int(files.size())));
     bool failed = false, written = true;
     if (jobs == 1) {
         for (const std::string &path : files) {

@@ -1,6 +1,7 @@
 #include "linetext.h"
 
 #include "cp1251.h"
+#include "cyrillicblock.h"
 
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -432,10 +433,29 @@ inline void step(Part &p, const ByteTables &tables, bool lossy)
     p.out[p.written++] = tables.byteOf(ch);
 }
 
+// A part sixteen bytes at a time through its runs of ASCII and Cyrillic,
+// one character at a time elsewhere.
+void convertByBlocks(Part &p, bool lossy)
+{
+    const ByteTables &tables = byteTables();
+    while (p.pos < p.length) {
+        size_t kept = 0;
+        p.pos += convertCyrillicRuns(p.in + p.pos, p.length - p.pos, p.out + p.written, &kept);
+        p.written += kept;
+        if (p.pos < p.length)
+            step(p, tables, lossy);
+    }
+}
+
 // Two parts in step: each character waits for the load before it, so two
 // independent parts keep the processor twice as busy as one.
 void convertPair(Part &a, Part &b, bool lossy)
 {
+    if (cyrillicBlocksAvailable()) {
+        convertByBlocks(a, lossy);
+        convertByBlocks(b, lossy);
+        return;
+    }
     const ByteTables &tables = byteTables();
     while (a.pos < a.length && b.pos < b.length) {
         step(a, tables, lossy);
