@@ -99,6 +99,14 @@ int runOverFiles(const std::vector<std::string> &files, int jobs, const FileWork
     return failed || !written ? Failure : Ok;
 }
 
+std::string tsvCell(std::string name)
+{
+    for (char &c : name)
+        if (c == '\t' || c == '\n' || c == '\r')
+            c = ' ';
+    return name;
+}
+
 bool jobsFrom(const Arguments &args, int *jobs, std::string *problem)
 {
     *jobs = int(std::max(1u, std::thread::hardware_concurrency()));
