@@ -57,16 +57,22 @@ __attribute__((target("ssse3"))) inline __m128i inRange(__m128i b, int lo, int h
     return _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(char(hi - lo))), d);
 }
 
-// One block of sixteen bytes: returns the bytes taken, *kept the bytes written.
-__attribute__((target("ssse3"))) inline size_t convertBlock(const PackTables &t,
-                                                           const unsigned char *in, char *out,
-                                                           size_t *kept)
+// Sixteen bytes classified: each byte's Windows-1251 value where it has one,
+// which bytes belong to the run (a bit a byte), which are lead bytes.
+struct Block
 {
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
-    const __m128i before = _mm_slli_si128(b, 1); // each byte's predecessor, 0 for the first
+    __m128i value;
+    unsigned ok, lead;
+};
+
+// `previous` is the block before (its last byte is the first byte's
+// predecessor), zero at the start of a run.
+__attribute__((target("ssse3"))) inline Block classify(const PackTables &t, __m128i b,
+                                                      __m128i previous)
+{
+    const __m128i before = _mm_alignr_epi8(b, previous, 15); // each byte's predecessor
     const __m128i d0 = _mm_set1_epi8(char(0xD0)), d1 = _mm_set1_epi8(char(0xD1));
-    const __m128i isD0 = _mm_cmpeq_epi8(b, d0), isD1 = _mm_cmpeq_epi8(b, d1);
-    const __m128i lead = _mm_or_si128(isD0, isD1);
+    const __m128i lead = _mm_or_si128(_mm_cmpeq_epi8(b, d0), _mm_cmpeq_epi8(b, d1));
     const __m128i afterD0 = _mm_cmpeq_epi8(before, d0), afterD1 = _mm_cmpeq_epi8(before, d1);
     const __m128i ascii = _mm_cmpgt_epi8(b, _mm_set1_epi8(-1));
     // D0 80..BF is U+0400..U+043F, D1 80..9F is U+0440..U+045F.
@@ -87,30 +93,29 @@ __attribute__((target("ssse3"))) inline size_t convertBlock(const PackTables &t,
     const __m128i added = _mm_add_epi8(
         b, _mm_or_si128(_mm_and_si128(afterD0, _mm_set1_epi8(0x30)),
                         _mm_and_si128(afterD1, _mm_set1_epi8(0x70))));
-    const __m128i table0 = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i *>(t.low0400)), nibble);
-    const __m128i table1 = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i *>(t.low0450)), nibble);
+    const __m128i table0 =
+        _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i *>(t.low0400)), nibble);
+    const __m128i table1 =
+        _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i *>(t.low0450)), nibble);
     const __m128i value = _mm_or_si128(
         _mm_andnot_si128(_mm_or_si128(fromTable0, fromTable1), added),
         _mm_or_si128(_mm_and_si128(fromTable0, table0), _mm_and_si128(fromTable1, table1)));
+    return {value, unsigned(_mm_movemask_epi8(ok)), unsigned(_mm_movemask_epi8(lead))};
+}
 
-    // The run: up to the first byte of another kind, less a lead byte whose
-    // second byte lies beyond it.
-    const unsigned okMask = unsigned(_mm_movemask_epi8(ok));
-    const unsigned leadMask = unsigned(_mm_movemask_epi8(lead));
-    unsigned taken = okMask == 0xFFFF ? 16 : unsigned(__builtin_ctz(~okMask));
-    if (taken > 0 && (leadMask >> (taken - 1)) & 1)
-        --taken;
-    const unsigned keep = ~leadMask & ((1u << taken) - 1);
-
-    // Lead bytes dropped, the rest packed, eight bytes at a time.
-    const unsigned lo = keep & 0xFF, hi = keep >> 8;
+// The kept bytes of a block (a bit a byte) packed to `out`, eight at a time;
+// returns how many there are. Writes sixteen bytes.
+__attribute__((target("ssse3"))) inline size_t pack(const PackTables &t, __m128i value,
+                                                   unsigned keep, char *out)
+{
+    const unsigned lo = keep & 0xFF, hi = (keep >> 8) & 0xFF;
     const __m128i packLo = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(t.shuffle[lo]));
     const __m128i packHi = _mm_add_epi8(
         _mm_loadl_epi64(reinterpret_cast<const __m128i *>(t.shuffle[hi])), _mm_set1_epi8(8));
     _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_shuffle_epi8(value, packLo));
-    _mm_storel_epi64(reinterpret_cast<__m128i *>(out + t.count[lo]), _mm_shuffle_epi8(value, packHi));
-    *kept = size_t(t.count[lo]) + t.count[hi];
-    return taken;
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(out + t.count[lo]),
+                     _mm_shuffle_epi8(value, packHi));
+    return size_t(t.count[lo]) + t.count[hi];
 }
 
 } // namespace
@@ -125,18 +130,40 @@ __attribute__((target("ssse3"))) size_t convertCyrillicRuns(const unsigned char 
                                                            size_t length, char *out,
                                                            size_t *written)
 {
-    // Each block writes at most sixteen bytes from `done`, which never passes
-    // `pos`: everything stays within out[0..length).
+    // Whole blocks advance by sixteen bytes, so that the next load does not
+    // wait for this one; a lead byte that ends a block is dropped there and
+    // its second byte converted with the next block. Each block writes at
+    // most sixteen bytes from `done`, which never passes `pos`: everything
+    // stays within out[0..length).
     const PackTables &t = packTables();
     size_t pos = 0, done = 0;
+    __m128i previous = _mm_setzero_si128();
+    bool leadPending = false; // the last block ended in a lead byte
     while (pos + 16 <= length) {
-        size_t kept = 0;
-        const size_t taken = convertBlock(t, in + pos, out + done, &kept);
-        pos += taken;
-        done += kept;
-        if (taken < 8) // something else comes soon: the caller takes it
-            break;
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + pos));
+        const Block block = classify(t, b, previous);
+        if (block.ok == 0xFFFF) {
+            done += pack(t, block.value, ~block.lead & 0xFFFF, out + done);
+            pos += 16;
+            previous = b;
+            leadPending = block.lead >> 15;
+            continue;
+        }
+        // The run ends in this block: before its first byte of another kind,
+        // less a lead byte whose second byte is not of the run.
+        unsigned taken = unsigned(__builtin_ctz(~block.ok));
+        if (taken > 0) {
+            if ((block.lead >> (taken - 1)) & 1)
+                --taken;
+            done += pack(t, block.value, ~block.lead & ((1u << taken) - 1), out + done);
+            pos += taken;
+            leadPending = false;
+        }
+        break;
     }
+    // A lead byte whose second byte was not taken is the caller's.
+    if (leadPending)
+        --pos;
     *written = done;
     return pos;
 }
