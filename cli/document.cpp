@@ -135,14 +135,14 @@ bool readMarkedDocument(const std::string &path, MarkedText *text, std::string *
         const auto lines = documentLines(kind, path, file->bytes(), error);
         if (!lines)
             return false;
-        text->utf16 = lines->join(QChar('\n')).toStdU16String();
+        text->utf16 = lines->join(QChar('\n'));
         return true;
     }
     const std::string_view bytes = file->bytes();
     const bool marked = bytes.substr(0, 3) == "\xEF\xBB\xBF";
     if (marksStresses(bytes) && (marked || cp1251::isValidUtf8(bytes))) {
         const std::string_view utf8 = bytes.substr(marked ? 3 : 0);
-        text->utf16 = QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).toStdU16String();
+        text->utf16 = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
         return true;
     }
     text->lines = linetext::plainText1251(std::move(file), threads);

@@ -3,6 +3,8 @@
 
 #include "linetext.h"
 
+#include <QString>
+
 #include <memory>
 #include <string>
 
@@ -25,7 +27,7 @@ std::unique_ptr<linetext::LineText> readDocument(const std::string &path, std::s
 struct MarkedText
 {
     std::unique_ptr<linetext::LineText> lines; // set when utf16 is not used
-    std::u16string utf16;
+    QString utf16;
 };
 
 // False with a message in *error when the file cannot be read.

@@ -270,7 +270,8 @@ TEST(TextProfile, StandardInputAndJobsChangeNothing)
     const std::string big = prose(size_t(5) << 20); // large enough to be split
     const std::vector<std::string> files = {
         folder.write("big-utf8.txt", big), folder.write("big-1251.txt", cp1251::encode(big)),
-        folder.write("small.txt", kMother), folder.write("marked.txt", "до\u0301м\n")};
+        folder.write("small.txt", kMother), folder.write("marked.txt", "до\u0301м\n"),
+        folder.write("big-marked.txt", "до\u0301м\n" + big)};
     const CliRun piped = textprofile({"-", "--carriers", "3"}, kMother);
     EXPECT_EQ(piped.status, 0);
     EXPECT_EQ(piped.out, textprofile({files[2], "--carriers", "3"}).out);
@@ -278,7 +279,7 @@ TEST(TextProfile, StandardInputAndJobsChangeNothing)
     for (const std::vector<std::string> &options :
          {std::vector<std::string>{}, {"--carriers", "3"}, {"--summary"}, {"--format", "json"}}) {
         // One large file alone, on one thread and on two.
-        for (const std::string &file : {files[0], files[1]}) {
+        for (const std::string &file : {files[0], files[1], files[4]}) {
             auto args = options;
             args.push_back(file);
             auto two = args;
