@@ -82,15 +82,6 @@ std::string statisticsText(const cli::Phonostat &ps, const Statistics &s)
     return out;
 }
 
-// A file name as one cell of a tab-separated row.
-std::string cell(std::string name)
-{
-    for (char &c : name)
-        if (c == '\t' || c == '\n' || c == '\r')
-            c = ' ';
-    return name;
-}
-
 // The summary's header: file, sounds, vowels and the code of every sound.
 std::string summaryHeader(const cli::Phonostat &ps)
 {
@@ -108,7 +99,7 @@ std::string summaryRow(const cli::Phonostat &ps, const std::string &path, const 
 {
     SoundRow z[PHONOSTAT_ROWS] = {};
     ps.norms(s.freq, s.sounds, z);
-    std::string out = cell(path) + "\t" + std::to_string(s.sounds) + "\t" + std::to_string(s.vowels);
+    std::string out = cli::tsvCell(path) + "\t" + std::to_string(s.sounds) + "\t" + std::to_string(s.vowels);
     for (int i = 0; i < PHONOSTAT_ROWS && s.counts[i].CodeLength > 0; ++i)
         out += "\t" + roundtext::format(z[i].Value, 4);
     return out + "\n";
@@ -143,7 +134,7 @@ int runText(const std::vector<std::string> &rawArgs)
         if (summary)
             result.out = summaryRow(ps, path, s);
         else
-            result.out = (named ? "file\t" + cell(path) + "\n" : "") + statisticsText(ps, s);
+            result.out = (named ? "file\t" + cli::tsvCell(path) + "\n" : "") + statisticsText(ps, s);
         return result;
     });
 }

@@ -10,24 +10,23 @@
 #include <QTextTable>
 
 #include <mutex>
+#include <optional>
 
 namespace cli {
 
 namespace {
 
 // A paragraph as lines: its line breaks split it, pictures are no text.
-void addParagraph(const QTextBlock &block, linetext::LineText::Builder &lines)
+void addParagraph(const QTextBlock &block, QStringList &lines)
 {
     QString text = block.text();
     text.remove(QChar::ObjectReplacementCharacter);
-    for (const QString &line : text.split(QChar::LineSeparator))
-        lines.add(cp1251::encode(line.toStdString()));
+    lines += text.split(QChar::LineSeparator);
 }
 
 // The paragraphs of a frame in reading order: a table row by row, each of its
 // cells' paragraphs on lines of their own.
-void addFrame(QTextFrame::iterator it, const QTextFrame::iterator &end,
-              linetext::LineText::Builder &lines)
+void addFrame(QTextFrame::iterator it, const QTextFrame::iterator &end, QStringList &lines)
 {
     for (; it != end; ++it) {
         QTextFrame *frame = it.currentFrame();
@@ -58,40 +57,56 @@ std::mutex &documentLock()
     return lock;
 }
 
-// Rich text: read by the same reader as the editor's, so the lines are what
-// the editor shows. One document at a time: the reader builds a
-// QTextDocument, which is not made for many threads without an application.
-std::unique_ptr<linetext::LineText> readRtf(std::string_view bytes, std::string *error)
+enum class Kind
 {
-    std::lock_guard<std::mutex> lock(documentLock());
-    QTextDocument document;
-    QString problem;
-    if (!rtf::read(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())), &document,
-                   &problem)) {
-        if (error)
-            *error = problem.toStdString();
-        return nullptr;
-    }
-    linetext::LineText::Builder lines;
-    addFrame(document.rootFrame()->begin(), document.rootFrame()->end(), lines);
-    return lines.finish();
+    Plain,
+    Rich,  // RTF, told by its content
+    Office // Word and OpenDocument files, read through the office
+};
+
+Kind kindOf(const std::string &path, std::string_view bytes)
+{
+    const QByteArray content = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
+    if (rtf::isRtf(content))
+        return Kind::Rich;
+    if (path != "-" && docio::needsOffice(docio::formatOfContent(content)))
+        return Kind::Office;
+    return Kind::Plain;
 }
 
-// Word and OpenDocument files: read as the program opens them, through the
-// office, one at a time like rich text.
-std::unique_ptr<linetext::LineText> readOffice(const std::string &path, std::string *error)
+// A rich-text or office document's lines, read as the editor reads it.
+std::optional<QStringList> documentLines(Kind kind, const std::string &path,
+                                         std::string_view bytes, std::string *error)
 {
     std::lock_guard<std::mutex> lock(documentLock());
     QTextDocument document;
     QString problem;
-    if (!docio::load(QString::fromStdString(path), &document, &problem)) {
+    const bool read =
+        kind == Kind::Rich
+            ? rtf::read(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())), &document,
+                        &problem)
+            : docio::load(QString::fromStdString(path), &document, &problem);
+    if (!read) {
         if (error)
             *error = problem.toStdString();
-        return nullptr;
+        return std::nullopt;
     }
-    linetext::LineText::Builder lines;
+    QStringList lines;
     addFrame(document.rootFrame()->begin(), document.rootFrame()->end(), lines);
-    return lines.finish();
+    return lines;
+}
+
+std::unique_ptr<linetext::LineText> windows1251Lines(const QStringList &lines)
+{
+    linetext::LineText::Builder builder;
+    for (const QString &line : lines)
+        builder.add(cp1251::encode(line.toStdString()));
+    return builder.finish();
+}
+
+bool marksStresses(std::string_view utf8)
+{
+    return utf8.find("\xCC\x81") != std::string_view::npos; // U+0301
 }
 
 } // namespace
@@ -102,13 +117,36 @@ std::unique_ptr<linetext::LineText> readDocument(const std::string &path, std::s
     std::unique_ptr<linetext::FileBytes> file = linetext::FileBytes::open(path, error);
     if (!file)
         return nullptr;
+    const Kind kind = kindOf(path, file->bytes());
+    if (kind == Kind::Plain)
+        return linetext::plainText1251(std::move(file), threads);
+    const auto lines = documentLines(kind, path, file->bytes(), error);
+    return lines ? windows1251Lines(*lines) : nullptr;
+}
+
+bool readMarkedDocument(const std::string &path, MarkedText *text, std::string *error,
+                        int threads)
+{
+    std::unique_ptr<linetext::FileBytes> file = linetext::FileBytes::open(path, error);
+    if (!file)
+        return false;
+    const Kind kind = kindOf(path, file->bytes());
+    if (kind != Kind::Plain) {
+        const auto lines = documentLines(kind, path, file->bytes(), error);
+        if (!lines)
+            return false;
+        text->utf16 = lines->join(QChar('\n'));
+        return true;
+    }
     const std::string_view bytes = file->bytes();
-    if (rtf::isRtf(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()))))
-        return readRtf(bytes, error);
-    if (path != "-" &&
-        docio::needsOffice(docio::formatOfContent(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())))))
-        return readOffice(path, error);
-    return linetext::plainText1251(std::move(file), threads);
+    const bool marked = bytes.substr(0, 3) == "\xEF\xBB\xBF";
+    if (marksStresses(bytes) && (marked || cp1251::isValidUtf8(bytes))) {
+        const std::string_view utf8 = bytes.substr(marked ? 3 : 0);
+        text->utf16 = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+        return true;
+    }
+    text->lines = linetext::plainText1251(std::move(file), threads);
+    return true;
 }
 
 } // namespace cli

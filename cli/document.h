@@ -3,6 +3,8 @@
 
 #include "linetext.h"
 
+#include <QString>
+
 #include <memory>
 #include <string>
 
@@ -17,5 +19,19 @@ namespace cli {
 // cannot be read. May run on several threads at once.
 std::unique_ptr<linetext::LineText> readDocument(const std::string &path, std::string *error,
                                                   int threads = 1);
+
+// A document's text for the analyses that honour stress marks (U+0301 after
+// the stressed vowel): Windows-1251 lines as readDocument gives them, or, for
+// a rich-text or office document and for plain UTF-8 that marks stresses, the
+// text in UTF-16 with "\n" between its lines.
+struct MarkedText
+{
+    std::unique_ptr<linetext::LineText> lines; // set when utf16 is not used
+    QString utf16;
+};
+
+// False with a message in *error when the file cannot be read.
+bool readMarkedDocument(const std::string &path, MarkedText *text, std::string *error,
+                        int threads = 1);
 
 } // namespace cli

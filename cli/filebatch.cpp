@@ -55,8 +55,10 @@ private:
 
 int runOverFiles(const std::vector<std::string> &files, int jobs, const FileWork &work)
 {
-    jobs = std::max(1, std::min<int>(jobs, int(files.size())));
+    // Threads a file may use of its own: what the jobs leave over when there
+    // are fewer files than jobs (a single large file gets them all).
     const int threadsPerFile = std::max(1, jobs / std::max<int>(1, int(files.size())));
+    jobs = std::max(1, std::min<int>(jobs, int(files.size())));
     bool failed = false, written = true;
     if (jobs == 1) {
         for (const std::string &path : files) {
@@ -95,6 +97,14 @@ int runOverFiles(const std::vector<std::string> &files, int jobs, const FileWork
     if (!written)
         std::fprintf(stderr, "tarnavel-cli: cannot write the output\n");
     return failed || !written ? Failure : Ok;
+}
+
+std::string tsvCell(std::string name)
+{
+    for (char &c : name)
+        if (c == '\t' || c == '\n' || c == '\r')
+            c = ' ';
+    return name;
 }
 
 bool jobsFrom(const Arguments &args, int *jobs, std::string *problem)

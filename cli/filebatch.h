@@ -28,6 +28,10 @@ using FileWork = std::function<FileResult(const std::string &path, int threads)>
 // or Failure when a file failed or the output could not be written.
 int runOverFiles(const std::vector<std::string> &files, int jobs, const FileWork &work);
 
+// A file name as one cell of a tab-separated row: tabs and line breaks in it
+// become blanks.
+std::string tsvCell(std::string name);
+
 // The "--jobs N" option of the commands that take many files.
 constexpr OptionSpec kJobsOption{"--jobs", "N"};
 // Its value: the number given, else the number of cores.

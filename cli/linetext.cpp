@@ -1,6 +1,7 @@
 #include "linetext.h"
 
 #include "cp1251.h"
+#include "cyrillicblock.h"
 
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -432,10 +433,29 @@ inline void step(Part &p, const ByteTables &tables, bool lossy)
     p.out[p.written++] = tables.byteOf(ch);
 }
 
+// A part sixteen bytes at a time through its runs of ASCII and Cyrillic,
+// one character at a time elsewhere.
+void convertByBlocks(Part &p, bool lossy)
+{
+    const ByteTables &tables = byteTables();
+    while (p.pos < p.length) {
+        size_t kept = 0;
+        p.pos += convertCyrillicRuns(p.in + p.pos, p.length - p.pos, p.out + p.written, &kept);
+        p.written += kept;
+        if (p.pos < p.length)
+            step(p, tables, lossy);
+    }
+}
+
 // Two parts in step: each character waits for the load before it, so two
 // independent parts keep the processor twice as busy as one.
 void convertPair(Part &a, Part &b, bool lossy)
 {
+    if (cyrillicBlocksAvailable()) {
+        convertByBlocks(a, lossy);
+        convertByBlocks(b, lossy);
+        return;
+    }
     const ByteTables &tables = byteTables();
     while (a.pos < a.length && b.pos < b.length) {
         step(a, tables, lossy);
@@ -451,8 +471,12 @@ void convertPair(Part &a, Part &b, bool lossy)
 bool utf8To1251(const char *in, size_t length, char *out, bool lossy, size_t *converted,
                 int threads)
 {
-    // Parts: two per thread for a large text, one for a small one.
-    const size_t count = length < (size_t(1) << 20) ? 1 : threads > 1 ? 4 : 2;
+    // Parts: one per thread for a large text, one for a small one; two per
+    // thread where characters go one by one, so that they interleave.
+    const bool large = length >= (size_t(1) << 20);
+    const size_t threadsUsed = large && threads > 1 ? 2 : 1;
+    const size_t perThread = large && !cyrillicBlocksAvailable() ? 2 : 1;
+    const size_t count = threadsUsed * perThread;
     std::vector<Part> parts;
     size_t start = 0;
     for (size_t k = 1; k <= count; ++k) {
@@ -464,12 +488,16 @@ bool utf8To1251(const char *in, size_t length, char *out, bool lossy, size_t *co
         start = end;
     }
     Part none{nullptr, 0, nullptr};
-    if (count == 4) {
-        std::thread helper([&] { convertPair(parts[2], parts[3], lossy); });
-        convertPair(parts[0], parts[1], lossy);
+    const auto convertThreadsParts = [&](size_t t) {
+        Part &first = parts[t * perThread];
+        convertPair(first, perThread == 2 ? parts[t * perThread + 1] : none, lossy);
+    };
+    if (threadsUsed == 2) {
+        std::thread helper(convertThreadsParts, 1);
+        convertThreadsParts(0);
         helper.join();
     } else {
-        convertPair(parts[0], count == 2 ? parts[1] : none, lossy);
+        convertThreadsParts(0);
     }
     size_t written = 0;
     for (const Part &p : parts) {

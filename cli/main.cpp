@@ -39,8 +39,11 @@ void printOverview(std::FILE *to)
                      "The word UKR anywhere on the command line selects the Ukrainian sound\n"
                      "inventory (46 sounds); without it, or with RU, the Russian one (45).\n\n"
                      "Commands:\n");
+    int width = 0;
     for (const auto &c : cli::commands())
-        std::fprintf(to, "  %-28s %s\n", c.synopsis, c.summary);
+        width = std::max(width, int(std::strlen(c.synopsis)));
+    for (const auto &c : cli::commands())
+        std::fprintf(to, "  %-*s  %s\n", width, c.synopsis, c.summary);
     std::fprintf(to, "\nRun \"tarnavel-cli help COMMAND\" for the details of one command.\n");
 }
 

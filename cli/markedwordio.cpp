@@ -23,27 +23,13 @@ bool isVowel(char c)
     return sonprobe::Vowels.contains(cp1251::toLower(byteOf(c)));
 }
 
-// A value of the profile as "4.22". The values are already rounded to two
-// decimals through text, so a correctly rounded fixed formatting gives back
-// exactly that text, at a fraction of the cost of going through text again.
-void appendValue(std::string &out, double value)
+// The pole indexes of a word's ranked poles.
+std::array<int, sonprobe::ScaleCount> poleIndexes(const sonprobe::TFonoSemWord &profile)
 {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
-    out.append(text, result.ptr);
-}
-
-// The pole names in UTF-8, decoded once.
-void appendPole(std::string &out, const std::string &pole)
-{
-    static const auto names = [] {
-        std::array<std::string, 2 * sonprobe::ScaleCount> utf8;
-        for (size_t i = 0; i < utf8.size(); ++i)
-            utf8[i] = cp1251::decode(sonprobe::PoleNames[i]);
-        return utf8;
-    }();
-    const int index = sonprobe::PoleIndex(pole);
-    out += index >= 0 ? names[size_t(index)] : cp1251::decode(pole);
+    std::array<int, sonprobe::ScaleCount> poles{};
+    for (int i = 0; i < sonprobe::ScaleCount; ++i)
+        poles[size_t(i)] = sonprobe::PoleIndex(profile.Poles[i]);
+    return poles;
 }
 
 } // namespace
@@ -119,14 +105,58 @@ sonprobe::TFonoSemWord computeProfile(const std::string &word, int stress)
     return profile;
 }
 
-void appendProfileLines(std::string &out, const sonprobe::TFonoSemWord &profile)
+// A value of the profile as "4.22". The values are already rounded to two
+// decimals through text, so a correctly rounded fixed formatting gives back
+// exactly that text, at a fraction of the cost of going through text again.
+void appendValue(std::string &out, double value)
+{
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+    out.append(text, result.ptr);
+}
+
+// The pole names in UTF-8, decoded once.
+void appendPoleName(std::string &out, int pole)
+{
+    static const auto names = [] {
+        std::array<std::string, 2 * sonprobe::ScaleCount> utf8;
+        for (size_t i = 0; i < utf8.size(); ++i)
+            utf8[i] = cp1251::decode(sonprobe::PoleNames[i]);
+        return utf8;
+    }();
+    if (pole >= 0 && pole < int(names.size()))
+        out += names[size_t(pole)];
+}
+
+void appendEntryLines(std::string &out, const double *values, const int *poles)
 {
     for (int i = 0; i < sonprobe::ScaleCount; ++i) {
-        appendPole(out, profile.Poles[i]);
+        appendPoleName(out, poles[i]);
         out += '\t';
-        appendValue(out, profile.Values[i]);
+        appendValue(out, values[i]);
         out += '\n';
     }
+}
+
+void appendEntriesJson(std::string &out, const double *values, const int *poles)
+{
+    out += '[';
+    for (int i = 0; i < sonprobe::ScaleCount; ++i) {
+        out += i ? ",{\"pole\":\"" : "{\"pole\":\"";
+        appendPoleName(out, poles[i]);
+        out += "\",\"scale\":";
+        out += std::to_string(poles[i] / 2 + 1);
+        out += ",\"value\":";
+        appendValue(out, values[i]);
+        out += ",\"significant\":";
+        out += values[i] >= sonprobe::SignificanceThreshold ? "true}" : "false}";
+    }
+    out += ']';
+}
+
+void appendProfileLines(std::string &out, const sonprobe::TFonoSemWord &profile)
+{
+    appendEntryLines(out, profile.Values.data(), poleIndexes(profile).data());
 }
 
 void appendProfileRow(std::string &out, std::string_view given,
@@ -137,7 +167,7 @@ void appendProfileRow(std::string &out, std::string_view given,
     out += std::to_string(profile.Stress);
     for (int i = 0; i < sonprobe::ScaleCount; ++i) {
         out += '\t';
-        appendPole(out, profile.Poles[i]);
+        appendPoleName(out, sonprobe::PoleIndex(profile.Poles[i]));
         out += '\t';
         appendValue(out, profile.Values[i]);
     }
@@ -157,19 +187,9 @@ void appendProfileJson(std::string &out, std::string_view given,
     appendJsonString(out, given);
     out += ",\"stress\":";
     out += std::to_string(profile.Stress);
-    out += ",\"profile\":[";
-    for (int i = 0; i < sonprobe::ScaleCount; ++i) {
-        const int index = sonprobe::PoleIndex(profile.Poles[i]);
-        out += i ? ",{\"pole\":\"" : "{\"pole\":\"";
-        appendPole(out, profile.Poles[i]);
-        out += "\",\"scale\":";
-        out += std::to_string(index / 2 + 1);
-        out += ",\"value\":";
-        appendValue(out, profile.Values[i]);
-        out += ",\"significant\":";
-        out += profile.Values[i] >= sonprobe::SignificanceThreshold ? "true}" : "false}";
-    }
-    out += "]}";
+    out += ",\"profile\":";
+    appendEntriesJson(out, profile.Values.data(), poleIndexes(profile).data());
+    out += '}';
 }
 
 void appendRefusedJson(std::string &out, std::string_view given)

@@ -40,6 +40,16 @@ void appendProfileJson(std::string &out, std::string_view given,
                        const sonprobe::TFonoSemWord &profile);
 void appendRefusedJson(std::string &out, std::string_view given);
 
+// A ranked profile given as values and pole indexes (into PoleNames), as the
+// word and the text profiles both have it: "POLE<TAB>VALUE" lines, or the
+// JSON list of {pole, scale, value, significant}.
+void appendEntryLines(std::string &out, const double *values, const int *poles);
+void appendEntriesJson(std::string &out, const double *values, const int *poles);
+// A pole's name (an index into PoleNames) in UTF-8.
+void appendPoleName(std::string &out, int pole);
+// A profile value as "4.22".
+void appendValue(std::string &out, double value);
+
 // A string as a JSON string literal; malformed UTF-8 becomes U+FFFD.
 void appendJsonString(std::string &out, std::string_view utf8);
 

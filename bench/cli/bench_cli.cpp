@@ -1,13 +1,14 @@
 // tarnavel-cli text end to end (the program started, the file read, the
 // statistics printed), side by side with a plain byte histogram of the same
 // text in memory: a 100 MB Windows-1251 text, the same text in UTF-8, and a
-// corpus of 1,000 files of 100 KB with --summary. The inputs are written to a
+// corpus of 1,000 files of 100 KB with --summary; textprofile on both texts. The inputs are written to a
 // temporary folder when the benchmark starts and removed when it ends.
 //
 // The histogram reads the lines as the phonostat benchmark's does. Counters:
 // x_histogram is the histogram's time over the program's (wall clock;
 // x_histogram_cpu the same by processor time, steadier on a busy machine);
-// peak_x_file the program's peak resident memory over the file's size.
+// peak_x_file the program's peak resident memory over the file's size;
+// MB_per_s the file's size over the program's time.
 #include "cp1251.h"
 #include "phonostat.h"
 #include "prose.h"
@@ -294,6 +295,7 @@ void runAndReport(benchmark::State &state, const std::vector<std::string> &args,
         state.counters["x_histogram_cpu"] = h.cpu / (total.cpu / n);
         state.counters["peak_x_file"] = double(peakKb) * 1024.0 / fileBytes;
         state.counters["peak_MB"] = double(peakKb) / 1024.0;
+        state.counters["MB_per_s"] = fileBytes / double(1 << 20) / (total.wall / n);
     }
 }
 
@@ -317,6 +319,19 @@ void TextUtf8(benchmark::State &state)
     runAndReport(state, {"text", in.fileUtf8.string()}, double(fs::file_size(in.fileUtf8)));
 }
 
+// textprofile on the same texts: at least 100 MB/s.
+void TextProfileWindows1251(benchmark::State &state)
+{
+    const auto &in = inputs();
+    runAndReport(state, {"textprofile", in.file1251.string()}, double(fs::file_size(in.file1251)));
+}
+
+void TextProfileUtf8(benchmark::State &state)
+{
+    const auto &in = inputs();
+    runAndReport(state, {"textprofile", in.fileUtf8.string()}, double(fs::file_size(in.fileUtf8)));
+}
+
 void CorpusSummary(benchmark::State &state)
 {
     std::vector<std::string> args = {"text", "--summary", "--jobs", "2"};
@@ -327,6 +342,8 @@ void CorpusSummary(benchmark::State &state)
 BENCHMARK(Histogram)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(TextWindows1251)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(TextUtf8)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(TextProfileWindows1251)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(TextProfileUtf8)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(CorpusSummary)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace

@@ -170,6 +170,49 @@ TEST(LineText, TwoHalvesConvertAsOne)
     }
 }
 
+TEST(LineText, RunsOfCyrillicConvertAsCharacterByCharacter)
+{
+    // Long texts go sixteen bytes at a time where they hold only ASCII and
+    // the letters U+0400..U+045F: every such letter, its neighbours outside
+    // the block and malformed sequences, each at every place of a block.
+    std::vector<std::string> pieces = {"\xd1\xa0", "\xd2\x91", "\xd3\x80", "\xc2\xab", "\u2014",
+                                       "\U0001F600", "\x7f", std::string(1, '\0')};
+    for (char32_t c = 0x400; c < 0x460; ++c) {
+        std::string letter;
+        cp1251::appendUtf8(letter, c);
+        pieces.push_back(letter);
+    }
+    const std::vector<std::string> malformed = {"\xd0", "\xd0" "a", "\xd1\xd0\x90", "\x90",
+                                                "\xd0\xc0", "\xd1\xc0\x80", "\xd0\xd0"};
+    const std::string filler = "Мать дом, лес.\r\n";
+    for (size_t at = 0; at < 20; ++at) {
+        // A prefix of whole characters: two-byte letters and ASCII put the
+        // piece at every place of the first block.
+        const std::string before = cp1251::decode(cp1251::encode(filler).substr(0, at / 2)) +
+                                   std::string(at % 2, 'x');
+        for (const std::string &piece : pieces) {
+            const std::string text = before + piece + filler + piece + filler;
+            std::string out(text.size(), '\0');
+            size_t length = 0;
+            ASSERT_TRUE(linetext::utf8To1251(text.data(), text.size(), out.data(), false, &length))
+                << "at " << at << " piece " << cp1251::encode(piece);
+            EXPECT_EQ(out.substr(0, length), cp1251::encode(text)) << "at " << at;
+        }
+        for (const std::string &bad : malformed) {
+            const std::string text = before + bad + filler + filler;
+            std::string out(text.size(), '\0');
+            size_t length = 0;
+            EXPECT_FALSE(linetext::utf8To1251(text.data(), text.size(), out.data(), false, &length))
+                << "at " << at;
+            const std::string marked = "\xEF\xBB\xBF" + text;
+            const TempFile file(marked);
+            EXPECT_EQ(linetext::plainText1251(file.open())->bytes(),
+                      cp1251::encode(cp1251::plainTextToUtf8(marked)))
+                << "at " << at;
+        }
+    }
+}
+
 TEST(LineText, Utf16TextConvertsOnce)
 {
     const std::u16string text = u"Мать\u2029дом\u2028лес\nё😀\xd800x";

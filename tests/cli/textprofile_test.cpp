@@ -1,0 +1,325 @@
+// tarnavel-cli textprofile against the text profile core on the same texts,
+// in every form a document comes in; its JSON, carrier words, summary table,
+// standard input and jobs. Runs plain and with UKR (passed on to the tool).
+#include "clirun.h"
+
+#include "textprofile.h"
+
+#include "cp1251.h"
+#include "language.h"
+#include "normfreqlink.h"
+#include "phonotables.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool ukrainianRun()
+{
+    return language::selectsUkrainian(language::processArguments());
+}
+
+// The tool run in this test's language.
+CliRun textprofile(std::vector<std::string> args, const std::string &input = {})
+{
+    args.insert(args.begin(), "textprofile");
+    if (ukrainianRun())
+        args.push_back("UKR");
+    return runCli(args, input);
+}
+
+const sonprobe::NormFreqLink &link()
+{
+    static const sonprobe::NormFreqLink instance;
+    return instance;
+}
+
+std::u16string u16(const std::string &utf8)
+{
+    std::u16string out;
+    size_t pos = 0;
+    while (pos < utf8.size())
+        out += char16_t(cp1251::nextUtf8(utf8, pos));
+    return out;
+}
+
+std::string twoDecimals(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+textprobe::TextProfile coreProfile(const std::u16string &text)
+{
+    EXPECT_TRUE(link().ok()) << link().error();
+    textprobe::SoundTally tally;
+    tally.addUtf16(text);
+    return textprobe::profileOf(tally);
+}
+
+// What the tool should print for a text, from the core.
+std::string expectedLines(const std::u16string &text)
+{
+    const textprobe::TextProfile p = coreProfile(text);
+    if (!p.HasSounds)
+        return "no sounds\n";
+    std::string out;
+    for (int i = 0; i < sonprobe::ScaleCount; ++i)
+        out += cp1251::decode(sonprobe::PoleNames[p.Poles[size_t(i)]]) + "\t" +
+               twoDecimals(p.Values[size_t(i)]) + "\n";
+    return out;
+}
+
+std::vector<std::string> split(const std::string &text, char at)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i)
+        if (i == text.size() || text[i] == at) {
+            parts.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    return parts;
+}
+
+// Files written for one test into a folder of their own.
+class Folder
+{
+public:
+    Folder()
+    {
+        char name[] = "/tmp/cli_textprofile_XXXXXX";
+        m_path = mkdtemp(name);
+    }
+    ~Folder() { fs::remove_all(m_path); }
+    std::string write(const std::string &name, const std::string &bytes) const
+    {
+        const std::string path = (m_path / name).string();
+        std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+        return path;
+    }
+
+private:
+    fs::path m_path;
+};
+
+const char kMother[] = "Мать и дочь, мать и сын. Дом на горе.\n";
+
+// Prose of about `bytes` bytes in lines, CRLF or LF.
+std::string prose(size_t bytes)
+{
+    const char *lines[] = {"Мать и дочь, мать и сын.\r\n", "Дом на горе; лес за рекой.\n",
+                           "Ніч і день, їжак і ґанок.\r\n", "Ты погружаешься в сон — медленно.\n"};
+    std::string text;
+    for (size_t i = 0; text.size() < bytes; ++i)
+        text += lines[i % 4];
+    return text;
+}
+
+TEST(TextProfile, EveryFormOfATextGivesTheCoresProfile)
+{
+    const Folder folder;
+    const std::string rtfMarked = "{\\rtf1\\ansi\\ansicpg1251\\uc1 \\'cc\\'e0\\u769?\\'f2\\'fc "
+                                  "\\'e8 \\'e4\\'ee\\'ec\\par \\'eb\\'e5\\'f1\\par}";
+    struct Case
+    {
+        const char *name;
+        std::string bytes;
+        std::u16string text; // what the core is given
+    };
+    const std::vector<Case> cases = {
+        {"UTF-8", kMother, u16(kMother)},
+        {"Windows-1251", cp1251::encode(kMother), u16(kMother)},
+        {"marked stresses", "Ма\u0301ма мы\u0301ла ра\u0301му\r\n", u"Ма\u0301ма мы\u0301ла ра\u0301му"},
+        {"marked stresses after a byte-order mark", "\xEF\xBB\xBF" "до\u0301м\n",
+         u"до\u0301м"},
+        {"one repeated word over lines", "дом дом\r\nдом\n\nДОМ", u"дом дом\nдом\n\nДОМ"},
+        {"Ukrainian letters", "Ніч і день, їжак і ґанок.", u16("Ніч і день, їжак і ґанок.")},
+        {"rich text with a marked stress", rtfMarked, u"Ма\u0301ть и дом\nлес"},
+        {"no sounds", "123, abc! ь ъ\n", u16("123, abc! ь ъ\n")},
+        {"empty", "", u""},
+    };
+    for (const Case &c : cases) {
+        const CliRun run = textprofile({folder.write("text", c.bytes)});
+        EXPECT_EQ(run.status, 0) << c.name << ": " << run.err;
+        EXPECT_EQ(run.out, expectedLines(c.text)) << c.name;
+    }
+    EXPECT_EQ(expectedLines(u"ма\u0301ть"), textprofile({folder.write("a", "ма\u0301ть")}).out);
+    EXPECT_NE(expectedLines(u"ма\u0301ть"), expectedLines(u"мать")); // the mark tells
+}
+
+TEST(TextProfile, JsonHoldsTheProfileAndTheCarriersOfEverySignificantPole)
+{
+    const Folder folder;
+    const std::string path = folder.write("mother.txt", kMother);
+    const auto lines = split(textprofile({path}).out, '\n');
+    ASSERT_EQ(lines.size(), 26u);
+
+    const CliRun run = textprofile({"--format", "json", "--carriers", "2", path});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(split(run.out, '\n').size(), 2u); // one object, one line
+    const QJsonObject object = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
+    EXPECT_EQ(object["file"].toString().toStdString(), path);
+    const QJsonArray profile = object["profile"].toArray();
+    ASSERT_EQ(profile.size(), 25);
+    std::vector<std::string> significant;
+    for (int i = 0; i < 25; ++i) {
+        const QJsonObject entry = profile[i].toObject();
+        const std::string pole = entry["pole"].toString().toStdString();
+        const double value = entry["value"].toDouble();
+        EXPECT_EQ(pole + "\t" + twoDecimals(value), lines[size_t(i)]);
+        const int index = sonprobe::PoleIndex(cp1251::encode(pole));
+        EXPECT_EQ(entry["scale"].toInt(), index / 2 + 1);
+        EXPECT_EQ(entry["significant"].toBool(), value >= sonprobe::SignificanceThreshold);
+        if (entry["significant"].toBool())
+            significant.push_back(pole);
+    }
+    ASSERT_FALSE(significant.empty()) << run.out;
+
+    // Each carrier's value on its pole is that word's own, as "word" gives it,
+    // and its occurrences are counted in the text.
+    const QJsonArray carriers = object["carriers"].toArray();
+    ASSERT_EQ(size_t(carriers.size()), significant.size());
+    for (int i = 0; i < carriers.size(); ++i) {
+        const QJsonObject pole = carriers[i].toObject();
+        const std::string name = pole["pole"].toString().toStdString();
+        EXPECT_EQ(name, significant[size_t(i)]);
+        const QJsonArray words = pole["words"].toArray();
+        EXPECT_LE(words.size(), 2);
+        for (const QJsonValue &w : words) {
+            const std::string word = w["word"].toString().toStdString();
+            const std::string stress = std::to_string(w["stress"].toInt());
+            std::vector<std::string> args = {"word", word, "--stress", stress};
+            if (ukrainianRun())
+                args.push_back("UKR");
+            const std::string own = runCli(args).out;
+            EXPECT_NE(own.find(name + "\t" + twoDecimals(w["value"].toDouble()) + "\n"),
+                      std::string::npos)
+                << word << " on " << name << ":\n" << own;
+            EXPECT_EQ(w["occurrences"].toInt(), word == "мать" || word == "и" ? 2 : 1) << word;
+        }
+    }
+
+    // The text form lists the same carriers.
+    const CliRun text = textprofile({"--carriers", "2", path});
+    const auto textLines = split(text.out, '\n');
+    std::vector<std::string> carrierLines(textLines.begin() + 25, textLines.end() - 1);
+    std::vector<std::string> fromJson;
+    for (const QJsonValue &pole : carriers)
+        for (const QJsonValue &w : pole["words"].toArray())
+            fromJson.push_back("carrier\t" + pole["pole"].toString().toStdString() + "\t" +
+                               w["word"].toString().toStdString() + "\t" +
+                               std::to_string(w["stress"].toInt()) + "\t" +
+                               twoDecimals(w["value"].toDouble()) + "\t" +
+                               std::to_string(w["occurrences"].toInt()));
+    EXPECT_EQ(carrierLines, fromJson);
+
+    // A text without sounds has no profile.
+    const CliRun none = textprofile({"--format", "json", "--carriers", "2", "-"}, "123\n");
+    EXPECT_EQ(none.out, "{\"file\":\"-\",\"sounds\":0,\"profile\":null}\n");
+}
+
+TEST(TextProfile, SummaryHasARowPerReadableFile)
+{
+    const Folder folder;
+    const std::string mother = folder.write("mother.txt", kMother);
+    const std::string none = folder.write("none.txt", "42\n");
+    const std::string missing = folder.write("x", "") + "-missing";
+    const CliRun run = textprofile({"--summary", mother, missing, none});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "tarnavel-cli: cannot open " + missing + ": No such file or directory\n");
+    const auto rows = split(run.out, '\n');
+    ASSERT_EQ(rows.size(), 4u) << run.out;
+
+    const auto header = split(rows[0], '\t');
+    ASSERT_EQ(header.size(), 27u);
+    EXPECT_EQ(header[2], "Хороший/Плохой");
+    EXPECT_EQ(header[26], "Подвижный/Медлительный");
+
+    // Each scale's cell is the mean the profile's line turns into its pole.
+    std::vector<std::string> cells(25);
+    for (const std::string &line : split(textprofile({mother}).out, '\n')) {
+        const auto parts = split(line, '\t');
+        if (parts.size() != 2)
+            continue;
+        const int pole = sonprobe::PoleIndex(cp1251::encode(parts[0]));
+        const double value = std::stod(parts[1]);
+        cells[size_t(pole / 2)] = twoDecimals(pole % 2 ? value : 6 - value);
+    }
+    std::string expected = mother + "\t" + std::to_string(coreProfile(u16(kMother)).Letters);
+    for (const std::string &cell : cells)
+        expected += "\t" + cell;
+    EXPECT_EQ(rows[1], expected);
+    EXPECT_EQ(rows[2], none + "\t0" + std::string(25, '\t'));
+}
+
+TEST(TextProfile, StandardInputAndJobsChangeNothing)
+{
+    const Folder folder;
+    const std::string big = prose(size_t(5) << 20); // large enough to be split
+    const std::vector<std::string> files = {
+        folder.write("big-utf8.txt", big), folder.write("big-1251.txt", cp1251::encode(big)),
+        folder.write("small.txt", kMother), folder.write("marked.txt", "до\u0301м\n"),
+        folder.write("big-marked.txt", "до\u0301м\n" + big)};
+    const CliRun piped = textprofile({"-", "--carriers", "3"}, kMother);
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.out, textprofile({files[2], "--carriers", "3"}).out);
+
+    for (const std::vector<std::string> &options :
+         {std::vector<std::string>{}, {"--carriers", "3"}, {"--summary"}, {"--format", "json"}}) {
+        // One large file alone, on one thread and on two.
+        for (const std::string &file : {files[0], files[1], files[4]}) {
+            auto args = options;
+            args.push_back(file);
+            auto two = args;
+            args.insert(args.end(), {"--jobs", "1"});
+            two.insert(two.end(), {"--jobs", "2"});
+            const CliRun one = textprofile(args);
+            EXPECT_EQ(one.status, 0) << one.err;
+            EXPECT_EQ(textprofile(two).out, one.out);
+        }
+        // All of them at once.
+        auto args = options;
+        args.insert(args.end(), files.begin(), files.end());
+        auto two = args;
+        args.insert(args.end(), {"--jobs", "1"});
+        two.insert(two.end(), {"--jobs", "2"});
+        const CliRun one = textprofile(args);
+        EXPECT_EQ(one.status, 0) << one.err;
+        EXPECT_EQ(textprofile(two).out, one.out);
+    }
+    // The big text read in either code page gives one profile.
+    EXPECT_EQ(textprofile({files[0]}).out, textprofile({files[1]}).out);
+}
+
+TEST(TextProfile, WrongCallsExitWithTwo)
+{
+    const std::vector<std::vector<std::string>> calls = {
+        {},
+        {"--carriers", "0", "a.txt"},
+        {"--carriers", "x", "a.txt"},
+        {"--summary", "--format", "json", "a.txt"},
+        {"--summary", "--carriers", "3", "a.txt"},
+        {"--format", "xml", "a.txt"},
+    };
+    for (const auto &args : calls) {
+        const CliRun run = textprofile(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("Usage: tarnavel-cli textprofile FILE..."), std::string::npos)
+            << run.err;
+    }
+}
+
+} // namespace
