@@ -69,13 +69,7 @@ void TRichEdit::layoutProgressed()
 {
     if (caretWaits())
         return;
-    if (m_focusPending) {
-        m_focusPending = false;
-        if (hasFocus()) {
-            QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
-            QTextEdit::focusInEvent(&in);
-        }
-    }
+    passFocus();
     if (m_revealPending) {
         m_revealPending = false;
         ensureCursorVisible();
@@ -96,14 +90,33 @@ bool TRichEdit::eventFilter(QObject *watched, QEvent *event)
     return QTextEdit::eventFilter(watched, event);
 }
 
+void TRichEdit::passFocus()
+{
+    if (m_controlFocused == hasFocus())
+        return;
+    m_controlFocused = hasFocus();
+    QFocusEvent change(m_controlFocused ? QEvent::FocusIn : QEvent::FocusOut,
+                       Qt::OtherFocusReason);
+    if (m_controlFocused)
+        QTextEdit::focusInEvent(&change);
+    else
+        QTextEdit::focusOutEvent(&change);
+}
+
 void TRichEdit::focusInEvent(QFocusEvent *event)
 {
-    if (caretWaits()) {
-        m_focusPending = true;
-        return;
-    }
-    m_focusPending = false;
+    if (caretWaits())
+        return; // passed on once the layout reached the caret
+    m_controlFocused = true;
     QTextEdit::focusInEvent(event);
+}
+
+void TRichEdit::focusOutEvent(QFocusEvent *event)
+{
+    if (caretWaits())
+        return;
+    m_controlFocused = false;
+    QTextEdit::focusOutEvent(event);
 }
 
 bool TRichEdit::isLaidOutTo(int position) const

@@ -42,6 +42,7 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     // The clipboard carries RTF beside HTML and plain text (richclipboard.h).
@@ -63,9 +64,12 @@ private:
     // the focus coming in) would lay out all the text above it at once.
     bool caretWaits() const;
 
+    // Hands the text control the focus change it still waits for.
+    void passFocus();
+
     QObject *m_control = nullptr; // the text control drawing the caret
     bool m_revealPending = false;
-    bool m_focusPending = false;
+    bool m_controlFocused = false; // as the text control was last told
 
     int m_maxLength = 0;
 };
