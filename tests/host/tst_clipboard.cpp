@@ -176,8 +176,16 @@ void ClipboardTest::roundTripKeepsEverything()
     QCOMPARE(after.pictures, copies);
     const QString pasted = into->toPlainText();
     QVERIFY(pasted.contains(QStringLiteral("ячейка")));
-    if (filler > 0)
+    if (filler > 0) {
         QCOMPARE(pasted.count(QStringLiteral("длинного текста")), filler * copies);
+        // The paste returns before the text is laid out up to the caret, and
+        // the focus leaving and coming back lays out nothing at once.
+        const int caret = into->textCursor().position();
+        QVERIFY(!into->isLaidOutTo(caret));
+        into->clearFocus();
+        into->setFocus();
+        QVERIFY(!into->isLaidOutTo(caret));
+    }
 
     // Once the text is laid out up to the caret, the status bar shows it.
     QTRY_VERIFY(into->isLaidOutTo(into->textCursor().position()));
