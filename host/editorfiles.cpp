@@ -9,6 +9,9 @@
 
 #include <QFileInfo>
 #include <QTextCursor>
+#include <QTextDocument>
+
+#include <memory>
 
 using docio::Format;
 
@@ -71,10 +74,22 @@ void reportUnlessCancelled(QWidget *parent, const QString &error)
 
 } // namespace
 
+bool TfmTavEditor::readDocument(const QString &path, QString *error)
+{
+    // Read away from the editor, the text grows without layout or signals;
+    // the editor then lays it out from the top, a piece at a time.
+    std::unique_ptr<QTextDocument> read(m_editor->createDocument());
+    if (!docio::load(path, read.get(), error))
+        return false;
+    read->clearUndoRedoStacks();
+    m_editor->adoptDocument(read.release());
+    return true;
+}
+
 bool TfmTavEditor::LoadDocumentFile(const QString &path)
 {
     QString error;
-    if (!docio::load(path, m_editor->document(), &error)) {
+    if (!readDocument(path, &error)) {
         prompts::error(this, error);
         return false;
     }
@@ -90,7 +105,7 @@ bool TfmTavEditor::LoadDocumentFile(const QString &path)
 bool TfmTavEditor::ReadThroughWord(const QString &path)
 {
     QString error;
-    if (!docio::load(path, m_editor->document(), &error)) {
+    if (!readDocument(path, &error)) {
         reportUnlessCancelled(this, error);
         return false;
     }

@@ -75,13 +75,10 @@ TfmTavEditor::TfmTavEditor(const MainActions &commands, QWidget *parent) : QMdiS
     m_autoSaveTimer->start();
 
     connect(m_editor, &QTextEdit::textChanged, this, &TfmTavEditor::RichEditChange);
-    connect(m_editor->document(), &QTextDocument::contentsChanged, this, [this] { m_copyDue = true; });
-    connect(m_editor->document(), &QTextDocument::modificationChanged, this,
-            &TfmTavEditor::ShowModifiedMark);
     connect(m_editor, &QTextEdit::cursorPositionChanged, this, &TfmTavEditor::SelectionChange);
     connect(m_editor, &QTextEdit::selectionChanged, this, &TfmTavEditor::SelectionChange);
-    connect(m_editor->document(), &QTextDocument::contentsChanged, this,
-            &TfmTavEditor::publishAfterChange);
+    watchDocument(m_editor->document());
+    connect(m_editor, &TRichEdit::documentReplaced, this, &TfmTavEditor::watchDocument);
 
     FormCreate();
 }
@@ -91,6 +88,16 @@ TfmTavEditor::~TfmTavEditor()
     // The editor outlives this part of the window by a moment.
     disconnect(m_editor, nullptr, this, nullptr);
     disconnect(m_editor->document(), nullptr, this, nullptr);
+}
+
+void TfmTavEditor::watchDocument(QTextDocument *document)
+{
+    connect(document, &QTextDocument::contentsChanged, this, [this] { m_copyDue = true; });
+    connect(document, &QTextDocument::modificationChanged, this, &TfmTavEditor::ShowModifiedMark);
+    connect(document, &QTextDocument::contentsChanged, this, &TfmTavEditor::publishAfterChange);
+    // The caret's line is known once the text is laid out up to it.
+    connect(document->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            &TfmTavEditor::caretLaidOut);
 }
 
 void TfmTavEditor::createPopup(const MainActions &a)
@@ -123,6 +130,7 @@ void TfmTavEditor::createPopup(const MainActions &a)
     m_editor->setContextMenuPolicy(Qt::CustomContextMenu);
     // Over a misspelt word the spelling entries come first.
     auto *spelling = new SpellHighlighter(m_editor);
+    connect(m_editor, &TRichEdit::documentReplaced, spelling, &SpellHighlighter::setDocument);
     connect(m_editor, &QWidget::customContextMenuRequested, this,
             [this, spelling](const QPoint &pos) {
                 QMenu *menu = spellmenu::create(spelling, pos, m_popup);
@@ -271,10 +279,17 @@ DocumentState TfmTavEditor::state(DocumentState::Parts parts) const
     result.color = foreground.style() == Qt::NoBrush ? QColor(Qt::black) : foreground.color();
     result.bulleted = textformat::isBulleted(cursor.currentList());
     result.alignment = textformat::tagOfAlignment(cursor.blockFormat().alignment());
-    if (parts & DocumentState::Caret) { // lays the text out up to the caret
-        const QPoint caret = caretOf(cursor.selectionStart());
-        result.caretLine = caret.y() + 1;
-        result.caretColumn = caret.x() + 1;
+    if (parts & DocumentState::Caret) {
+        // Lays the text out up to the caret, unless that is far down a text
+        // still being laid out: then the caret is shown once it is reached.
+        m_caretPending = !m_editor->isLaidOutTo(cursor.selectionStart());
+        if (m_caretPending) {
+            result.changed &= ~DocumentState::Parts(DocumentState::Caret);
+        } else {
+            const QPoint caret = caretOf(cursor.selectionStart());
+            result.caretLine = caret.y() + 1;
+            result.caretColumn = caret.x() + 1;
+        }
     }
     result.modified = m_editor->document()->isModified();
     result.hasSelection = cursor.hasSelection();
@@ -300,6 +315,12 @@ void TfmTavEditor::publishAfterChange()
             SelectionChange();
         },
         Qt::QueuedConnection);
+}
+
+void TfmTavEditor::caretLaidOut()
+{
+    if (m_caretPending && m_editor->isLaidOutTo(m_editor->textCursor().selectionStart()))
+        ShowCaretPosition();
 }
 
 void TfmTavEditor::ShowCaretPosition()

@@ -14,6 +14,7 @@
 #include <QTextCharFormat>
 
 class QMenu;
+class QTextDocument;
 class QTimer;
 namespace office {
 enum class Format;
@@ -124,6 +125,11 @@ private:
     // Line and position (both 0-based) of a character position.
     QPoint caretOf(int position) const;
     bool writeDocument(const QString &path, office::Format format);
+    // Reads a file into a document of its own, shown once it is whole.
+    bool readDocument(const QString &path, QString *error);
+    void watchDocument(QTextDocument *document);
+    // Shows the caret's place once the layout reached it.
+    void caretLaidOut();
 
     TRichEdit *m_editor = nullptr;
     QMenu *m_popup = nullptr;
@@ -137,4 +143,5 @@ private:
     bool m_shown = false;
     bool m_publishPending = false;
     bool m_closeAgreed = false;
+    mutable bool m_caretPending = false; // the caret's line waits for the layout
 };

@@ -2,20 +2,137 @@
 
 #include "richclipboard.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
 #include <limits>
+
+namespace {
+
+// Text this far from the top is laid out at once when asked for.
+constexpr int NearTop = 20000;
+// A paste this long is laid out afresh from the top, in steps, instead of
+// all at once before the window answers again.
+constexpr int LargePaste = 100000;
+
+// Keeps the document from laying out while it changes (the layout does
+// nothing while the page has no size); on leaving, the whole text is laid
+// out again in steps from the top.
+class DeferredLayout
+{
+public:
+    explicit DeferredLayout(QTextDocument *document)
+        : m_document(document), m_pageSize(document->pageSize())
+    {
+        m_document->setPageSize(QSizeF(0, 0));
+    }
+    ~DeferredLayout() { m_document->setPageSize(m_pageSize); }
+    DeferredLayout(const DeferredLayout &) = delete;
+    DeferredLayout &operator=(const DeferredLayout &) = delete;
+
+private:
+    QTextDocument *m_document;
+    QSizeF m_pageSize;
+};
+
+} // namespace
 
 TRichEdit::TRichEdit(QWidget *parent) : QTextEdit(parent)
 {
     // The margins beside the text show the page's colour.
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
+    watchLayout();
+    // A caret the user moved is not to be scrolled to any more.
+    connect(this, &QTextEdit::cursorPositionChanged, this, [this] { m_revealPending = false; });
+    for (QObject *child : children())
+        if (child->inherits("QWidgetTextControl"))
+            m_control = child;
+    if (m_control)
+        m_control->installEventFilter(this);
+}
+
+void TRichEdit::watchLayout()
+{
+    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            &TRichEdit::layoutProgressed);
+}
+
+void TRichEdit::layoutProgressed()
+{
+    if (caretWaits())
+        return;
+    passFocus();
+    if (m_revealPending) {
+        m_revealPending = false;
+        ensureCursorVisible();
+    }
+}
+
+bool TRichEdit::caretWaits() const
+{
+    return !isLaidOutTo(textCursor().position());
+}
+
+// While the layout has not reached the caret, the caret does not blink and
+// the focus reaches the text control only once it has.
+bool TRichEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_control && event->type() == QEvent::Timer && caretWaits())
+        return true;
+    return QTextEdit::eventFilter(watched, event);
+}
+
+void TRichEdit::passFocus()
+{
+    if (m_controlFocused == hasFocus())
+        return;
+    m_controlFocused = hasFocus();
+    QFocusEvent change(m_controlFocused ? QEvent::FocusIn : QEvent::FocusOut,
+                       Qt::OtherFocusReason);
+    if (m_controlFocused)
+        QTextEdit::focusInEvent(&change);
+    else
+        QTextEdit::focusOutEvent(&change);
+}
+
+void TRichEdit::focusInEvent(QFocusEvent *event)
+{
+    if (caretWaits())
+        return; // passed on once the layout reached the caret
+    m_controlFocused = true;
+    QTextEdit::focusInEvent(event);
+}
+
+void TRichEdit::focusOutEvent(QFocusEvent *event)
+{
+    if (caretWaits())
+        return;
+    m_controlFocused = false;
+    QTextEdit::focusOutEvent(event);
+}
+
+bool TRichEdit::isLaidOutTo(int position) const
+{
+    if (position < NearTop)
+        return true;
+    const QTextBlock block = document()->findBlock(position);
+    return !block.isValid() || (block.layout() && block.layout()->lineCount() > 0);
+}
+
+void TRichEdit::revealCaret()
+{
+    if (isLaidOutTo(textCursor().position()))
+        ensureCursorVisible();
+    else
+        m_revealPending = true;
 }
 
 int TRichEdit::textLength() const
@@ -26,6 +143,28 @@ int TRichEdit::textLength() const
 void TRichEdit::setTextMargins(int left, int right)
 {
     setViewportMargins(left, 0, right, 0);
+}
+
+QTextDocument *TRichEdit::createDocument() const
+{
+    auto *created = new QTextDocument;
+    created->setDefaultFont(document()->defaultFont());
+    created->setDocumentMargin(document()->documentMargin());
+    created->setDefaultTextOption(document()->defaultTextOption());
+    return created;
+}
+
+void TRichEdit::adoptDocument(QTextDocument *replacement)
+{
+    QTextDocument *former = document();
+    const bool owned = former->parent() == this; // else the editor's own one, freed by Qt
+    replacement->setParent(this);
+    setDocument(replacement);
+    if (owned)
+        delete former;
+    m_revealPending = false;
+    watchLayout();
+    emit documentReplaced(replacement);
 }
 
 qint64 TRichEdit::room() const
@@ -86,8 +225,17 @@ bool TRichEdit::insertRtf(const QMimeData *source)
         insertPlainBeyondLimit(pasted.toPlainText());
         return true;
     }
-    textCursor().insertFragment(QTextDocumentFragment(&pasted));
-    ensureCursorVisible();
+    const QTextDocumentFragment fragment(&pasted);
+    if (pasted.characterCount() < LargePaste) {
+        textCursor().insertFragment(fragment);
+        ensureCursorVisible();
+        return true;
+    }
+    {
+        const DeferredLayout deferred(document());
+        textCursor().insertFragment(fragment);
+    }
+    revealCaret();
     return true;
 }
 

@@ -22,7 +22,27 @@ public:
     // Keeps the text `left` and `right` pixels from the editor's sides.
     void setTextMargins(int left, int right);
 
+    // An empty document set up as the editor's own (default font, margin),
+    // for text read away from the editor; the caller owns it.
+    QTextDocument *createDocument() const;
+    // Shows `document` (read by itself, so no edit of the shown text lays
+    // out or signals anything while it grows) and takes it over; the former
+    // document goes. The text is laid out in steps from the top, so the
+    // first page shows at once and the window answers meanwhile.
+    void adoptDocument(QTextDocument *document);
+
+    // Whether the text is laid out up to `position`, or that is near enough
+    // the top to be laid out at once.
+    bool isLaidOutTo(int position) const;
+
+signals:
+    // The editor shows another document (adoptDocument).
+    void documentReplaced(QTextDocument *document);
+
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     // The clipboard carries RTF beside HTML and plain text (richclipboard.h).
@@ -36,6 +56,20 @@ private:
     // Pastes RTF; false when the data holds none.
     bool insertRtf(const QMimeData *source);
     void insertPlainBeyondLimit(const QString &text);
+    // Scrolls to the caret now, or once the layout reached it.
+    void revealCaret();
+    void watchLayout();
+    void layoutProgressed();
+    // Whether the caret lies in text not laid out yet: drawing it (a blink,
+    // the focus coming in) would lay out all the text above it at once.
+    bool caretWaits() const;
+
+    // Hands the text control the focus change it still waits for.
+    void passFocus();
+
+    QObject *m_control = nullptr; // the text control drawing the caret
+    bool m_revealPending = false;
+    bool m_controlFocused = false; // as the text control was last told
 
     int m_maxLength = 0;
 };

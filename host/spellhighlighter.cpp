@@ -132,6 +132,20 @@ SpellHighlighter::SpellHighlighter(QTextEdit *editor, SpellService *service)
     serviceChanged();
 }
 
+void SpellHighlighter::setDocument(QTextDocument *document)
+{
+    if (m_document)
+        disconnect(m_document, nullptr, this, nullptr);
+    m_document = document;
+    connect(m_document, &QTextDocument::contentsChange, this, &SpellHighlighter::contentsChange);
+    m_scanBlock = 0;
+    m_typingAt = -1;
+    m_holding = false;
+    m_editor->setExtraSelections({});
+    m_shown = false;
+    serviceChanged();
+}
+
 bool SpellHighlighter::isActive() const
 {
     return m_document && m_service->isEnabled() && m_service->checker().hasAnyDictionary();

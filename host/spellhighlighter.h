@@ -52,6 +52,8 @@ public:
     bool checkSlice(int budgetMs = SliceMs);
     // Checks the paragraphs in view and underlines their misspelt words.
     void checkVisible();
+    // Follows the editor to another document, checked afresh.
+    void setDocument(QTextDocument *document);
 
 signals:
     // The whole text is checked.

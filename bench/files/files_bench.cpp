@@ -4,7 +4,8 @@
 //   office starting) and later opens and saves of the same .doc.
 //   1 MB of RTF and of plain text: open and save.
 //   The 20 MB LibreOffice-style RTF opened in a document window until its
-//   first page is painted and a key typed into it is in the text.
+//   first page is painted and a key typed into it is in the text; then the
+//   rest of it laid out while the window answers.
 #include "documentio.h"
 #include "editorwindow.h"
 #include "filecommands.h"
@@ -24,6 +25,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include <benchmark/benchmark.h>
@@ -146,18 +148,29 @@ void BM_SaveRtf1MB(benchmark::State &state) { saveFile(state, megabyteRtf(), doc
 void BM_OpenText1MB(benchmark::State &state) { openFile(state, megabyteText()); }
 void BM_SaveText1MB(benchmark::State &state) { saveFile(state, megabyteText(), docio::Format::Text); }
 
+// The open dialog answered with the 20 MB file for as long as it lives.
+struct Answer20MB
+{
+    Answer20MB()
+    {
+        const QString path = fileWith(QStringLiteral("20mb.rtf"), samples::libreOfficeStyle(60000));
+        dialogs::Handlers answers;
+        answers.openFile = [path](QWidget *, FileDialogState &dialog) {
+            dialog.setFileName(path);
+            return true;
+        };
+        previous = dialogs::setHandlers(answers);
+        SettingsStore::setLibraryName(QStringLiteral("no-such-settings-store"));
+    }
+    ~Answer20MB() { dialogs::setHandlers(previous); }
+    dialogs::Handlers previous;
+};
+
 // Open in a document window, paint the first page, type a key and see it
 // in the text.
 void BM_OpenRtf20MBInWindow(benchmark::State &state)
 {
-    const QString path = fileWith(QStringLiteral("20mb.rtf"), samples::libreOfficeStyle(60000));
-    dialogs::Handlers answers;
-    answers.openFile = [path](QWidget *, FileDialogState &dialog) {
-        dialog.setFileName(path);
-        return true;
-    };
-    const dialogs::Handlers previous = dialogs::setHandlers(answers);
-    SettingsStore::setLibraryName(QStringLiteral("no-such-settings-store"));
+    const Answer20MB answer;
     for (auto _ : state) {
         TfmTavMain main(QSize(1280, 900));
         main.show();
@@ -171,7 +184,34 @@ void BM_OpenRtf20MBInWindow(benchmark::State &state)
         main.close();
         state.ResumeTiming();
     }
-    dialogs::setHandlers(previous);
+}
+
+// After that open, the rest of the text is laid out while the window goes
+// on handling events: the time until the whole text is laid out, and the
+// longest the window went without handling events meanwhile.
+void BM_LayoutAfterOpen20MB(benchmark::State &state)
+{
+    const Answer20MB answer;
+    qint64 longest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TfmTavMain main(QSize(1280, 900));
+        main.show();
+        TRichEdit *editor = main.fileCommands()->FileOpen()->Editor();
+        editor->viewport()->grab();
+        state.ResumeTiming();
+        const int end = editor->document()->lastBlock().position();
+        QElapsedTimer step;
+        while (!editor->isLaidOutTo(end)) {
+            step.start();
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            longest = qMax(longest, step.elapsed());
+        }
+        state.PauseTiming();
+        main.close();
+        state.ResumeTiming();
+    }
+    state.counters["longest_pause_ms"] = double(longest);
 }
 
 } // namespace
@@ -185,6 +225,7 @@ BENCHMARK(BM_SaveRtf1MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenText1MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveText1MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenRtf20MBInWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LayoutAfterOpen20MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {

@@ -7,9 +7,11 @@
 #include "settingsstore.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 
 #include <unistd.h>
 
@@ -22,6 +24,7 @@ private slots:
     void newNumbering();
     void openByContent_data();
     void openByContent();
+    void openOfLargeDocument();
     void recentList_data();
     void recentList();
     void saveOfTextDocument();
@@ -98,6 +101,57 @@ void FileCommandsTest::openByContent()
     QCOMPARE(cursor.charFormat().fontWeight() >= QFont::Bold, bold);
     QCOMPARE(main.OpenDialog()->initialDir(), m_dir.path());
     QCOMPARE(main.fileCommands()->recent()->path(1), path(name));
+}
+
+// A long document comes up at its top, whole, unchanged and with nothing to
+// undo, is laid out a piece at a time, and takes typing at once.
+void FileCommandsTest::openOfLargeDocument()
+{
+    auto guard = guardAgainstMessageBoxes();
+    QTextDocument source;
+    QTextCursor cursor(&source);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    cursor.insertText(QStringLiteral("Начало"), bold);
+    cursor.insertText(QStringLiteral(" текста.\n"), QTextCharFormat());
+    for (int i = 0; i < 5000; ++i)
+        cursor.insertText(QStringLiteral("Абзац %1 длинного документа, который читается долго.\n").arg(i));
+    cursor.insertText(QStringLiteral("Конец."));
+    const QString name = path(QStringLiteral("large.rtf"));
+    QVERIFY(docio::save(source, name, docio::Format::Rtf, nullptr));
+
+    FileAnswers answers;
+    answers.openName = name;
+    DialogHandlers handlers(answers.handlers());
+    TfmTavMain main(QSize(1024, 768));
+    main.show();
+    main.actions().FileOpenCmd->trigger();
+    TfmTavEditor *window = main.ActiveDocumentWindow();
+    QVERIFY(window);
+    TRichEdit *editor = window->Editor();
+    QTextDocument *document = editor->document();
+    QCOMPARE(editorText(window), source.toPlainText());
+    QCOMPARE(window->windowTitle(), QStringLiteral("large.rtf - Тарнавел"));
+    QCOMPARE(main.fileCommands()->recent()->path(1), name);
+    QVERIFY(!document->isModified());
+    QVERIFY(!document->isUndoAvailable());
+    QVERIFY(!main.actions().EditUndoCmd->isEnabled());
+    QCOMPARE(editor->textCursor().position(), 0);
+    QCOMPARE(main.statusPanel(0)->text(), QStringLiteral("Строка:   1 Поз:   1"));
+    QCOMPARE(main.statusPanel(1)->text(), QString());
+    QVERIFY(!editor->isLaidOutTo(document->lastBlock().position()));
+    QTRY_VERIFY(editor->isLaidOutTo(document->lastBlock().position()));
+
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_X);
+    QVERIFY(editorText(window).startsWith(QStringLiteral("xНачало")));
+    QVERIFY(document->isModified());
+    QCOMPARE(main.statusPanel(1)->text(), QStringLiteral("Изменен"));
+    QVERIFY(main.actions().EditUndoCmd->isEnabled());
+    main.actions().EditUndoCmd->trigger();
+    QCOMPARE(editorText(window), source.toPlainText());
+    MessageRecorder no(QMessageBox::No);
+    main.close();
 }
 
 // Each step opens a file ("a.rtf"), clicks an entry ("#3"), or opens a

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QLabel>
 #include <QMimeData>
 #include <QTest>
 #include <QTextBlock>
@@ -103,8 +104,12 @@ void ClipboardTest::cleanup()
 void ClipboardTest::roundTripKeepsEverything_data()
 {
     QTest::addColumn<bool>("sameDocument");
-    QTest::newRow("into another document") << false;
-    QTest::newRow("into the same document") << true;
+    QTest::addColumn<int>("filler"); // plain paragraphs before the list
+    QTest::newRow("into another document") << false << 0;
+    QTest::newRow("into the same document") << true << 0;
+    // Long enough to be laid out afresh in steps after the paste.
+    QTest::newRow("large, into another document") << false << 3000;
+    QTest::newRow("large, into the same document") << true << 3000;
 }
 
 // A document with a bulleted list, a table, coloured text and a picture is
@@ -112,15 +117,19 @@ void ClipboardTest::roundTripKeepsEverything_data()
 void ClipboardTest::roundTripKeepsEverything()
 {
     QFETCH(bool, sameDocument);
+    QFETCH(int, filler);
     TfmTavEditor *source = m_main->FileNew();
-    QTextEdit *editor = source->Editor();
+    TRichEdit *editor = source->Editor();
     QTextDocument *document = editor->document();
     QTextCursor cursor(document);
+    for (int i = 0; i < filler; ++i)
+        cursor.insertText(QStringLiteral("Строка %1 длинного текста для вставки.\n").arg(i));
+    const int listStart = cursor.position();
     cursor.insertText(QStringLiteral("первый пункт"));
     cursor.insertBlock();
     cursor.insertText(QStringLiteral("второй пункт"));
     QTextCursor list(document);
-    list.setPosition(0);
+    list.setPosition(listStart);
     list.setPosition(cursor.position(), QTextCursor::KeepAnchor);
     textformat::setBulleted(list, true);
     cursor.insertBlock();
@@ -153,17 +162,42 @@ void ClipboardTest::roundTripKeepsEverything()
     QVERIFY(data->text().contains(QStringLiteral("второй пункт")));
 
     TfmTavEditor *target = sameDocument ? source : m_main->FileNew();
-    QTextCursor end(target->Editor()->document());
+    TRichEdit *into = target->Editor();
+    QTextCursor end(into->document());
     end.movePosition(QTextCursor::End);
-    target->Editor()->setTextCursor(end);
+    into->setTextCursor(end);
+    const QString textBefore = into->toPlainText();
     a.EditPasteCmd->trigger();
-    const Found after = inspect(target->Editor()->document());
+    const Found after = inspect(into->document());
     const int copies = sameDocument ? 2 : 1;
     QCOMPARE(after.bulleted, 2 * copies);
     QCOMPARE(after.tables, copies);
     QCOMPARE(after.redCharacters, 7 * copies);
     QCOMPARE(after.pictures, copies);
-    QVERIFY(target->Editor()->toPlainText().contains(QStringLiteral("ячейка")));
+    const QString pasted = into->toPlainText();
+    QVERIFY(pasted.contains(QStringLiteral("ячейка")));
+    if (filler > 0) {
+        QCOMPARE(pasted.count(QStringLiteral("длинного текста")), filler * copies);
+        // The paste returns before the text is laid out up to the caret, and
+        // the focus leaving and coming back lays out nothing at once.
+        const int caret = into->textCursor().position();
+        QVERIFY(!into->isLaidOutTo(caret));
+        into->clearFocus();
+        into->setFocus();
+        QVERIFY(!into->isLaidOutTo(caret));
+    }
+
+    // Once the text is laid out up to the caret, the status bar shows it.
+    QTRY_VERIFY(into->isLaidOutTo(into->textCursor().position()));
+    QTRY_COMPARE(m_main->statusPanel(0)->text(),
+                 target->caretPositionText(into->textCursor().position()));
+
+    // One step takes the whole paste back, and brings it again.
+    a.EditUndoCmd->trigger();
+    QCOMPARE(into->toPlainText(), textBefore);
+    into->redo();
+    QCOMPARE(into->toPlainText(), pasted);
+    QCOMPARE(inspect(into->document()).tables, copies);
 }
 
 // RTF as LibreOffice puts it on the clipboard wins over the HTML beside it.
