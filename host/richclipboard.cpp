@@ -1,13 +1,16 @@
 #include "richclipboard.h"
 
+#include "backgroundwork.h"
 #include "rtfcodec.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
+#include <QThread>
 #include <QUrl>
 
+#include <atomic>
 #include <functional>
 
 namespace richclipboard {
@@ -92,16 +95,19 @@ QVariant RichMimeData::retrieveData(const QString &type, QMetaType preferred) co
     return QMimeData::retrieveData(type, preferred);
 }
 
-bool readRtf(const QMimeData *source, QTextDocument *pasted, QTextDocument *target)
+namespace {
+
+// Above this much RTF the reading goes to a worker thread: the windows keep
+// painting while it runs.
+constexpr qsizetype ReadAwayBytes = 1 << 20;
+
+// Reads `bytes` into `pasted` and gives its pictures names no other paste of
+// this run has; fills `images` with the renamed pictures. Touches nothing but
+// its arguments, so it may run on a worker thread.
+bool readInto(const QByteArray &bytes, QTextDocument *pasted,
+              QList<std::pair<QString, QVariant>> *images)
 {
-    QByteArray bytes;
-    for (const QString &type : rtfTypes()) {
-        if (source->hasFormat(type)) {
-            bytes = source->data(type);
-            break;
-        }
-    }
-    if (!rtf::isRtf(bytes) || !rtf::read(bytes, pasted))
+    if (!rtf::read(bytes, pasted))
         return false;
     // The reader ends the text with the last paragraph's mark; a paste adds
     // no paragraph of its own.
@@ -111,21 +117,59 @@ bool readRtf(const QMimeData *source, QTextDocument *pasted, QTextDocument *targ
         end.movePosition(QTextCursor::End);
         end.deletePreviousChar();
     }
-    // Pictures of several pastes must not share names in one document.
-    static int pastes = 0;
+    static std::atomic<int> pastes{0};
     const QString prefix = QStringLiteral("paste%1-").arg(++pastes);
-    QList<std::pair<QTextCursor, QTextImageFormat>> images;
+    QList<std::pair<QTextCursor, QTextImageFormat>> found;
     forEachImage(*pasted, [&](QTextCursor &cursor, const QTextImageFormat &image) {
-        images.append({cursor, image});
+        found.append({cursor, image});
     });
-    for (auto &[cursor, image] : images) {
+    for (auto &[cursor, image] : found) {
         QTextImageFormat renamed = image;
         renamed.setName(prefix + image.name());
-        target->addResource(QTextDocument::ImageResource, QUrl(renamed.name()),
-                            imageOf(*pasted, image.name()));
+        images->append({renamed.name(), imageOf(*pasted, image.name())});
         cursor.setCharFormat(renamed);
     }
     return true;
+}
+
+} // namespace
+
+std::optional<Pasted> readRtf(const QMimeData *source, const QFont &font, QTextDocument *target)
+{
+    QByteArray bytes;
+    for (const QString &type : rtfTypes()) {
+        if (source->hasFormat(type)) {
+            bytes = source->data(type);
+            break;
+        }
+    }
+    if (!rtf::isRtf(bytes))
+        return std::nullopt;
+    Pasted pasted;
+    QList<std::pair<QString, QVariant>> images;
+    bool read = false;
+    const auto work = [&] {
+        pasted.document = std::make_unique<QTextDocument>();
+        pasted.document->setDefaultFont(font);
+        read = readInto(bytes, pasted.document.get(), &images);
+        if (read)
+            pasted.fragment = QTextDocumentFragment(pasted.document.get());
+    };
+    if (bytes.size() < ReadAwayBytes) {
+        work();
+    } else {
+        QThread *const home = QThread::currentThread();
+        backgroundwork::run([&] {
+            work();
+            pasted.document->moveToThread(home);
+        });
+    }
+    if (!read)
+        return std::nullopt;
+    // Pictures of several pastes must not share names in one document.
+    for (const auto &[name, image] : images)
+        target->addResource(QTextDocument::ImageResource, QUrl(name), image);
+    return pasted;
 }
 
 } // namespace richclipboard

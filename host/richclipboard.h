@@ -5,12 +5,14 @@
 // takes (HTML, plain text).
 #pragma once
 
+#include <QFont>
 #include <QHash>
 #include <QMimeData>
 #include <QTextDocumentFragment>
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
 class QTextCursor;
 class QTextDocument;
@@ -44,9 +46,17 @@ private:
     mutable QByteArray m_rtf;
 };
 
-// Reads the clipboard's RTF into `pasted` (an empty document) and moves its
-// pictures into `target` under names of their own. False when the data holds
-// no RTF.
-bool readRtf(const QMimeData *source, QTextDocument *pasted, QTextDocument *target);
+// What a paste brings: the text read from the clipboard, as a document and as
+// the fragment to insert.
+struct Pasted
+{
+    std::unique_ptr<QTextDocument> document;
+    QTextDocumentFragment fragment;
+};
+
+// Reads the clipboard's RTF with `font` as the default, and adds its pictures
+// to `target` under names of their own. Nothing when the data holds no RTF.
+// A large text is read on a worker thread while the windows keep painting.
+std::optional<Pasted> readRtf(const QMimeData *source, const QFont &font, QTextDocument *target);
 
 } // namespace richclipboard

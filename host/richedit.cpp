@@ -217,16 +217,17 @@ bool TRichEdit::insertRtf(const QMimeData *source)
 {
     if (!acceptRichText())
         return false;
-    QTextDocument pasted;
-    pasted.setDefaultFont(document()->defaultFont());
-    if (!richclipboard::readRtf(source, &pasted, document()))
+    const std::optional<richclipboard::Pasted> pasted =
+        richclipboard::readRtf(source, document()->defaultFont(), document());
+    if (!pasted)
         return false;
-    if (pasted.characterCount() - 1 > room()) {
-        insertPlainBeyondLimit(pasted.toPlainText());
+    const int characters = pasted->document->characterCount();
+    if (characters - 1 > room()) {
+        insertPlainBeyondLimit(pasted->document->toPlainText());
         return true;
     }
-    const QTextDocumentFragment fragment(&pasted);
-    if (pasted.characterCount() < LargePaste) {
+    const QTextDocumentFragment &fragment = pasted->fragment;
+    if (characters < LargePaste) {
         textCursor().insertFragment(fragment);
         ensureCursorVisible();
         return true;

@@ -110,6 +110,8 @@ void ClipboardTest::roundTripKeepsEverything_data()
     // Long enough to be laid out afresh in steps after the paste.
     QTest::newRow("large, into another document") << false << 3000;
     QTest::newRow("large, into the same document") << true << 3000;
+    // Over a megabyte of RTF: read on a worker thread while the window paints.
+    QTest::newRow("very large, into another document") << false << 8000;
 }
 
 // A document with a bulleted list, a table, coloured text and a picture is
