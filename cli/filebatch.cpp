@@ -14,7 +14,7 @@ namespace cli {
 namespace {
 
 // Writes one file's result; false when standard output failed.
-bool emit(const FileResult &result)
+bool writeResult(const FileResult &result)
 {
     if (!result.ok) {
         std::fprintf(stderr, "tarnavel-cli: %s\n", result.error.c_str());
@@ -64,7 +64,7 @@ int runOverFiles(const std::vector<std::string> &files, int jobs, const FileWork
         for (const std::string &path : files) {
             const FileResult result = work(path, threadsPerFile);
             failed = failed || !result.ok;
-            written = emit(result) && written;
+            written = writeResult(result) && written;
         }
     } else {
         OrderedResults results(files.size());
@@ -88,7 +88,7 @@ int runOverFiles(const std::vector<std::string> &files, int jobs, const FileWork
         for (size_t i = 0; i < files.size(); ++i) {
             const FileResult result = results.take(i);
             failed = failed || !result.ok;
-            written = emit(result) && written;
+            written = writeResult(result) && written;
         }
         for (std::thread &t : workers)
             t.join();
