@@ -144,10 +144,10 @@ bool TextWindow::writeReport(const QString &fileName, QString *error) const
     return saveBytes(fileName, htmlPage(section(picture)), error);
 }
 
-bool TextWindow::preview() const
+TextWindow::Preview TextWindow::preview(QString *problem) const
 {
-    QTemporaryDir folder;
     QString error;
+    QTemporaryDir folder;
     const QString page = folder.filePath(QStringLiteral("tmprpt.htm"));
     QString picture;
     if (hasChart()) {
@@ -156,18 +156,21 @@ bool TextWindow::preview() const
             picture.clear();
     }
     if (!folder.isValid() || !saveBytes(page, htmlPage(section(picture)), &error)) {
-        qWarning("cannot write the page to print: %s", qPrintable(error));
-        return false;
+        if (problem)
+            *problem = folder.isValid() ? error : folder.errorString();
+        return Preview::PageFailed;
     }
     const QString name = pluginkit::bareName(QStringLiteral("pagepeek"));
     libload::Library library(name.toStdString());
     auto createPreview = library.resolve<TCreatePreview>("CreatePreview");
     if (!createPreview) {
-        qWarning("no print preview: %s", library.loaded() ? "CreatePreview missing" : library.error().c_str());
-        return false;
+        if (problem)
+            *problem = library.loaded() ? QStringLiteral("pagepeek.so lacks CreatePreview")
+                                        : QString::fromStdString(library.error());
+        return Preview::LibraryMissing;
     }
     createPreview(page.toUtf8().constData());
-    return true;
+    return Preview::Shown;
 }
 
 bool TextWindow::mayReplace(const QString &fileName)
@@ -213,8 +216,18 @@ void TextWindow::saveReportClicked()
 
 void TextWindow::printClicked()
 {
-    if (!preview())
-        pluginkit::showLoadError(this, QStringLiteral("pagepeek"), QStringLiteral("the print preview failed"));
+    QString problem;
+    switch (preview(&problem)) {
+    case Preview::Shown:
+        break;
+    case Preview::PageFailed:
+        qWarning("cannot write the page to print: %s", qPrintable(problem));
+        prompts::error(this, QStringLiteral("Ошибка при создании отчета"));
+        break;
+    case Preview::LibraryMissing:
+        pluginkit::showLoadError(this, QStringLiteral("pagepeek"), problem);
+        break;
+    }
 }
 
 void TextWindow::copyClicked()

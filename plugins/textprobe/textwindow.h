@@ -41,8 +41,14 @@ public:
     // By the name's extension: ".csv" CSV, anything else an HTML page with the
     // chart beside it as NAME.png.
     bool writeReport(const QString &fileName, QString *error) const;
-    // Hands the HTML page to the preview library; false when it is missing.
-    bool preview() const;
+    // Hands the HTML page (with the chart picture) to the preview library.
+    enum class Preview
+    {
+        Shown,
+        PageFailed,   // the page could not be written
+        LibraryMissing // pagepeek.so or its CreatePreview is missing
+    };
+    Preview preview(QString *problem = nullptr) const;
 
     pluginkit::SaveDialogState &chartDialog() { return m_chartDialog; }
     pluginkit::SaveDialogState &reportDialog() { return m_reportDialog; }

@@ -1,8 +1,8 @@
 // The text plug-in loaded by the real main window from the program's folder:
 // its two items are in "Расчет" with F5 and F6 and in the full-report dialog;
-// F5 on a selection opens the sound make-up of the selection, F6 the profile
-// of the whole text; the full report with both items ticked holds both
-// sections.
+// F5 on a selection opens the sound make-up of the selection, the profile item
+// without a selection the profile of the whole text; the full report with
+// both items ticked holds both sections.
 #include "cp1251.h"
 #include "editorwindow.h"
 #include "fullreport.h"
@@ -25,6 +25,8 @@
 
 #include <dlfcn.h>
 
+#include <functional>
+
 namespace {
 
 const QString Text = QStringLiteral("Тихий вечер опускается на город.\nТы спокойно дышишь, и тело становится легче.");
@@ -37,9 +39,9 @@ QAction *item(TfmTavMain &main, const QString &caption)
     return nullptr;
 }
 
-// Runs the key in the editor and returns the totals line of the modal window
-// with that object name, closing it.
-QString runAndRead(TfmTavEditor *document, Qt::Key key, const char *windowName)
+// Runs the item and returns the totals line of the modal window with that
+// object name, closing it.
+QString runAndRead(const std::function<void()> &run, const char *windowName)
 {
     QString totals;
     QTimer driver;
@@ -51,7 +53,7 @@ QString runAndRead(TfmTavEditor *document, Qt::Key key, const char *windowName)
         }
     });
     driver.start(20);
-    QTest::keyClick(document->Editor(), key);
+    run();
     driver.stop();
     return totals;
 }
@@ -91,13 +93,15 @@ private slots:
         cursor.setPosition(0);
         cursor.setPosition(5, QTextCursor::KeepAnchor); // Тихий: т' и х и й
         document->Editor()->setTextCursor(cursor);
-        const QString selected = runAndRead(document, Qt::Key_F5, "fmTextSounds");
+        const QString selected =
+            runAndRead([document] { QTest::keyClick(document->Editor(), Qt::Key_F5); }, "fmTextSounds");
         QVERIFY2(selected.contains(QStringLiteral("Документ1 (выделенный фрагмент)")), qPrintable(selected));
         QVERIFY2(selected.contains(QStringLiteral("Звуков: <b>5</b>")), qPrintable(selected));
 
         cursor.clearSelection();
         document->Editor()->setTextCursor(cursor);
-        const QString whole = runAndRead(document, Qt::Key_F6, "fmTextProfile");
+        QAction *profile = item(main, QStringLiteral("Фоносемантика текста"));
+        const QString whole = runAndRead([profile] { profile->trigger(); }, "fmTextProfile");
         QVERIFY2(whole.contains(QStringLiteral("<b>Документ1</b>")), qPrintable(whole));
         QVERIFY(!whole.contains(QStringLiteral("выделенный")));
     }

@@ -364,7 +364,11 @@ void TextWindowsTest::printGoesToThePreview()
     pluginkit::setBareName(QStringLiteral("pagepeek"), QStringLiteral(PREVIEW_FIXTURE));
     const SoundsReport report = soundsOf(Paragraphs);
     TextSoundsWindow window(report);
-    QVERIFY(window.preview());
+    QCOMPARE(window.preview(), TextWindow::Preview::Shown);
+    pluginkit::setBareName(QStringLiteral("pagepeek"), QStringLiteral("no-such-preview"));
+    QString problem;
+    QCOMPARE(window.preview(&problem), TextWindow::Preview::LibraryMissing);
+    QVERIFY(!problem.isEmpty());
     pluginkit::setBareName(QStringLiteral("pagepeek"), QString());
     size_t size = 0;
     const char *content = reinterpret_cast<const char *(*)(size_t *)>(dlsym(fixture, "FixturePreviewContent"))(&size);
