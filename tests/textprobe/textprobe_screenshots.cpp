@@ -1,7 +1,8 @@
 // Pictures of the text plug-in's two windows and of the full report in the
 // print preview, for a person to look at (not run by ctest):
 //   textprobe_screenshots FOLDER [TEXT.txt]
-// writes text-sounds.png, text-profile.png and full-report.png there, for the
+// writes text-sounds.png, text-profile.png, full-report.png and
+// profile-print.png (the profile window's print preview) there, for the
 // text of the file (UTF-8) or a text of its own.
 #include "fullreport.h"
 #include "profilewindow.h"
@@ -78,18 +79,26 @@ int main(int argc, char **argv)
     auto createPreview = pagepeek.resolve<TCreatePreview>("CreatePreview");
     if (!createPreview)
         qFatal("no pagepeek.so");
+    // Grabs the preview once it is up, then closes it.
+    QString shot;
     QTimer grabber;
     QObject::connect(&grabber, &QTimer::timeout, [&] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
-            grabber.stop();
-            w->resize(1000, 800);
-            QTimer::singleShot(500, w, [w, &folder] {
-                w->grab().save(folder.filePath(QStringLiteral("full-report.png")));
-                w->close();
-            });
-        }
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w || w == &soundsWindow || w == &profileWindow)
+            return;
+        grabber.stop();
+        w->resize(1000, 800);
+        QTimer::singleShot(500, w, [w, &shot] {
+            w->grab().save(shot);
+            w->close();
+        });
     });
+    shot = folder.filePath(QStringLiteral("full-report.png"));
     grabber.start(100);
     createPreview(page.toUtf8().constData());
+    // The profile window's print button: the page with its chart.
+    shot = folder.filePath(QStringLiteral("profile-print.png"));
+    grabber.start(100);
+    profileWindow.preview();
     return 0;
 }
