@@ -18,6 +18,8 @@ struct Point
 {
     QString label;
     double value = 0.0;
+    // The bar's own colour (bars only); invalid: the series colour.
+    QColor color = QColor();
 };
 
 enum class View

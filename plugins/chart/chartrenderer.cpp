@@ -316,12 +316,12 @@ void ChartRenderer::paintBars(QPainter &p, const Layout &l) const
     const qreal slot = r.height() / n;
     const qreal thickness = std::max(1.0, slot * 0.7);
     const qreal x0 = r.left() + fraction(m_data.origin) * r.width();
-    const QColor face = m_style.seriesColor;
     // Marks of crowded bars shrink with them, as their labels do.
     const qreal lineHeight = QFontMetricsF(font()).height() + 1;
     const qreal markScale = slot < lineHeight ? std::max(0.6, slot / lineHeight) : 1.0;
     for (int i = 0; i < n; ++i) {
         const double value = m_data.points[i].value;
+        const QColor face = m_data.points[i].color.isValid() ? m_data.points[i].color : m_style.seriesColor;
         const qreal x1 = r.left() + fraction(value) * r.width();
         const qreal top = r.bottom() - (i + 0.5) * slot - thickness / 2;
         const QRectF bar(QPointF(std::min(x0, x1), top), QPointF(std::max(x0, x1), top + thickness));

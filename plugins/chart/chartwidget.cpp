@@ -33,6 +33,12 @@ void ChartWidget::setDepth(bool depth)
     update();
 }
 
+void ChartWidget::setMarks(bool marks)
+{
+    m_style.marks = marks;
+    update();
+}
+
 void ChartWidget::setBackground(const QColor &color)
 {
     m_style.background = color;

@@ -23,6 +23,8 @@ public:
     const Style &style() const { return m_style; }
     void setView(View view);
     void setDepth(bool depth);
+    // Value marks at the bar ends (on by default).
+    void setMarks(bool marks);
     // The background of the chart on the screen (the window's colour by
     // default); pictures take their own.
     void setBackground(const QColor &color);

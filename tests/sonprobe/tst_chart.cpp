@@ -1,5 +1,6 @@
-// The chart component: its value axis, bars on both sides of the origin, and
-// the same picture on devices of any resolution.
+// The chart component: its value axis, bars on both sides of the origin in
+// the series colour or their own, and the same picture on devices of any
+// resolution.
 #include "chartrenderer.h"
 #include "chartwidget.h"
 
@@ -91,6 +92,17 @@ void ChartTest::barsGrowBothWaysFromTheOrigin()
     QCOMPARE(countColour(lower, red, originX + 2), 0);
     QVERIFY(countColour(upper, red, originX + 2) > 500);
     QCOMPARE(countColour(upper, red, 0, originX - 1), 0);
+
+    // A bar with a colour of its own is drawn in it; the others keep the
+    // series colour.
+    const QRgb blue = qRgb(0, 0, 255);
+    data.points[0].color = QColor(blue);
+    const QImage coloured = renderImage(data, style, QSize(400, 200));
+    const QImage lowerColoured = coloured.copy(0, int(l.plot.center().y()), 400, int(l.plot.height() / 2));
+    const QImage upperColoured = coloured.copy(0, int(l.plot.top()), 400, int(l.plot.height() / 2));
+    QVERIFY(countColour(lowerColoured, blue, 0, originX - 1) > 500);
+    QCOMPARE(countColour(lowerColoured, red), 0);
+    QVERIFY(countColour(upperColoured, red, originX + 2) > 500);
 }
 
 void ChartTest::pictureScalesWithTheDevice()

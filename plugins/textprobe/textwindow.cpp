@@ -1,0 +1,244 @@
+#include "textwindow.h"
+
+#include "chartwidget.h"
+#include "htmlreport.h"
+#include "icons.h"
+#include "libload.h"
+#include "libraries.h"
+#include "pagepeek.h"
+#include "prompts.h"
+#include "textreports.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QShortcut>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtDebug>
+
+namespace textprobe {
+namespace {
+
+using sonprobe::Picture;
+
+bool saveBytes(const QString &fileName, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(fileName);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    *error = file.errorString();
+    return false;
+}
+
+bool savePng(const QString &fileName, const QImage &image, QString *error)
+{
+    QSaveFile file(fileName);
+    if (file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit())
+        return true;
+    *error = file.errorString();
+    return false;
+}
+
+bool hasSuffix(const QString &fileName, const char *suffix)
+{
+    return QFileInfo(fileName).suffix().compare(QLatin1String(suffix), Qt::CaseInsensitive) == 0;
+}
+
+QPushButton *button(const QString &text, Picture picture, const QString &hint, const char *name, QWidget *parent)
+{
+    auto *b = new QPushButton(sonprobe::icon(picture), text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(hint);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+TextWindow::TextWindow(const QString &title, const char *objectName, const QString &helpSection, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QLatin1String(objectName));
+    setProperty("helpSection", helpSection);
+    setWindowTitle(title);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMaximizeButtonHint);
+    m_chartDialog.filters = {QStringLiteral("Рисунки PNG (*.png)"), QStringLiteral("Рисунки SVG (*.svg)")};
+    m_reportDialog.filters = {QStringLiteral("Файлы HTML (*.htm)"), QStringLiteral("Таблицы CSV (*.csv)")};
+}
+
+void TextWindow::finish(QWidget *content, chart::ChartWidget *chart)
+{
+    m_chart = chart;
+    m_saveChart = button(QStringLiteral("График..."), Picture::SaveChart, QStringLiteral("Сохранить график (PNG, SVG)"),
+                         "btSaveChart", this);
+    QPushButton *report = button(QStringLiteral("Отчет..."), Picture::SaveReport,
+                                 QStringLiteral("Сохранить отчет (HTML, CSV)"), "btSaveReport", this);
+    QPushButton *print =
+        button(QStringLiteral("Печать..."), Picture::Print, QStringLiteral("Распечатать отчет"), "btPagepeek", this);
+    QPushButton *copy = button(QStringLiteral("Копировать"), Picture::Copy,
+                               QStringLiteral("Копировать таблицу (Ctrl+C)"), "btCopyTable", this);
+    auto *ok = new QPushButton(sonprobe::icon(Picture::Ok), QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("btOk"));
+    ok->setMinimumWidth(75);
+    ok->setDefault(true);
+    m_saveChart->setEnabled(hasChart());
+    connect(m_saveChart, &QPushButton::clicked, this, &TextWindow::saveChartClicked);
+    connect(report, &QPushButton::clicked, this, &TextWindow::saveReportClicked);
+    connect(print, &QPushButton::clicked, this, &TextWindow::printClicked);
+    connect(copy, &QPushButton::clicked, this, &TextWindow::copyClicked);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto *shortcut = new QShortcut(QKeySequence::Copy, this);
+    connect(shortcut, &QShortcut::activated, this, &TextWindow::copyClicked);
+
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {m_saveChart, report, print, copy})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(content, 1);
+    layout->addLayout(buttons);
+    resize(900, 650);
+}
+
+QImage TextWindow::chartImage() const
+{
+    const QSize size = m_chart->size().expandedTo(QSize(640, 480));
+    chart::Style style = m_chart->style();
+    style.background = Qt::white;
+    return chart::renderImage(m_chart->data(), style, size).convertToFormat(QImage::Format_RGB888);
+}
+
+bool TextWindow::writeChart(const QString &fileName, QString *error) const
+{
+    if (hasSuffix(fileName, "svg")) {
+        const QSize size = m_chart->size().expandedTo(QSize(640, 480));
+        chart::Style style = m_chart->style();
+        style.background = Qt::white;
+        return saveBytes(fileName, chart::renderSvg(m_chart->data(), style, size), error);
+    }
+    return savePng(fileName, chartImage(), error);
+}
+
+bool TextWindow::writeReport(const QString &fileName, QString *error) const
+{
+    if (hasSuffix(fileName, "csv"))
+        return saveBytes(fileName, csv(), error);
+    QString picture;
+    if (hasChart()) {
+        picture = sonprobe::replaceExtension(fileName, QStringLiteral(".png"));
+        if (QFileInfo(picture).absoluteFilePath() == QFileInfo(fileName).absoluteFilePath())
+            picture += QStringLiteral(".png");
+        if (!savePng(picture, chartImage(), error))
+            return false;
+        // The page names its picture beside it, so the two move together.
+        picture = QFileInfo(picture).fileName();
+    }
+    return saveBytes(fileName, htmlPage(section(picture)), error);
+}
+
+TextWindow::Preview TextWindow::preview(QString *problem) const
+{
+    QString error;
+    QTemporaryDir folder;
+    const QString page = folder.filePath(QStringLiteral("tmprpt.htm"));
+    QString picture;
+    if (hasChart()) {
+        picture = folder.filePath(QStringLiteral("tmprpt.png"));
+        if (!savePng(picture, chartImage(), &error))
+            picture.clear();
+    }
+    if (!folder.isValid() || !saveBytes(page, htmlPage(section(picture)), &error)) {
+        if (problem)
+            *problem = folder.isValid() ? error : folder.errorString();
+        return Preview::PageFailed;
+    }
+    const QString name = pluginkit::bareName(QStringLiteral("pagepeek"));
+    libload::Library library(name.toStdString());
+    auto createPreview = library.resolve<TCreatePreview>("CreatePreview");
+    if (!createPreview) {
+        if (problem)
+            *problem = library.loaded() ? QStringLiteral("pagepeek.so lacks CreatePreview")
+                                        : QString::fromStdString(library.error());
+        return Preview::LibraryMissing;
+    }
+    createPreview(page.toUtf8().constData());
+    return Preview::Shown;
+}
+
+bool TextWindow::mayReplace(const QString &fileName)
+{
+    if (!QFileInfo::exists(fileName))
+        return true;
+    return prompts::question(this, QStringLiteral("Подтвердить"), QStringLiteral("Такой файл существует. Заменить?"),
+                             QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void TextWindow::showWriteError(const QString &fileName, const QString &error)
+{
+    qWarning("cannot write %s: %s", qPrintable(fileName), qPrintable(error));
+    prompts::error(this, QStringLiteral("Не удалось записать файл \"%1\":\n%2")
+                             .arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()), error));
+}
+
+void TextWindow::saveChartClicked()
+{
+    if (!hasChart() || !pluginkit::runSaveDialog(this, m_chartDialog))
+        return;
+    QString name = m_chartDialog.fileName;
+    if (QFileInfo(name).suffix().isEmpty())
+        name += m_chartDialog.filterIndex == 2 ? QStringLiteral(".svg") : QStringLiteral(".png");
+    m_chartDialog.fileName = name;
+    QString error;
+    if (mayReplace(name) && !writeChart(name, &error))
+        showWriteError(name, error);
+}
+
+void TextWindow::saveReportClicked()
+{
+    if (!pluginkit::runSaveDialog(this, m_reportDialog))
+        return;
+    QString name = m_reportDialog.fileName;
+    if (QFileInfo(name).suffix().isEmpty())
+        name += m_reportDialog.filterIndex == 2 ? QStringLiteral(".csv") : QStringLiteral(".htm");
+    m_reportDialog.fileName = name;
+    QString error;
+    if (mayReplace(name) && !writeReport(name, &error))
+        showWriteError(name, error);
+}
+
+void TextWindow::printClicked()
+{
+    QString problem;
+    switch (preview(&problem)) {
+    case Preview::Shown:
+        break;
+    case Preview::PageFailed:
+        qWarning("cannot write the page to print: %s", qPrintable(problem));
+        prompts::error(this, QStringLiteral("Ошибка при создании отчета"));
+        break;
+    case Preview::LibraryMissing:
+        pluginkit::showLoadError(this, QStringLiteral("pagepeek"), problem);
+        break;
+    }
+}
+
+void TextWindow::copyClicked()
+{
+    QApplication::clipboard()->setText(tableText());
+}
+
+// Esc and the close box close the window as OK does.
+void TextWindow::reject()
+{
+    accept();
+}
+
+} // namespace textprobe

@@ -1,0 +1,78 @@
+// What the text plug-in's two windows share: the row of buttons under their
+// content and what the buttons do: save the chart as PNG or SVG, save the
+// report as an HTML page (with the chart picture beside it) or as CSV, print
+// it through the preview library, copy the table; OK, Esc and the close box
+// close the window.
+#pragma once
+
+#include "savedialog.h"
+
+#include <QDialog>
+#include <QImage>
+#include <QStringList>
+
+class QPushButton;
+
+namespace chart {
+class ChartWidget;
+}
+
+namespace textprobe {
+
+class TextWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    chart::ChartWidget *chart() const { return m_chart; }
+
+    // The report's section of HTML lines, with the chart picture's path.
+    virtual QStringList section(const QString &picturePath) const = 0;
+    virtual QByteArray csv() const = 0;
+    // The table as tab-separated text.
+    virtual QString tableText() const = 0;
+    // Whether there is a chart to save (a text with sounds, something to show).
+    virtual bool hasChart() const = 0;
+
+    // The chart as a picture on white, at least 640 by 480.
+    QImage chartImage() const;
+    // By the name's extension: ".svg" SVG, anything else PNG.
+    bool writeChart(const QString &fileName, QString *error) const;
+    // By the name's extension: ".csv" CSV, anything else an HTML page with the
+    // chart beside it as NAME.png.
+    bool writeReport(const QString &fileName, QString *error) const;
+    // Hands the HTML page (with the chart picture) to the preview library.
+    enum class Preview
+    {
+        Shown,
+        PageFailed,   // the page could not be written
+        LibraryMissing // pagepeek.so or its CreatePreview is missing
+    };
+    Preview preview(QString *problem = nullptr) const;
+
+    pluginkit::SaveDialogState &chartDialog() { return m_chartDialog; }
+    pluginkit::SaveDialogState &reportDialog() { return m_reportDialog; }
+
+public slots:
+    void saveChartClicked();
+    void saveReportClicked();
+    void printClicked();
+    void copyClicked();
+
+protected:
+    TextWindow(const QString &title, const char *objectName, const QString &helpSection, QWidget *parent);
+    // Builds the window around its content and the button row.
+    void finish(QWidget *content, chart::ChartWidget *chart);
+    void reject() override;
+
+private:
+    bool mayReplace(const QString &fileName);
+    void showWriteError(const QString &fileName, const QString &error);
+
+    chart::ChartWidget *m_chart = nullptr;
+    QPushButton *m_saveChart = nullptr;
+    pluginkit::SaveDialogState m_chartDialog;
+    pluginkit::SaveDialogState m_reportDialog;
+};
+
+} // namespace textprobe

@@ -1,0 +1,382 @@
+// The text plug-in's analyses and windows: the sound make-up equals what
+// `tarnavel-cli text` reports for the same file, a selection is analysed
+// instead of the whole text, the windows colour and sort their tables and say
+// so when a text has no sounds, the exports write their files, the full-report
+// sections, and the print preview.
+#include "fullreport.h"
+#include "libraries.h"
+#include "profilewindow.h"
+#include "soundswindow.h"
+#include "textreports.h"
+
+#include "chartwidget.h"
+#include "cp1251.h"
+#include "roundtext.h"
+
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <dlfcn.h>
+
+using namespace textprobe;
+
+namespace {
+
+// Soft, light prose: л', м', и stand out, and the profile has significant
+// poles ("Хороший" first).
+const QString Paragraphs = QStringLiteral(
+    "Милая, нежная, ласковая ночь. Лиловые лилии, лилейные ивы, милые мили полей, и лунный свет льётся на ели.\n"
+    "Вы слышите мой голос, он льётся, как мёд, и наполняет вас любовью, лёгкостью и миром. Вам мило, легко и ясно.\n"
+    "Лелейте эти минуты: Лиля и Эля идут меж лилий, и лес ласково шелестит им вслед.");
+
+// Everyday prose, whose profile stays within the neutral zone on every scale.
+const QString Neutral = QStringLiteral(
+    "Тихий вечер опускается на город. Ты спокойно дышишь, и с каждым вдохом тело становится легче.\n"
+    "Мягкий свет лампы, ровный голос, тёплые ладони. Всё хорошо, всё спокойно.\n"
+    "Ты слышишь мой голос и погружаешься глубже, глубже, в приятный покой.");
+
+// A document window as the program hands it to a plug-in: an editor named
+// "Editor" inside it.
+struct Document
+{
+    explicit Document(const QString &text)
+    {
+        editor = new QTextEdit(&window);
+        editor->setObjectName(QStringLiteral("Editor"));
+        editor->setPlainText(text);
+    }
+    void select(int from, int to)
+    {
+        QTextCursor cursor = editor->textCursor();
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        editor->setTextCursor(cursor);
+    }
+    QWidget window;
+    QTextEdit *editor;
+};
+
+SoundsReport soundsOf(const QString &text, bool selection = false)
+{
+    SoundsReport report;
+    QString error;
+    if (!analyseSounds({text, selection}, QStringLiteral("/home/u/текст.rtf"), &report, &error))
+        qFatal("%s", qPrintable(error));
+    return report;
+}
+
+ProfileReport profileOf(const QString &text)
+{
+    ProfileReport report;
+    QString error;
+    if (!analyseProfile({text, false}, QStringLiteral("Документ1"), &report, &error))
+        qFatal("%s", qPrintable(error));
+    return report;
+}
+
+// What the full report receives.
+struct Collected
+{
+    QStringList lines;
+    QString failure;
+    TReportOutput output{this, &Collected::write, &Collected::fail};
+    static void write(void *self, const char *line)
+    {
+        static_cast<Collected *>(self)->lines << QString::fromStdString(cp1251::decode(line));
+    }
+    static void fail(void *self, const char *reason)
+    {
+        static_cast<Collected *>(self)->failure = QString::fromUtf8(reason ? reason : "?");
+    }
+};
+
+int redRows(const QString &html)
+{
+    return int(html.count(QStringLiteral("color=\"#ff0000\">")));
+}
+
+} // namespace
+
+class TextWindowsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void soundsEqualTheCommandLine_data();
+    void soundsEqualTheCommandLine();
+    void selectionIsAnalysed_data();
+    void selectionIsAnalysed();
+    void soundsWindowColoursAndSorts();
+    void textWithoutSounds();
+    void profileWindowShowsCarriers();
+    void exportsWriteTheirFiles();
+    void fullReportSections();
+    void printGoesToThePreview();
+};
+
+void TextWindowsTest::soundsEqualTheCommandLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Мать") << QStringLiteral("Мать");
+    QTest::newRow("paragraphs") << Paragraphs;
+    QTest::newRow("softness stops at a line's end") << QStringLiteral("брат\nья");
+    QTest::newRow("letters of another inventory") << QStringLiteral("їжак і Эхо");
+}
+
+// Totals, counts, frequencies, z values and the sounds that stand out, as the
+// command-line tool prints them for the same text in a file.
+void TextWindowsTest::soundsEqualTheCommandLine()
+{
+    QFETCH(QString, text);
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("text.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    file.close();
+    QProcess cli;
+    cli.start(QStringLiteral(TARNAVEL_CLI), {QStringLiteral("text"), file.fileName()});
+    QVERIFY(cli.waitForFinished(30000));
+    QCOMPARE(cli.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(cli.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+
+    const SoundsReport report = soundsOf(text);
+    QStringList ours{QStringLiteral("sounds\t%1").arg(report.makeup.Sounds),
+                     QStringLiteral("vowels\t%1").arg(report.makeup.Vowels)};
+    QStringList standing;
+    for (const SoundLine &s : report.makeup.Rows) {
+        ours << QStringLiteral("%1\t%2\t%3\t%4")
+                    .arg(codeText(s.Code))
+                    .arg(qint64(s.Count))
+                    .arg(QString::fromStdString(roundtext::format(s.Frequency, 5)),
+                         QString::fromStdString(roundtext::format(s.Z, 4)));
+        if (s.Stands)
+            standing << codeText(s.Code) + (s.Stands > 0 ? QStringLiteral("+") : QStringLiteral("-"));
+    }
+    QCOMPARE(lines.mid(0, ours.size()), ours);
+    QStringList theirs;
+    for (const QString &line : lines)
+        if (line.startsWith(QLatin1String("meanz\t"))) {
+            const QStringList f = line.split('\t');
+            theirs << f[1] + (f[2].startsWith('-') ? QStringLiteral("-") : QStringLiteral("+"));
+        }
+    QCOMPARE(standing, theirs);
+}
+
+void TextWindowsTest::selectionIsAnalysed_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<bool>("selection");
+    QTest::addColumn<QString>("analysed");
+    QTest::newRow("no selection: the whole text") << QStringLiteral("Наш дом") << 0 << 0 << false
+                                                  << QStringLiteral("Наш дом");
+    QTest::newRow("a word") << QStringLiteral("Наш дом") << 4 << 7 << true << QStringLiteral("дом");
+    // The paragraph break of a selection keeps т hard, as a line's end does.
+    QTest::newRow("across paragraphs") << QStringLiteral("Мы брат\nья") << 3 << 10 << true
+                                       << QStringLiteral("брат\nья");
+}
+
+void TextWindowsTest::selectionIsAnalysed()
+{
+    QFETCH(QString, text);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(bool, selection);
+    QFETCH(QString, analysed);
+    Document document(text);
+    document.select(from, to);
+    const DocumentText taken = documentText(&document.window);
+    QCOMPARE(taken.selection, selection);
+    SoundsReport report;
+    QString error;
+    QVERIFY(analyseSounds(taken, QStringLiteral("Документ1"), &report, &error));
+    const SoundsReport expected = soundsOf(analysed);
+    QCOMPARE(report.makeup.Sounds, expected.makeup.Sounds);
+    for (size_t i = 0; i < expected.makeup.Rows.size(); ++i)
+        QCOMPARE(report.makeup.Rows[i].Count, expected.makeup.Rows[i].Count);
+    QCOMPARE(report.source.caption(), selection ? QStringLiteral("Документ1 (выделенный фрагмент)")
+                                                : QStringLiteral("Документ1"));
+}
+
+void TextWindowsTest::soundsWindowColoursAndSorts()
+{
+    const SoundsReport report = soundsOf(Paragraphs);
+    TextSoundsWindow window(report);
+    QCOMPARE(window.property("helpSection").toString(), QStringLiteral("text-sounds"));
+    QTableWidget *table = window.table();
+    QCOMPARE(table->rowCount(), int(report.makeup.Rows.size()));
+    for (int r = 0; r < table->rowCount(); ++r) {
+        const SoundLine &s = report.makeup.Rows[size_t(r)];
+        const QColor expected = s.Stands > 0 ? AboveNorm : s.Stands < 0 ? BelowNorm : QColor();
+        const QBrush brush = table->item(r, 4)->foreground();
+        QCOMPARE(brush.style() == Qt::NoBrush ? QColor() : brush.color(), expected);
+    }
+    table->sortByColumn(4, Qt::DescendingOrder);
+    double last = 1e9;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        const double z = table->item(r, 4)->data(Qt::UserRole).toDouble();
+        QVERIFY(z <= last);
+        last = z;
+    }
+    table->sortByColumn(0, Qt::AscendingOrder);
+    QCOMPARE(table->item(0, 0)->text(), codeText(report.makeup.Rows.front().Code));
+    // The chart: one bar per sound, the first sound on top, in its colour.
+    const chart::Data &data = window.chart()->data();
+    QCOMPARE(data.points.size(), qsizetype(report.makeup.Rows.size()));
+    QCOMPARE(data.points.last().label, codeText(report.makeup.Rows.front().Code));
+    QCOMPARE(data.origin, 0.0);
+}
+
+void TextWindowsTest::textWithoutSounds()
+{
+    const SoundsReport sounds = soundsOf(QStringLiteral("123 ... ъ ь ё"));
+    TextSoundsWindow soundsWindow(sounds);
+    QVERIFY(soundsWindow.findChild<QLabel *>(QStringLiteral("NoSoundsLabel")));
+    QVERIFY(!soundsWindow.findChild<QPushButton *>(QStringLiteral("btSaveChart"))->isEnabled());
+    QVERIFY(soundsSection(sounds).join('\n').contains(QStringLiteral("В тексте нет звуков")));
+
+    const ProfileReport profile = profileOf(QStringLiteral("123 ... ъ ь ё"));
+    QCOMPARE(profile.letters, quint64(0));
+    TextProfileWindow profileWindow(profile);
+    QVERIFY(profileWindow.findChild<QLabel *>(QStringLiteral("NoSoundsLabel")));
+    QVERIFY(!profileWindow.hasChart());
+    QVERIFY(profileSection(profile).join('\n').contains(QStringLiteral("В тексте нет звуков")));
+}
+
+void TextWindowsTest::profileWindowShowsCarriers()
+{
+    const ProfileReport report = profileOf(Paragraphs);
+    TextProfileWindow window(report);
+    QCOMPARE(window.property("helpSection").toString(), QStringLiteral("text-profile"));
+    const int significant = report.profile.significantCount();
+    QVERIFY(significant > 0);
+    QCOMPARE(report.profile.entries[0].pole, QStringLiteral("Хороший"));
+    QCOMPARE(window.chart()->data().points.size(), qsizetype(significant));
+    QTreeWidget *tree = window.carriers();
+    QCOMPARE(tree->topLevelItemCount(), significant);
+    for (int i = 0; i < significant; ++i) {
+        QTreeWidgetItem *pole = tree->topLevelItem(i);
+        QCOMPARE(pole->text(0), report.profile.entries[i].pole);
+        QVERIFY(pole->childCount() >= 1 && pole->childCount() <= CarrierLimit);
+        // The strongest carrier first.
+        for (int c = 1; c < report.carriers[i].words.size(); ++c)
+            QVERIFY(report.carriers[i].words[c - 1].value >= report.carriers[i].words[c].value);
+    }
+    // Words are shown with their stress.
+    QVERIFY(report.carriers.first().words.first().word.contains(QChar(0x0301)));
+
+    const ProfileReport neutral = profileOf(Neutral);
+    TextProfileWindow neutralWindow(neutral);
+    QCOMPARE(neutral.profile.significantCount(), 0);
+    QVERIFY(neutralWindow.findChild<QLabel *>(QStringLiteral("NoValuesLabel")));
+    QCOMPARE(neutralWindow.carriers()->topLevelItemCount(), 0);
+    QVERIFY(!neutralWindow.hasChart());
+}
+
+void TextWindowsTest::exportsWriteTheirFiles()
+{
+    const SoundsReport sounds = soundsOf(Paragraphs);
+    const ProfileReport profile = profileOf(Paragraphs);
+    TextSoundsWindow soundsWindow(sounds);
+    TextProfileWindow profileWindow(profile);
+    int standing = 0;
+    for (const SoundLine &s : sounds.makeup.Rows)
+        standing += s.Stands ? 1 : 0;
+    struct Case
+    {
+        TextWindow *window;
+        int redRows;
+        QString firstCsvField;
+    };
+    const QList<Case> cases{{&soundsWindow, standing, QStringLiteral("Звук")},
+                            {&profileWindow, profile.profile.significantCount(), QStringLiteral("Полюс")}};
+    for (const Case &c : cases) {
+        QTemporaryDir folder;
+        QString error;
+        const QString html = folder.filePath(QStringLiteral("отчет.htm"));
+        QVERIFY2(c.window->writeReport(html, &error), qPrintable(error));
+        QFile page(html);
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString text = QString::fromStdString(cp1251::decode(page.readAll().toStdString()));
+        QVERIFY(text.contains(QStringLiteral("<img src=\"отчет.png\">")));
+        QVERIFY(text.contains(QStringLiteral("charset=windows-1251")));
+        QVERIFY(redRows(text) >= c.redRows);
+        QVERIFY(!QImage(folder.filePath(QStringLiteral("отчет.png"))).isNull());
+
+        const QString csv = folder.filePath(QStringLiteral("t.csv"));
+        QVERIFY(c.window->writeReport(csv, &error));
+        QFile table(csv);
+        QVERIFY(table.open(QIODevice::ReadOnly));
+        const QByteArray bytes = table.readAll();
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        QCOMPARE(QString::fromUtf8(bytes.mid(3)).section(',', 0, 0), c.firstCsvField);
+
+        QVERIFY(c.window->writeChart(folder.filePath(QStringLiteral("c.png")), &error));
+        QCOMPARE(QImage(folder.filePath(QStringLiteral("c.png"))).size().width() >= 640, true);
+        QVERIFY(c.window->writeChart(folder.filePath(QStringLiteral("c.svg")), &error));
+        QFile svg(folder.filePath(QStringLiteral("c.svg")));
+        QVERIFY(svg.open(QIODevice::ReadOnly) && svg.readAll().contains("<svg"));
+
+        QVERIFY(!c.window->writeReport(folder.filePath(QStringLiteral("missing/x.csv")), &error));
+        QVERIFY(!error.isEmpty());
+    }
+}
+
+void TextWindowsTest::fullReportSections()
+{
+    Document document(Paragraphs);
+    const std::string name = "/home/u/текст.rtf";
+    struct Case
+    {
+        int item;
+        QString heading;
+    };
+    for (const Case &c : {Case{SoundsItem, QStringLiteral("Звуковой состав текста<br>текст.rtf")},
+                          Case{ProfileItem, QStringLiteral("Фоносемантика текста<br>текст.rtf")}}) {
+        Collected out;
+        writeSection(&document.window, name.c_str(), c.item, &out.output);
+        QVERIFY2(out.failure.isEmpty(), qPrintable(out.failure));
+        const QString html = out.lines.join('\n');
+        QVERIFY2(html.contains(c.heading), qPrintable(html));
+        QVERIFY(html.contains(QStringLiteral("<table")));
+        QVERIFY(redRows(html) > 0);
+        QVERIFY(!html.contains(QStringLiteral("<img")));
+    }
+    Collected unknown;
+    writeSection(&document.window, name.c_str(), 3, &unknown.output);
+    QVERIFY(unknown.lines.isEmpty());
+    QVERIFY(!unknown.failure.isEmpty());
+}
+
+void TextWindowsTest::printGoesToThePreview()
+{
+    void *fixture = dlopen(PREVIEW_FIXTURE ".so", RTLD_NOW | RTLD_LOCAL);
+    QVERIFY(fixture);
+    pluginkit::setBareName(QStringLiteral("pagepeek"), QStringLiteral(PREVIEW_FIXTURE));
+    const SoundsReport report = soundsOf(Paragraphs);
+    TextSoundsWindow window(report);
+    QCOMPARE(window.preview(), TextWindow::Preview::Shown);
+    pluginkit::setBareName(QStringLiteral("pagepeek"), QStringLiteral("no-such-preview"));
+    QString problem;
+    QCOMPARE(window.preview(&problem), TextWindow::Preview::LibraryMissing);
+    QVERIFY(!problem.isEmpty());
+    pluginkit::setBareName(QStringLiteral("pagepeek"), QString());
+    size_t size = 0;
+    const char *content = reinterpret_cast<const char *(*)(size_t *)>(dlsym(fixture, "FixturePreviewContent"))(&size);
+    const QString page = QString::fromStdString(cp1251::decode(std::string(content, size)));
+    QVERIFY2(page.contains(QStringLiteral("Звуковой состав текста")), qPrintable(page));
+    QVERIFY(page.contains(QStringLiteral("tmprpt.png")));
+    dlclose(fixture);
+}
+
+QTEST_MAIN(TextWindowsTest)
+#include "tst_textwindows.moc"
