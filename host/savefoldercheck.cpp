@@ -23,7 +23,7 @@ QString problemText(const QString &stored, const cfgvault::RunFolder &run)
                        ? QStringLiteral("Каталог по умолчанию %1 не существует.").arg(shown(stored))
                        : QStringLiteral("Каталог по умолчанию %1 недоступен для записи.").arg(shown(stored));
     if (!run.instead.empty())
-        text += QStringLiteral("\nДо конца работы программа сохраняет свои файлы в каталог %1.")
+        text += QStringLiteral("\nДо конца работы программа будет сохранять свои файлы в каталог %1.")
                     .arg(shown(QFile::decodeName(run.instead.c_str())));
     text += QStringLiteral("\nВыбрать другой каталог можно в окне \"Настройки\" на странице \"Общие\".");
     return text;
