@@ -83,6 +83,26 @@ bool folderWritable(const std::string &folder)
     return !folder.empty() && access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
+RunFolder runSaveFolder(const std::string &stored,
+                        const std::function<bool(const std::string &)> &writable)
+{
+    RunFolder run;
+    if (stored.empty())
+        return run;
+    struct stat st;
+    if (stat(stored.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        run.problem = RunFolder::Problem::Missing;
+    else if (!writable(stored))
+        run.problem = RunFolder::Problem::NotWritable;
+    else
+        return run;
+    const std::string documents = documentsFolder();
+    if (!documents.empty() && withSlash(stored) != documents &&
+        makeFolders(documents.substr(0, documents.size() - 1)) && writable(documents))
+        run.instead = documents;
+    return run;
+}
+
 std::string initialSaveFolder(const std::string &programFolder,
                               const std::function<bool(const std::string &)> &writable)
 {

@@ -23,4 +23,24 @@ std::string initialSaveFolder(const std::string &programFolder,
 // access(W_OK) on the folder.
 bool folderWritable(const std::string &folder);
 
+// The folder a run writes its own files into (safety copies, reports), given
+// the stored default folder.
+struct RunFolder
+{
+    enum class Problem
+    {
+        None,        // the stored folder is used (an empty one too)
+        Missing,     // no folder of that path exists
+        NotWritable, // it exists, but the user may not write there
+    };
+    Problem problem = Problem::None;
+    // The folder to use instead, with a trailing '/': the documents folder,
+    // created when missing. Empty without a problem, or when the documents
+    // folder cannot be had or is the stored one itself.
+    std::string instead;
+};
+
+RunFolder runSaveFolder(const std::string &stored,
+                        const std::function<bool(const std::string &)> &writable);
+
 } // namespace cfgvault

@@ -27,6 +27,7 @@ FontHandler &fontHandler()
 bool runFileDialog(QWidget *parent, FileDialogState &state, QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(parent);
+    dialog.setProperty("helpSection", QStringLiteral("files"));
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
@@ -86,6 +87,7 @@ bool print(QWidget *parent, QPrinter &printer)
     if (current().print)
         return current().print(parent, printer);
     QPrintDialog dialog(&printer, parent);
+    dialog.setProperty("helpSection", QStringLiteral("printing"));
     dialog.setOptions(QAbstractPrintDialog::PrintToFile);
     return dialog.exec() == QDialog::Accepted;
 }

@@ -46,6 +46,7 @@ QFont defaultEditorFont()
 TfmTavEditor::TfmTavEditor(const MainActions &commands, QWidget *parent) : QMdiSubWindow(parent)
 {
     setObjectName(QStringLiteral("TfmTavEditor"));
+    setProperty("helpSection", QStringLiteral("documents"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Тарнавел"));
     setWindowIcon(resources::documentIcon());

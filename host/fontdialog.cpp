@@ -136,6 +136,7 @@ QStringList TFontDialog::styleNames()
 TFontDialog::TFontDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FontDialog1"));
+    setProperty("helpSection", QStringLiteral("documents"));
     setWindowTitle(QStringLiteral("Шрифт"));
     buildLayout();
 

@@ -43,6 +43,7 @@ TfmFullReport::TfmFullReport(PlugInHost *host)
       m_host(host)
 {
     setObjectName(QStringLiteral("TfmFullReport"));
+    setProperty("helpSection", QStringLiteral("full-report"));
     setWindowTitle(QStringLiteral("Краткий отчет"));
     createControls();
     layOut();

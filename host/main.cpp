@@ -4,9 +4,11 @@
 // of its command line, of later starts and dropped onto it.
 #include "externalfiles.h"
 #include "filecommands.h"
+#include "helpguide.h"
 #include "instancelink.h"
 #include "mainwindow.h"
 #include "recovery.h"
+#include "savefoldercheck.h"
 #include "resources.h"
 #include "startup.h"
 
@@ -36,6 +38,8 @@ int main(int argc, char *argv[])
     if (mainWindow->terminateRequested())
         return EXIT_FAILURE;
     mainWindow->show();
+    new THelpKey(mainWindow); // F1 in every window, modal dialogs and plug-ins' windows included
+    savefoldercheck::check(mainWindow); // before anything writes there
     recovery::install(*mainWindow);
 
     auto *external = new TExternalFiles(mainWindow, [mainWindow](const QString &path) {

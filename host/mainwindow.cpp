@@ -1,13 +1,11 @@
 #include "mainwindow.h"
 
 #include "colorbox.h"
-#include "dialogseam.h"
 #include "editorwindow.h"
 #include "filecommands.h"
 #include "filedialogstate.h"
-#include "libload.h"
+#include "helpguide.h"
 #include "pluginhost.h"
-#include "prompts.h"
 #include "resources.h"
 #include "richedit.h"
 #include "splash.h"
@@ -17,8 +15,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -26,7 +22,6 @@
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QTextEdit>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -35,6 +30,7 @@ TfmTavMain::TfmTavMain(const QSize &screenSize, QWidget *parent)
 {
     resources::init();
     setObjectName(QStringLiteral("TfmTavMain"));
+    setProperty("helpSection", QStringLiteral("main-window"));
     setWindowTitle(QStringLiteral("Тарнавел"));
     setWindowIcon(resources::programIcon());
 
@@ -323,23 +319,10 @@ void TfmTavMain::CascadeItemClick()
     showActiveDocument();
 }
 
+// The guide at the section of what the user works in, as F1 there opens it.
 void TfmTavMain::HelpItemClick()
 {
-    const QString page =
-        QString::fromStdString(libload::programFolder()) + QStringLiteral("phonostat.html");
-    if (QFileInfo::exists(page) && dialogs::openUrl(QUrl::fromLocalFile(page)))
-        return;
-    // No viewer for HTML (or no page): the user can still open it by hand.
-    qWarning("The help page %s could not be opened", qUtf8Printable(page));
-    prompts::Message message;
-    message.parent = this;
-    message.caption = QStringLiteral("Помощь");
-    message.icon = QMessageBox::Information;
-    message.text = (QFileInfo::exists(page)
-                        ? QStringLiteral("Не удалось открыть справку. Откройте в браузере файл\n%1")
-                        : QStringLiteral("Файл справки не найден:\n%1"))
-                       .arg(QDir::toNativeSeparators(page));
-    prompts::show(message);
+    helpguide::openForFocus(this);
 }
 
 void TfmTavMain::AboutItemClick()

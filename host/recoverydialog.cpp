@@ -25,6 +25,7 @@ enum Column
 RecoveryDialog::RecoveryDialog(const QList<SafetyCopy> &copies, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("fmRecovery"));
+    setProperty("helpSection", QStringLiteral("recovery"));
     setWindowTitle(QStringLiteral("Восстановление документов"));
     auto *layout = new QVBoxLayout(this);
     auto *label = new QLabel(QStringLiteral("Программа завершилась, не закрыв эти документы. Остались их "

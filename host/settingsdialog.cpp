@@ -1,8 +1,10 @@
 #include "settingsdialog.h"
 
 #include "libload.h"
-#include "prompts.h"
 #include "pagemargins.h"
+#include "prompts.h"
+#include "savefolder.h"
+#include "savefoldercheck.h"
 #include "settingskeys.h"
 #include "settingsstore.h"
 #include "spellservice.h"
@@ -14,9 +16,12 @@
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -57,7 +62,7 @@ bool createFolder(const QString &path)
 void fillPage(QWidget *page, QGroupBox *box)
 {
     auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(box);
 }
 
@@ -111,6 +116,23 @@ void TFolderTree::wheelEvent(QWheelEvent *event)
     QTreeView::wheelEvent(event);
 }
 
+int TFolderTree::heightForRows(int rows) const
+{
+    // A row as the item delegate lays out a folder: its icon or its text,
+    // whichever is taller, with the style's margins around it.
+    QStyleOptionViewItem option;
+    option.initFrom(this);
+    option.font = font();
+    option.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+    option.text = QStringLiteral("Каталог");
+    option.decorationSize = iconSize().isValid()
+                                ? iconSize()
+                                : QSize(style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this),
+                                        style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this));
+    const int row = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height();
+    return rows * row + 2 * frameWidth();
+}
+
 QString TFolderTree::path() const
 {
     const QModelIndexList rows = selectionModel()->selectedRows();
@@ -149,16 +171,24 @@ TfmTavSettings::TfmTavSettings(QWidget *parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("fmTavSettings"));
+    setProperty("helpSection", QStringLiteral("settings"));
     setWindowTitle(QStringLiteral("Настройки"));
-    setFixedSize(360, 254);
     setSizeGripEnabled(false);
 
     pgcSettingsTab = new QTabWidget(this);
     pgcSettingsTab->setObjectName(QStringLiteral("pgcSettingsTab"));
-    pgcSettingsTab->setGeometry(0, 0, 360, 217);
     createCommonPage();
     createMarginsPage();
-    createButtons();
+
+    // Laid out rather than placed, so that every font fits; the window takes
+    // the size its contents need (at least the designed width) and keeps it.
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(8);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(pgcSettingsTab);
+    layout->addLayout(createButtons());
+    pgcSettingsTab->setMinimumWidth(DesignedWidth - 16);
 
     FormCreate();
 }
@@ -175,23 +205,27 @@ void TfmTavSettings::createCommonPage()
 
     cbRecentFiles = new QCheckBox(QStringLiteral("Запоминать  последние файлы"), gbxSetings);
     cbRecentFiles->setObjectName(QStringLiteral("cbRecentFiles"));
-    cbRecentFiles->setGeometry(8, 16, 337, 17);
 
     cbWindowSize = new QCheckBox(QStringLiteral("Запоминать размеры главного окна"), gbxSetings);
     cbWindowSize->setObjectName(QStringLiteral("cbWindowSize"));
-    cbWindowSize->setGeometry(8, 40, 337, 17);
 
     GroupBox1 = new QGroupBox(QStringLiteral("Каталог по умолчанию:"), gbxSetings);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(8, 56, 337, 105);
 
     edDefSavePath = new TFolderTree(GroupBox1);
     edDefSavePath->setObjectName(QStringLiteral("edDefSavePath"));
-    edDefSavePath->setGeometry(8, 16, 321, 81);
+    edDefSavePath->setMinimumSize(321, edDefSavePath->heightForRows(FolderRows));
+    auto *folderLayout = new QVBoxLayout(GroupBox1);
+    folderLayout->addWidget(edDefSavePath);
 
     cbSpellCheck = new QCheckBox(QStringLiteral("Проверять орфографию"), gbxSetings);
     cbSpellCheck->setObjectName(QStringLiteral("cbSpellCheck"));
-    cbSpellCheck->setGeometry(8, 168, 337, 17);
+
+    auto *layout = new QVBoxLayout(gbxSetings);
+    layout->addWidget(cbRecentFiles);
+    layout->addWidget(cbWindowSize);
+    layout->addWidget(GroupBox1, 1);
+    layout->addWidget(cbSpellCheck);
 }
 
 // The fields stand in two columns, each caption, field and "мм" side by side
@@ -241,11 +275,12 @@ QSpinBox *TfmTavSettings::addMarginField(QGridLayout *grid, int row, int column,
     return field;
 }
 
-void TfmTavSettings::createButtons()
+// OK at the left, Отмена at the right, as designed.
+QHBoxLayout *TfmTavSettings::createButtons()
 {
     btOk = new QPushButton(QStringLiteral("OK"), this);
     btOk->setObjectName(QStringLiteral("btOk"));
-    btOk->setGeometry(8, 224, 75, 25);
+    btOk->setMinimumSize(75, 25);
     btOk->setDefault(true);
     connect(btOk, &QPushButton::clicked, this, [this] {
         if (btOkClick())
@@ -254,8 +289,14 @@ void TfmTavSettings::createButtons()
 
     btCancel = new QPushButton(QStringLiteral("Отмена"), this);
     btCancel->setObjectName(QStringLiteral("btCancel"));
-    btCancel->setGeometry(280, 224, 75, 25);
+    btCancel->setMinimumSize(75, 25);
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(btOk);
+    buttons->addStretch(1);
+    buttons->addWidget(btCancel);
+    return buttons;
 }
 
 void TfmTavSettings::setActivePage(Page page)
@@ -283,7 +324,8 @@ void TfmTavSettings::FormCreate()
     cbSpellCheck->setEnabled(dictionaries);
     cbSpellCheck->setToolTip(dictionaries ? QString() : SpellService::missingDictionariesHint());
 
-    const QString folder = GetStringValue(settingskeys::DefSavePath);
+    // The folder the user chose, even when this run writes elsewhere.
+    const QString folder = storedStringValue(settingskeys::DefSavePath);
     edDefSavePath->setPath(folder.isEmpty() ? programFolder() : folder);
 
     edLeftMargin->setValue(pagemargins::millimetresOf(GetFloatValue(settingskeys::LeftMargin)));
@@ -294,12 +336,19 @@ void TfmTavSettings::FormCreate()
 
 // The folder to store: the one chosen in the tree, created on the user's word
 // when it does not exist; after a No the tree's starting folder. Nothing when
-// the creation failed: the tree is then reset and the dialog stays open.
+// the creation failed (the tree is then reset) or the folder is one the user
+// may not write into: the dialog then stays open.
 std::optional<QString> TfmTavSettings::chosenFolder()
 {
     const QString path = edDefSavePath->path();
-    if (isFolder(path))
-        return path;
+    if (isFolder(path)) {
+        if (cfgvault::folderWritable(QFile::encodeName(path).toStdString()))
+            return path;
+        // Safety copies and reports would fail there unseen.
+        prompts::error(this, savefoldercheck::notWritableText(path) +
+                                 QStringLiteral(" Выберите другой каталог."));
+        return std::nullopt;
+    }
     const auto answer = prompts::question(this, QStringLiteral("Вопрос"),
                                           QStringLiteral("Каталог ") + path +
                                               QStringLiteral(" не существует. Создать?"),

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QCheckBox;
+class QHBoxLayout;
 class QFileSystemModel;
 class QGroupBox;
 class QPushButton;
@@ -34,6 +35,9 @@ public:
     // the tree then opens its nearest existing parent, selects nothing and
     // keeps the path as the chosen one until the user picks a folder.
     void setPath(const QString &path);
+
+    // The height that shows `rows` folders without scrolling.
+    int heightForRows(int rows) const;
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -61,6 +65,9 @@ public:
 
     explicit TfmTavSettings(QWidget *parent = nullptr);
 
+    static constexpr int DesignedWidth = 360;
+    static constexpr int FolderRows = 10; // folders the tree shows at least
+
     // The page shown first; the caller sets it after creation, before exec().
     void setActivePage(Page page);
     Page activePage() const;
@@ -70,7 +77,7 @@ private:
     void createMarginsPage();
     QSpinBox *addMarginField(class QGridLayout *grid, int row, int column, const QString &caption,
                              const char *name);
-    void createButtons();
+    QHBoxLayout *createButtons();
 
     void FormCreate();
     bool btOkClick();

@@ -35,6 +35,7 @@ PreviewDialog::PreviewDialog(const QTextDocument &page, QPrinter *printer, QWidg
     : QPrintPreviewDialog(printer, parent), m_page(page)
 {
     setObjectName(QStringLiteral("fmPagepeek"));
+    setProperty("helpSection", QStringLiteral("preview"));
     setWindowTitle(QStringLiteral("Предварительный просмотр"));
     connect(this, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter *target) { paint(m_page, *target); });

@@ -26,6 +26,7 @@ Waiter installProgressDialog()
                                             QStringLiteral("Отмена"), 0, 0,
                                             QApplication::activeWindow());
             box->setObjectName(QStringLiteral("OfficeProgress"));
+            box->setProperty("helpSection", QStringLiteral("office"));
             box->setWindowTitle(QStringLiteral("Тарнавел"));
             box->setWindowModality(Qt::ApplicationModal);
             box->setMinimumDuration(0);

@@ -3,8 +3,11 @@
 #include "libload.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QVariant>
 
 #include <cstdlib>
+#include <optional>
 
 namespace SettingsStore {
 namespace {
@@ -26,7 +29,54 @@ Result withExport(const char *exportName, Result missing, Call call)
     return call(fn);
 }
 
+// Run values live on the application object, which the program and every
+// plug-in share (each of them has its own copy of this code).
+QByteArray runProperty(const QString &key)
+{
+    return "tarnavel.settings.run." + key.toUtf8();
+}
+
+std::optional<QString> runValue(const QString &key)
+{
+    if (!qApp)
+        return std::nullopt;
+    const QVariant value = qApp->property(runProperty(key).constData());
+    return value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
+}
+
+// Sets `value` from the store; leaves it unchanged when the store is missing.
+void readStored(const QString &key, QString &value)
+{
+    const QByteArray k = key.toUtf8();
+    withExport<int32_t (*)(const char *, char **)>("GetStringValue", 0, [&](auto fn) {
+        char *text = nullptr;
+        const int32_t held = fn(k.constData(), &text);
+        value = text ? QString::fromUtf8(text) : QString();
+        std::free(text);
+        return held;
+    });
+}
+
+void clearRunValue(const QString &key)
+{
+    if (qApp)
+        qApp->setProperty(runProperty(key).constData(), QVariant());
+}
+
 } // namespace
+
+void setRunValue(const QString &key, const QString &value)
+{
+    if (qApp)
+        qApp->setProperty(runProperty(key).constData(), value);
+}
+
+QString storedStringValue(const QString &key)
+{
+    QString value;
+    readStored(key, value);
+    return value;
+}
 
 QString libraryName()
 {
@@ -67,14 +117,10 @@ int GetIntValue(const QString &key)
 
 void GetStringValue(const QString &key, QString &value)
 {
-    const QByteArray k = key.toUtf8();
-    withExport<int32_t (*)(const char *, char **)>("GetStringValue", 0, [&](auto fn) {
-        char *text = nullptr;
-        const int32_t held = fn(k.constData(), &text);
-        value = text ? QString::fromUtf8(text) : QString();
-        std::free(text);
-        return held;
-    });
+    if (const std::optional<QString> run = runValue(key))
+        value = *run;
+    else
+        readStored(key, value);
 }
 
 QString GetStringValue(const QString &key)
@@ -93,6 +139,7 @@ bool SetFloatValue(const QString &key, double v)
 
 bool SetStringValue(const QString &key, const QString &v)
 {
+    clearRunValue(key);
     const QByteArray k = key.toUtf8(), text = v.toUtf8();
     return withExport<int32_t (*)(const char *, const char *)>(
         "SetStringValue", true, [&](auto fn) { return fn(k.constData(), text.constData()) != 0; });

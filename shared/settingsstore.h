@@ -28,6 +28,13 @@ bool SetStringValue(const QString &key, const QString &value);
 bool SetBoolValue(const QString &key, bool value);
 bool SetIntValue(const QString &key, int value);
 
+// For this run only, `key` reads as `value` through GetStringValue, in the
+// program and its plug-ins alike; nothing is stored. Writing the key ends it.
+void setRunValue(const QString &key, const QString &value);
+
+// What the store holds under the key, past a run value.
+QString storedStringValue(const QString &key);
+
 // The bare name of the library ("cfgvault"). Tests point it elsewhere to see
 // how callers behave without a store.
 QString libraryName();

@@ -49,6 +49,7 @@ TfmGetWord::TfmGetWord(QWidget *parent)
       m_libHandle(std::make_unique<NormFreqLink>(pluginkit::bareName(Phonostat).toStdString()))
 {
     setObjectName(QStringLiteral("fmGetWord"));
+    setProperty("helpSection", QStringLiteral("word-dialog"));
     setWindowTitle(QStringLiteral("Фоносемантика слова"));
     setWindowIcon(icon(Picture::Item));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

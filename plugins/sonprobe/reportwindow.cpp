@@ -47,6 +47,7 @@ TfmReport::TfmReport(const ReportProfile &profile, QWidget *parent)
     : QDialog(parent), m_profile(profile)
 {
     setObjectName(QStringLiteral("fmReport"));
+    setProperty("helpSection", QStringLiteral("word-report"));
     setWindowTitle(QStringLiteral("Фоносемантика слова"));
     setWindowIcon(icon(Picture::Item));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

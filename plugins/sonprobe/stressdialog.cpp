@@ -31,6 +31,7 @@ QPushButton *button(const QString &text, const char *name, QSize size, QWidget *
 TfmSetUdarenie::TfmSetUdarenie(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("fmSetUdarenie"));
+    setProperty("helpSection", QStringLiteral("stress"));
     setWindowTitle(QStringLiteral("Анализ слова"));
     setWindowIcon(icon(Picture::Item));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

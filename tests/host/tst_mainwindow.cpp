@@ -689,11 +689,19 @@ void MainWindowTest::helpOpensPageInProgramFolder()
                                  return viewer;
                              }});
     MessageRecorder messages;
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const auto unsetRuntime = qScopeGuard([] { qunsetenv("XDG_RUNTIME_DIR"); });
     TfmTavMain main;
     main.HelpItemClick();
     QCOMPARE(opened.size(), 1);
-    const QString page = opened[0].toLocalFile();
-    QCOMPARE(page, QString::fromStdString(libload::programFolder()) + "phonostat.html");
+    // The desktop gets a page that leads on to the guide's section.
+    QFile lead(opened[0].toLocalFile());
+    QVERIFY(lead.open(QIODevice::ReadOnly));
+    const QString page = QString::fromStdString(libload::programFolder()) + "phonostat.html";
+    QUrl target = QUrl::fromLocalFile(page);
+    target.setFragment(QStringLiteral("main-window"));
+    QVERIFY(lead.readAll().contains("url=" + target.toEncoded()));
     QVERIFY(QFile::exists(page));
     QVERIFY(messages.messages.isEmpty());
 

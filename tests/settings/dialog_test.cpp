@@ -2,6 +2,7 @@
 // folder of its own for every test. Questions are answered through the
 // message-box seam.
 #include "prompts.h"
+#include "savefoldercheck.h"
 #include "settingsdialog.h"
 #include "settingsstore.h"
 
@@ -90,44 +91,63 @@ private slots:
         setLibraryName(QStringLiteral("cfgvault"));
     }
 
+    // Laid out for the fonts at hand: at least the designed width, fixed in
+    // size, every control inside its group box's frame, ten folders in view.
     void layoutIsAsDesigned()
     {
         TfmTavSettings dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Настройки"));
-        QCOMPARE(dlg.size(), QSize(360, 254)); // grown by one line for the spelling switch
+        QVERIFY(dlg.width() >= 360);
         QCOMPARE(dlg.minimumSize(), dlg.maximumSize());
+        QCOMPARE(dlg.size(), dlg.minimumSize());
         QVERIFY(!(dlg.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                                        Qt::WindowContextHelpButtonHint)));
 
         auto *tabs = control<QTabWidget>(dlg, "pgcSettingsTab");
-        QCOMPARE(tabs->geometry(), QRect(0, 0, 360, 217));
+        QVERIFY(dlg.rect().contains(tabs->geometry()));
         QCOMPARE(tabs->count(), 2);
         QCOMPARE(tabs->tabText(0), QStringLiteral("Общие"));
         QCOMPARE(tabs->tabText(1), QStringLiteral("Поля"));
         QCOMPARE(tabs->widget(0), control<QWidget>(dlg, "tbsCommon"));
         QCOMPARE(tabs->widget(1), control<QWidget>(dlg, "tbsPageRect"));
 
-        QCOMPARE(control<QGroupBox>(dlg, "gbxSetings")->title(), QStringLiteral("Настройки"));
+        auto *settings = control<QGroupBox>(dlg, "gbxSetings");
+        QCOMPARE(settings->title(), QStringLiteral("Настройки"));
         QCOMPARE(control<QGroupBox>(dlg, "gbxMargins")->title(), QString());
         auto *folderBox = control<QGroupBox>(dlg, "GroupBox1");
         QCOMPARE(folderBox->title(), QStringLiteral("Каталог по умолчанию:"));
-        QCOMPARE(folderBox->geometry(), QRect(8, 56, 337, 105));
 
         auto *recent = control<QCheckBox>(dlg, "cbRecentFiles");
         QCOMPARE(recent->text(), QStringLiteral("Запоминать  последние файлы"));
-        QCOMPARE(recent->geometry(), QRect(8, 16, 337, 17));
         auto *window = control<QCheckBox>(dlg, "cbWindowSize");
         QCOMPARE(window->text(), QStringLiteral("Запоминать размеры главного окна"));
-        QCOMPARE(window->geometry(), QRect(8, 40, 337, 17));
         auto *spelling = control<QCheckBox>(dlg, "cbSpellCheck");
         QCOMPARE(spelling->text(), QStringLiteral("Проверять орфографию"));
-        QCOMPARE(spelling->geometry(), QRect(8, 168, 337, 17));
+        // Top to bottom, none on the frame or another, each wide enough.
+        const QList<QWidget *> column = {recent, window, folderBox, spelling};
+        for (int i = 0; i < column.size(); ++i) {
+            QWidget *part = column[i];
+            QCOMPARE(part->parentWidget(), settings);
+            QVERIFY2(settings->contentsRect().contains(part->geometry()), qPrintable(part->objectName()));
+            QVERIFY2(part->width() >= part->sizeHint().width(), qPrintable(part->objectName()));
+            QVERIFY2(part->height() >= part->sizeHint().height(), qPrintable(part->objectName()));
+            if (i > 0)
+                QVERIFY2(column[i - 1]->geometry().bottom() < part->geometry().top(),
+                         qPrintable(part->objectName()));
+        }
 
         TFolderTree *folders = tree(dlg);
         QCOMPARE(folders->parentWidget(), folderBox);
-        QCOMPARE(folders->geometry(), QRect(8, 16, 321, 81));
+        QVERIFY(folderBox->contentsRect().contains(folders->geometry()));
         QCOMPARE(folders->indentation(), 19);
         QVERIFY(folders->isHeaderHidden());
+        QTRY_VERIFY(folders->model()->rowCount(folders->rootIndex()) > 0);
+        const int row = folders->sizeHintForRow(0);
+        QVERIFY(row > 0);
+        QVERIFY2(folders->viewport()->height() >= 10 * row,
+                 qPrintable(QStringLiteral("%1 px for rows of %2 px").arg(folders->viewport()->height()).arg(row)));
 
         const char *captions[] = {"Левое:", "Правое:", "Верхнее:", "Нижнее:"};
         for (int i = 0; i < 4; ++i) {
@@ -142,13 +162,20 @@ private slots:
             QCOMPARE(control<QLabel>(dlg, name + "Unit")->text(), QStringLiteral("мм"));
         }
 
+        // OK at the left, Отмена at the right, under the pages.
         auto *ok = control<QPushButton>(dlg, "btOk");
         QCOMPARE(ok->text(), QStringLiteral("OK"));
         QVERIFY(ok->isDefault());
-        QCOMPARE(ok->geometry(), QRect(8, 224, 75, 25));
         auto *cancel = control<QPushButton>(dlg, "btCancel");
         QCOMPARE(cancel->text(), QStringLiteral("Отмена"));
-        QCOMPARE(cancel->geometry(), QRect(280, 224, 75, 25));
+        for (QPushButton *button : {ok, cancel}) {
+            QVERIFY(button->width() >= 75 && button->height() >= 25);
+            QVERIFY(button->geometry().top() > tabs->geometry().bottom());
+            QVERIFY(dlg.rect().contains(button->geometry()));
+        }
+        QCOMPARE(ok->x(), tabs->x());
+        QCOMPARE(cancel->geometry().right(), tabs->geometry().right());
+        QCOMPARE(ok->y(), cancel->y());
     }
 
     // Nothing on the margins page overlaps, whatever the font.
@@ -504,6 +531,91 @@ private slots:
         QCOMPARE(m_asked.size(), 1);
         QCOMPARE(m_asked[0].caption, QStringLiteral("Ошибка"));
         QCOMPARE(m_asked[0].text, QStringLiteral("Не удалось сохранить настройки."));
+    }
+
+    // A stored folder the program cannot write into is told at start-up, in
+    // the dialog's words; this run writes into the documents folder, the store
+    // keeps the value and the dialog shows it, until another folder is chosen.
+    void unusableStoredFolderIsReported_data()
+    {
+        QTest::addColumn<QString>("stored"); // "~" is the test's home
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("removed") << QStringLiteral("~/USB/reports/")
+                                 << QStringLiteral("не существует.");
+        QTest::newRow("not writable") << QStringLiteral("/proc/1/")
+                                      << QStringLiteral("недоступен для записи.");
+    }
+    void unusableStoredFolderIsReported()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, problem);
+        stored.replace(QLatin1Char('~'), home());
+        QVERIFY(SetStringValue(QStringLiteral("DefSavePath"), stored));
+        const QByteArray before = fileBytes(iniPath());
+        const QString documents = home() + QStringLiteral("/Documents/");
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Каталог по умолчанию")));
+        const QString told = savefoldercheck::check(nullptr);
+        QCOMPARE(m_asked.size(), 1);
+        QCOMPARE(m_asked[0].text, told);
+        QCOMPARE(m_asked[0].caption, QStringLiteral("Настройки"));
+        QCOMPARE(m_asked[0].icon, QMessageBox::Warning);
+        QVERIFY2(told.startsWith(QStringLiteral("Каталог по умолчанию ") + stored + QLatin1Char(' ') +
+                                 problem),
+                 qPrintable(told));
+        QVERIFY(told.contains(documents));
+        QVERIFY(told.contains(QStringLiteral("\"Настройки\"")));
+        QVERIFY(QFileInfo(documents).isDir());
+
+        QCOMPARE(storedFolder(), documents); // what this run's readers get
+        QCOMPARE(storedStringValue(QStringLiteral("DefSavePath")), stored);
+        QCOMPARE(fileBytes(iniPath()), before);
+        {
+            TfmTavSettings dlg;
+            QCOMPARE(tree(dlg)->path(), QDir::cleanPath(stored));
+        }
+
+        const QString reports = home() + QStringLiteral("/reports");
+        QVERIFY(QDir().mkpath(reports));
+        TfmTavSettings dlg;
+        tree(dlg)->setPath(reports);
+        control<QPushButton>(dlg, "btOk")->click();
+        QCOMPARE(storedFolder(), reports + QLatin1Char('/'));
+        QCOMPARE(savefoldercheck::check(nullptr), QString());
+        QCOMPARE(m_asked.size(), 1);
+    }
+
+    void usableStoredFolderIsNotReported_data()
+    {
+        QTest::addColumn<QString>("stored"); // "~" is the test's home
+        QTest::newRow("home") << QStringLiteral("~/");
+        QTest::newRow("empty") << QString();
+    }
+    void usableStoredFolderIsNotReported()
+    {
+        QFETCH(QString, stored);
+        stored.replace(QLatin1Char('~'), home());
+        QVERIFY(SetStringValue(QStringLiteral("DefSavePath"), stored));
+        QCOMPARE(savefoldercheck::check(nullptr), QString());
+        QVERIFY(m_asked.isEmpty());
+        QCOMPARE(storedFolder(), stored);
+    }
+
+    // The dialog takes no folder the program could not write into.
+    void unwritableFolderKeepsTheDialogOpen()
+    {
+        const QString before = storedFolder();
+        TfmTavSettings dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        tree(dlg)->setPath(QStringLiteral("/proc/1"));
+        QSignalSpy finished(&dlg, &QDialog::finished);
+        control<QPushButton>(dlg, "btOk")->click();
+        QCOMPARE(finished.count(), 0);
+        QCOMPARE(m_asked.size(), 1);
+        QCOMPARE(m_asked[0].text,
+                 QStringLiteral("Каталог /proc/1 недоступен для записи. Выберите другой каталог."));
+        QCOMPARE(storedFolder(), before);
     }
 };
 

@@ -80,3 +80,53 @@ TEST_F(SaveFolder, DocumentsFolderThatCannotBeMadeFallsBackToProgramFolder)
     userDirs("XDG_DOCUMENTS_DIR=\"$HOME/file/docs\"");
     EXPECT_EQ(initialSaveFolder(program, never), program);
 }
+
+// A stored folder checked at start-up: used as it is when the user may write
+// there; otherwise named as missing or unwritable, with the documents folder
+// (created) for this run, unless that is the stored folder itself.
+TEST_F(SaveFolder, StoredFolderForTheRun)
+{
+    using Problem = RunFolder::Problem;
+    const std::string documents = root + "/home/Documents/";
+    fs::create_directories(root + "/reports");
+    std::ofstream(root + "/plain") << "x";
+    const auto always = [](const std::string &) { return true; };
+    const auto notThere = [&](const std::string &folder) { return folder != root + "/reports/"; };
+    struct Case
+    {
+        const char *name;
+        std::string stored;
+        std::function<bool(const std::string &)> writable;
+        Problem problem;
+        std::string instead;
+    };
+    const Case cases[] = {
+        {"empty stays empty", "", never, Problem::None, ""},
+        {"writable folder", root + "/reports/", always, Problem::None, ""},
+        {"without trailing slash", root + "/reports", always, Problem::None, ""},
+        {"removed folder", root + "/gone/", always, Problem::Missing, documents},
+        {"a file, not a folder", root + "/plain/", always, Problem::Missing, documents},
+        {"folder the user may not write", root + "/reports/", notThere, Problem::NotWritable, documents},
+        {"documents folder itself unwritable", documents, never, Problem::NotWritable, ""},
+    };
+    for (const Case &c : cases) {
+        fs::create_directories(documents);
+        const RunFolder run = runSaveFolder(c.stored, c.writable);
+        EXPECT_EQ(run.problem, c.problem) << c.name;
+        EXPECT_EQ(run.instead, c.instead) << c.name;
+    }
+}
+
+TEST_F(SaveFolder, MissingDocumentsFolderIsCreatedForTheRun)
+{
+    const RunFolder run = runSaveFolder(root + "/gone/", [](const std::string &) { return true; });
+    EXPECT_EQ(run.instead, root + "/home/Documents/");
+    EXPECT_TRUE(fs::is_directory(run.instead));
+
+    // No documents folder to be had: the problem alone.
+    std::ofstream(root + "/home/file") << "x";
+    userDirs("XDG_DOCUMENTS_DIR=\"$HOME/file/docs\"");
+    const RunFolder none = runSaveFolder(root + "/gone/", [](const std::string &) { return true; });
+    EXPECT_EQ(none.problem, RunFolder::Problem::Missing);
+    EXPECT_EQ(none.instead, "");
+}
