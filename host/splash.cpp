@@ -163,6 +163,7 @@ void TfmSplash::PrepareAboutBox()
     setWindowModality(Qt::ApplicationModal);
     btOK->show();
     btOK->setFocus();
+    setProperty("helpSection", QStringLiteral("start"));
 }
 
 void TfmSplash::reject()
