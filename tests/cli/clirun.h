@@ -13,3 +13,7 @@ struct CliRun
 
 // Runs tarnavel-cli with the arguments, feeding `input` to its standard input.
 CliRun runCli(const std::vector<std::string> &args, const std::string &input = {});
+
+// The pieces of `text` between the `at` characters (an empty text is one
+// empty piece).
+std::vector<std::string> split(const std::string &text, char at);

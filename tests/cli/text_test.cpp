@@ -24,18 +24,6 @@ std::string contentOf(const std::string &path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::vector<std::string> split(const std::string &text, char at)
-{
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (size_t i = 0; i <= text.size(); ++i)
-        if (i == text.size() || text[i] == at) {
-            parts.push_back(text.substr(start, i - start));
-            start = i + 1;
-        }
-    return parts;
-}
-
 // The rows "CODE COUNT FREQ Z" of the full output, as codes and z values.
 std::vector<std::pair<std::string, std::string>> soundRows(const std::string &out)
 {

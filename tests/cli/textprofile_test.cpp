@@ -81,18 +81,6 @@ std::string expectedLines(const std::u16string &text)
     return out;
 }
 
-std::vector<std::string> split(const std::string &text, char at)
-{
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (size_t i = 0; i <= text.size(); ++i)
-        if (i == text.size() || text[i] == at) {
-            parts.push_back(text.substr(start, i - start));
-            start = i + 1;
-        }
-    return parts;
-}
-
 // Files written for one test into a folder of their own.
 class Folder
 {
