@@ -52,11 +52,28 @@ TRichEdit::TRichEdit(QWidget *parent) : QTextEdit(parent)
     watchLayout();
     // A caret the user moved is not to be scrolled to any more.
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] { m_revealPending = false; });
+    connect(this, &QTextEdit::cursorPositionChanged, this, &TRichEdit::takeFollowingFormat);
     for (QObject *child : children())
         if (child->inherits("QWidgetTextControl"))
             m_control = child;
     if (m_control)
         m_control->installEventFilter(this);
+}
+
+void TRichEdit::takeFollowingFormat()
+{
+    // At a paragraph's start Qt types in the paragraph mark's format, which a
+    // document read from a file need not share with the text after it: type,
+    // and show in the tool bar, the format of the character that follows, as
+    // word processors do.
+    const QTextCursor caret = textCursor();
+    if (caret.hasSelection() || !caret.atBlockStart() || caret.atBlockEnd())
+        return;
+    QTextCursor next = caret;
+    next.movePosition(QTextCursor::NextCharacter);
+    const QTextCharFormat following = next.charFormat();
+    if (!following.isImageFormat() && following != caret.charFormat())
+        setCurrentCharFormat(following);
 }
 
 void TRichEdit::watchLayout()
@@ -164,6 +181,7 @@ void TRichEdit::adoptDocument(QTextDocument *replacement)
         delete former;
     m_revealPending = false;
     watchLayout();
+    takeFollowingFormat();
     emit documentReplaced(replacement);
 }
 

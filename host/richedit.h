@@ -31,6 +31,10 @@ public:
     // first page shows at once and the window answers meanwhile.
     void adoptDocument(QTextDocument *document);
 
+    // At the start of a paragraph, takes the format of the character after
+    // the caret for what is typed there (the caret moving calls it).
+    void takeFollowingFormat();
+
     // Whether the text is laid out up to `position`, or that is near enough
     // the top to be laid out at once.
     bool isLaidOutTo(int position) const;

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +26,7 @@ private slots:
     void openByContent_data();
     void openByContent();
     void openOfLargeDocument();
+    void caretAtParagraphStartTakesTextFormat();
     void recentList_data();
     void recentList();
     void saveOfTextDocument();
@@ -105,6 +107,47 @@ void FileCommandsTest::openByContent()
 
 // A long document comes up at its top, whole, unchanged and with nothing to
 // undo, is laid out a piece at a time, and takes typing at once.
+// A file whose paragraph mark is formatted unlike its text (as other word
+// processors write it): at the caret before the text, the tool bar shows,
+// and typing takes, the text's format, not the mark's.
+void FileCommandsTest::caretAtParagraphStartTakesTextFormat()
+{
+    auto guard = guardAgainstMessageBoxes();
+    const QString name = path(QStringLiteral("marks.rtf"));
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}"
+               "\\pard\\plain\\f0\\fs28\\b Bold\\plain\\f0\\fs20\\par"
+               "\\pard\\plain\\f0\\fs20 plain\\par}");
+    file.close();
+    FileAnswers answers;
+    answers.openName = name;
+    DialogHandlers handlers(answers.handlers());
+    TfmTavMain main(QSize(1024, 768));
+    main.show();
+    main.actions().FileOpenCmd->trigger();
+    TfmTavEditor *window = main.ActiveDocumentWindow();
+    QVERIFY(window);
+    TRichEdit *editor = window->Editor();
+    QCOMPARE(editor->textCursor().position(), 0);
+    QVERIFY(main.actions().FormatBoldCmd->isChecked());
+    QCOMPARE(main.formatControls().FontSize->text(), QStringLiteral("14"));
+
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_X);
+    QTextCursor typed(editor->document());
+    typed.setPosition(1);
+    QCOMPARE(typed.charFormat().fontWeight(), int(QFont::Bold));
+    QCOMPARE(typed.charFormat().fontPointSize(), 14.0);
+
+    // The second paragraph's text and mark agree: nothing changes there.
+    QTextCursor second(editor->document()->findBlockByNumber(1));
+    editor->setTextCursor(second);
+    QVERIFY(!main.actions().FormatBoldCmd->isChecked());
+    QCOMPARE(main.formatControls().FontSize->text(), QStringLiteral("10"));
+    editor->document()->setModified(false);
+}
+
 void FileCommandsTest::openOfLargeDocument()
 {
     auto guard = guardAgainstMessageBoxes();
