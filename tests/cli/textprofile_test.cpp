@@ -38,6 +38,18 @@ CliRun textprofile(std::vector<std::string> args, const std::string &input = {})
     return runCli(args, input);
 }
 
+// textprofile with `args` succeeds and prints the same with --jobs 1 and 2.
+void sameOnOneAndTwoThreads(const std::vector<std::string> &args)
+{
+    auto one = args;
+    auto two = args;
+    one.insert(one.end(), {"--jobs", "1"});
+    two.insert(two.end(), {"--jobs", "2"});
+    const CliRun first = textprofile(one);
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(textprofile(two).out, first.out);
+}
+
 const sonprobe::NormFreqLink &link()
 {
     static const sonprobe::NormFreqLink instance;
@@ -270,22 +282,12 @@ TEST(TextProfile, StandardInputAndJobsChangeNothing)
         for (const std::string &file : {files[0], files[1], files[4]}) {
             auto args = options;
             args.push_back(file);
-            auto two = args;
-            args.insert(args.end(), {"--jobs", "1"});
-            two.insert(two.end(), {"--jobs", "2"});
-            const CliRun one = textprofile(args);
-            EXPECT_EQ(one.status, 0) << one.err;
-            EXPECT_EQ(textprofile(two).out, one.out);
+            sameOnOneAndTwoThreads(args);
         }
         // All of them at once.
         auto args = options;
         args.insert(args.end(), files.begin(), files.end());
-        auto two = args;
-        args.insert(args.end(), {"--jobs", "1"});
-        two.insert(two.end(), {"--jobs", "2"});
-        const CliRun one = textprofile(args);
-        EXPECT_EQ(one.status, 0) << one.err;
-        EXPECT_EQ(textprofile(two).out, one.out);
+        sameOnOneAndTwoThreads(args);
     }
     // The big text read in either code page gives one profile.
     EXPECT_EQ(textprofile({files[0]}).out, textprofile({files[1]}).out);

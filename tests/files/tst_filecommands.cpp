@@ -107,6 +107,16 @@ void FileCommandsTest::openByContent()
 
 // A long document comes up at its top, whole, unchanged and with nothing to
 // undo, is laid out a piece at a time, and takes typing at once.
+// Opens `name` with the Open command, its dialog answered with the name.
+TfmTavEditor *openThroughDialog(TfmTavMain &main, const QString &name)
+{
+    FileAnswers answers;
+    answers.openName = name;
+    DialogHandlers handlers(answers.handlers());
+    main.actions().FileOpenCmd->trigger();
+    return main.ActiveDocumentWindow();
+}
+
 // A file whose paragraph mark is formatted unlike its text (as other word
 // processors write it): at the caret before the text, the tool bar shows,
 // and typing takes, the text's format, not the mark's.
@@ -120,13 +130,9 @@ void FileCommandsTest::caretAtParagraphStartTakesTextFormat()
                "\\pard\\plain\\f0\\fs28\\b Bold\\plain\\f0\\fs20\\par"
                "\\pard\\plain\\f0\\fs20 plain\\par}");
     file.close();
-    FileAnswers answers;
-    answers.openName = name;
-    DialogHandlers handlers(answers.handlers());
     TfmTavMain main(QSize(1024, 768));
     main.show();
-    main.actions().FileOpenCmd->trigger();
-    TfmTavEditor *window = main.ActiveDocumentWindow();
+    TfmTavEditor *window = openThroughDialog(main, name);
     QVERIFY(window);
     TRichEdit *editor = window->Editor();
     QCOMPARE(editor->textCursor().position(), 0);
@@ -163,13 +169,9 @@ void FileCommandsTest::openOfLargeDocument()
     const QString name = path(QStringLiteral("large.rtf"));
     QVERIFY(docio::save(source, name, docio::Format::Rtf, nullptr));
 
-    FileAnswers answers;
-    answers.openName = name;
-    DialogHandlers handlers(answers.handlers());
     TfmTavMain main(QSize(1024, 768));
     main.show();
-    main.actions().FileOpenCmd->trigger();
-    TfmTavEditor *window = main.ActiveDocumentWindow();
+    TfmTavEditor *window = openThroughDialog(main, name);
     QVERIFY(window);
     TRichEdit *editor = window->Editor();
     QTextDocument *document = editor->document();
