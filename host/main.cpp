@@ -2,15 +2,15 @@
 // hands them over and ends; otherwise it shows the splash, builds the main
 // window while the splash is up, then runs the main window, opening the files
 // of its command line, of later starts and dropped onto it.
-#include "externalfiles.h"
-#include "filecommands.h"
-#include "helpguide.h"
-#include "instancelink.h"
-#include "mainwindow.h"
-#include "recovery.h"
-#include "savefoldercheck.h"
-#include "resources.h"
-#include "startup.h"
+#include "app/externalfiles.h"
+#include "app/helpguide.h"
+#include "app/instancelink.h"
+#include "app/resources.h"
+#include "app/savefoldercheck.h"
+#include "app/startup.h"
+#include "frame/filecommands.h"
+#include "frame/mainwindow.h"
+#include "recovery/recovery.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,7 +33,8 @@ int main(int argc, char *argv[])
     if (!files.isEmpty() && TInstanceLink::handOver(instanceName, files))
         return EXIT_SUCCESS;
 
-    std::unique_ptr<QWidget> window = startup::run([] { return std::make_unique<TfmTavMain>(); }, arguments);
+    std::unique_ptr<QWidget> window =
+        startup::run([] { return std::make_unique<TfmTavMain>(); }, arguments);
     auto *mainWindow = static_cast<TfmTavMain *>(window.get());
     if (mainWindow->terminateRequested())
         return EXIT_FAILURE;
@@ -47,12 +48,14 @@ int main(int argc, char *argv[])
     });
     auto *link = new TInstanceLink(instanceName, mainWindow);
     link->listen();
-    QObject::connect(link, &TInstanceLink::filesReceived, mainWindow, [mainWindow, external](const QStringList &paths) {
-        mainWindow->setWindowState((mainWindow->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-        mainWindow->raise();
-        mainWindow->activateWindow();
-        external->openFiles(paths);
-    });
+    QObject::connect(link, &TInstanceLink::filesReceived, mainWindow,
+                     [mainWindow, external](const QStringList &paths) {
+                         mainWindow->setWindowState(
+                             (mainWindow->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+                         mainWindow->raise();
+                         mainWindow->activateWindow();
+                         external->openFiles(paths);
+                     });
     QTimer::singleShot(0, mainWindow, [external, files] { external->openFiles(files); });
     return app.exec();
 }

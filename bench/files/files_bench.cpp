@@ -6,16 +6,16 @@
 //   The 20 MB LibreOffice-style RTF opened in a document window until its
 //   first page is painted and a key typed into it is in the text; then the
 //   rest of it laid out while the window answers.
+#include "dialogs/filedialogstate.h"
+#include "document/editorwindow.h"
+#include "document/richedit.h"
 #include "documentio.h"
-#include "editorwindow.h"
-#include "filecommands.h"
-#include "filedialogstate.h"
-#include "mainwindow.h"
+#include "frame/filecommands.h"
+#include "frame/mainwindow.h"
 #include "officebridge.h"
-#include "richedit.h"
 #include "samples.h"
 
-#include "dialogseam.h"
+#include "dialogs/dialogseam.h"
 #include "settingsstore.h"
 
 #include <QApplication>

@@ -1,26 +1,23 @@
 // How long the main window takes to come up (everything but the splash's
 // wait), how long the safety copy of a large document blocks its window, and
 // how long pasting a large document does.
-#include "editorwindow.h"
+#include "document/editorwindow.h"
+#include "document/richedit.h"
+#include "frame/mainwindow.h"
 #include "libload.h"
-#include "mainwindow.h"
-#include "pluginhost.h"
-#include "richedit.h"
+#include "plugins/pluginhost.h"
 #include "rtfcodec.h"
 #include "settingsstore.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QFile>
-#include <QClipboard>
-#include <QMimeData>
-#include <QTemporaryDir>
-#include <QTextDocument>
-#include <QWindow>
 #include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QToolBar>

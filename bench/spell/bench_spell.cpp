@@ -1,9 +1,9 @@
 // Spell checking a Russian document of 1,000,000 characters: the whole check
 // in idle-time slices (their sum and the longest one), the extra cost of a
 // keystroke in the checked document, and the memory of both dictionaries.
-#include "spellchecker.h"
-#include "spellhighlighter.h"
-#include "spellservice.h"
+#include "spelling/spellchecker.h"
+#include "spelling/spellhighlighter.h"
+#include "spelling/spellservice.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 // Files from outside the Open dialog: the command line's words and files, the
 // hand-over from a later start over the local socket, dropped files, and the
 // message for a file that does not exist.
-#include "externalfiles.h"
-#include "instancelink.h"
+#include "app/externalfiles.h"
+#include "app/instancelink.h"
 #include "prompts.h"
 
 #include <QFile>

@@ -5,12 +5,12 @@
 #include "../host/testhelpers.h"
 #include "../host/teststore.h"
 
+#include "dialogs/filedialogstate.h"
+#include "document/editorwindow.h"
+#include "document/richedit.h"
 #include "documentio.h"
-#include "editorwindow.h"
-#include "filecommands.h"
-#include "filedialogstate.h"
-#include "mainwindow.h"
-#include "richedit.h"
+#include "frame/filecommands.h"
+#include "frame/mainwindow.h"
 
 #include <QFile>
 #include <QString>

@@ -3,7 +3,7 @@
 // overwrite question, the close query, failed writes, and Word files when no
 // office can be used.
 #include "filestesthelpers.h"
-#include "recentfiles.h"
+#include "frame/recentfiles.h"
 #include "settingsstore.h"
 
 #include <QAction>

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks the user's guide as it lies in a folder (the source's host/ or the
+# Checks the user's guide as it lies in a folder (the source's host/app/guide/ or the
 # program's folder): the page passes tidy without errors, every window's
 # section that F1 opens has its heading, in-page links lead somewhere, and
 # every picture is there beside the page with a description.

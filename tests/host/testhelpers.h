@@ -2,7 +2,7 @@
 // recorded and answered by the test.
 #pragma once
 
-#include "dialogseam.h"
+#include "dialogs/dialogseam.h"
 #include "prompts.h"
 
 #include <QList>

@@ -1,12 +1,12 @@
 // Copy and paste through the real windows: rich text goes on the clipboard as
 // RTF beside HTML and plain text, and a paste prefers RTF, also as other
 // word processors put it there.
-#include "editorwindow.h"
-#include "mainwindow.h"
-#include "richedit.h"
+#include "document/editorwindow.h"
+#include "document/richedit.h"
+#include "document/textformat.h"
+#include "frame/mainwindow.h"
 #include "testhelpers.h"
 #include "teststore.h"
-#include "textformat.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,10 +1,10 @@
 // The document window: caption, status panels, the format controls, the close
 // query, the safety copy and the text limit.
-#include "autosave.h"
-#include "colorbox.h"
-#include "editorwindow.h"
-#include "mainwindow.h"
-#include "richedit.h"
+#include "dialogs/colorbox.h"
+#include "document/editorwindow.h"
+#include "document/richedit.h"
+#include "frame/mainwindow.h"
+#include "recovery/autosave.h"
 #include "settingsstore.h"
 #include "testhelpers.h"
 #include "teststore.h"

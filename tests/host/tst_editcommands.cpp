@@ -1,14 +1,14 @@
 // The Edit and Format commands and the format controls of the main window,
 // through the real main window and document windows: styles, alignment,
 // bullets, size, face, colour, the font dialog, and the commands' states.
-#include "colorbox.h"
-#include "editorwindow.h"
-#include "fontdialog.h"
-#include "mainwindow.h"
-#include "richedit.h"
+#include "dialogs/colorbox.h"
+#include "dialogs/fontdialog.h"
+#include "dialogs/updown.h"
+#include "document/editorwindow.h"
+#include "document/richedit.h"
+#include "frame/mainwindow.h"
 #include "testhelpers.h"
 #include "teststore.h"
-#include "updown.h"
 
 #include <QAbstractItemView>
 #include <QAction>

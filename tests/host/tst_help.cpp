@@ -3,11 +3,11 @@
 // window that names no section. The desktop is the dialogs seam; what it is
 // handed is the small page in the runtime folder that leads on to the guide's
 // section.
-#include "editorwindow.h"
-#include "helpguide.h"
+#include "app/helpguide.h"
+#include "document/editorwindow.h"
+#include "document/richedit.h"
+#include "frame/mainwindow.h"
 #include "libload.h"
-#include "mainwindow.h"
-#include "richedit.h"
 #include "testhelpers.h"
 #include "teststore.h"
 

@@ -1,19 +1,19 @@
 // The main window: layout, commands, placement through the settings store,
 // exit, hints, help.
-#include "colorbox.h"
-#include "editorwindow.h"
-#include "filedialogstate.h"
+#include "dialogs/colorbox.h"
+#include "dialogs/filedialogstate.h"
+#include "dialogs/settingsdialog.h"
+#include "dialogs/updown.h"
+#include "document/editorwindow.h"
+#include "document/richedit.h"
+#include "frame/mainwindow.h"
+#include "frame/placement.h"
+#include "frame/toolbarimages.h"
 #include "libload.h"
-#include "mainwindow.h"
-#include "pluginhost.h"
-#include "placement.h"
-#include "richedit.h"
-#include "settingsdialog.h"
+#include "plugins/pluginhost.h"
 #include "settingsstore.h"
 #include "testhelpers.h"
 #include "teststore.h"
-#include "toolbarimages.h"
-#include "updown.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -23,8 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QMenu>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScopeGuard>
 #include <QStatusTipEvent>

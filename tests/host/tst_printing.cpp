@@ -1,9 +1,9 @@
 // Printing a document: the whole text, as many pages as it needs, in one job
 // titled with the document's name.
-#include "documentprint.h"
-#include "editorwindow.h"
-#include "mainwindow.h"
-#include "richedit.h"
+#include "document/documentprint.h"
+#include "document/editorwindow.h"
+#include "document/richedit.h"
+#include "frame/mainwindow.h"
 #include "settingskeys.h"
 #include "settingsstore.h"
 #include "testhelpers.h"
@@ -12,10 +12,10 @@
 #include <QAction>
 #include <QFile>
 #include <QPageSize>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QPrinter>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>

@@ -1,6 +1,6 @@
 // The start-up sequence, the splash and the about box.
-#include "splash.h"
-#include "startup.h"
+#include "app/splash.h"
+#include "app/startup.h"
 #include "testhelpers.h"
 
 #include <QApplication>

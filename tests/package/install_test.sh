@@ -18,7 +18,7 @@ check_tree() {
         [ -e "$folder/$f" ] || fail "$what: $folder/$f is missing"
     done
     # The guide's pictures lie beside it.
-    for f in "$source"/host/help/*.png; do
+    for f in "$source"/host/app/guide/help/*.png; do
         [ -f "$folder/help/$(basename "$f")" ] || fail "$what: the guide's picture help/$(basename "$f") is missing"
     done
     [ -L "$prefix/bin/tarnavel" ] && [ -L "$prefix/bin/tarnavel-cli" ] || fail "$what: bin/ holds no links"

@@ -2,8 +2,8 @@
 // folders CMake prepares, and the fixtures' records of their calls.
 #pragma once
 
-#include "fullreportfile.h"
-#include "pluginhost.h"
+#include "plugins/fullreportfile.h"
+#include "plugins/pluginhost.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,11 +1,11 @@
 // Not a test: shows the main window with the plug-ins of its folder and the
 // full-report dialog, and saves both as pictures for a person to look at.
 // Usage: plugins_screenshots OUTPUT-FOLDER (run it under a display or Xvfb).
-#include "editorwindow.h"
-#include "fullreport.h"
-#include "mainwindow.h"
-#include "pluginhost.h"
-#include "richedit.h"
+#include "document/editorwindow.h"
+#include "document/richedit.h"
+#include "frame/mainwindow.h"
+#include "plugins/fullreport.h"
+#include "plugins/pluginhost.h"
 
 #include <QApplication>
 #include <QMenu>

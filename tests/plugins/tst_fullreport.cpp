@@ -3,9 +3,9 @@
 // write, one that fails, one without CreateFullReport) with a preview library
 // that records the page it was shown, or none at all.
 #include "cp1251.h"
-#include "fullreport.h"
-#include "fullreportfile.h"
 #include "pluginfixture.h"
+#include "plugins/fullreport.h"
+#include "plugins/fullreportfile.h"
 #include "settingsstore.h"
 #include "testhelpers.h"
 #include "teststore.h"

@@ -1,10 +1,10 @@
 // The plug-in host against the fixture plug-ins: which files become plug-ins,
 // the items' actions, menu entries, buttons and pictures, the dispatch of an
 // item to its library, the failures, and the unloading.
-#include "fullreport.h"
 #include "pluginfixture.h"
-#include "pluginicon.h"
-#include "shortcut.h"
+#include "plugins/fullreport.h"
+#include "plugins/pluginicon.h"
+#include "plugins/shortcut.h"
 #include "testhelpers.h"
 
 #include <QBuffer>

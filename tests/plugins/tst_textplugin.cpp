@@ -4,13 +4,13 @@
 // without a selection the profile of the whole text; the full report with
 // both items ticked holds both sections.
 #include "cp1251.h"
-#include "editorwindow.h"
-#include "fullreport.h"
-#include "fullreportfile.h"
-#include "mainactions.h"
-#include "mainwindow.h"
-#include "pluginhost.h"
-#include "richedit.h"
+#include "document/editorwindow.h"
+#include "document/richedit.h"
+#include "frame/mainactions.h"
+#include "frame/mainwindow.h"
+#include "plugins/fullreport.h"
+#include "plugins/fullreportfile.h"
+#include "plugins/pluginhost.h"
 #include "settingsstore.h"
 
 #include <QAction>

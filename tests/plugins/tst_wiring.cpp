@@ -4,12 +4,12 @@
 // only, enable them with the documents, run them by their shortcuts, build the
 // full report through the File command and free everything at exit.
 #include "cp1251.h"
-#include "editorwindow.h"
-#include "fullreport.h"
-#include "fullreportfile.h"
-#include "mainwindow.h"
+#include "document/editorwindow.h"
+#include "document/richedit.h"
+#include "frame/mainwindow.h"
 #include "pluginfixture.h"
-#include "richedit.h"
+#include "plugins/fullreport.h"
+#include "plugins/fullreportfile.h"
 #include "settingsstore.h"
 #include "testhelpers.h"
 #include "teststore.h"

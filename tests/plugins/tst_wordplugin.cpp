@@ -3,10 +3,10 @@
 // selected in a document, running it opens the word dialog holding ДОМ, Далее
 // goes straight to the report (one vowel, no stress dialog), and the report
 // is titled with the word.
-#include "editorwindow.h"
-#include "mainwindow.h"
-#include "pluginhost.h"
-#include "richedit.h"
+#include "document/editorwindow.h"
+#include "document/richedit.h"
+#include "frame/mainwindow.h"
+#include "plugins/pluginhost.h"
 
 #include <QAction>
 #include <QApplication>

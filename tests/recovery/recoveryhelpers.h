@@ -2,7 +2,7 @@
 // text of a copy or a window.
 #pragma once
 
-#include "autosavejournal.h"
+#include "recovery/autosavejournal.h"
 #include "rtfcodec.h"
 
 #include <QDir>

@@ -2,11 +2,11 @@
 // program's windows (offscreen), types into a new document and into one
 // opened from a file, and is then killed; the test then starts the windows
 // again, restores the copies and compares the text.
-#include "editorwindow.h"
-#include "mainwindow.h"
-#include "recovery.h"
+#include "document/editorwindow.h"
+#include "document/richedit.h"
+#include "frame/mainwindow.h"
+#include "recovery/recovery.h"
 #include "recoveryhelpers.h"
-#include "richedit.h"
 #include "settingsstore.h"
 #include "testhelpers.h"
 

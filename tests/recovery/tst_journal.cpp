@@ -1,6 +1,6 @@
 // The journal of live safety copies: what a program notes, what it forgets,
 // and what the next start finds of a program that is no longer running.
-#include "autosavejournal.h"
+#include "recovery/autosavejournal.h"
 #include "recoveryhelpers.h"
 
 #include <QProcess>

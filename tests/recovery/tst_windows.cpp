@@ -1,10 +1,10 @@
 // Recovery through the program's windows: the copies a crashed program left
 // are offered, and restored into document windows, deleted or kept.
-#include "editorwindow.h"
-#include "mainwindow.h"
-#include "recovery.h"
+#include "document/editorwindow.h"
+#include "document/richedit.h"
+#include "frame/mainwindow.h"
+#include "recovery/recovery.h"
 #include "recoveryhelpers.h"
-#include "richedit.h"
 #include "settingsstore.h"
 #include "testhelpers.h"
 

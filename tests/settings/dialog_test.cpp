@@ -2,8 +2,8 @@
 // folder of its own for every test. Questions are answered through the
 // message-box seam.
 #include "prompts.h"
-#include "savefoldercheck.h"
-#include "settingsdialog.h"
+#include "app/savefoldercheck.h"
+#include "dialogs/settingsdialog.h"
 #include "settingsstore.h"
 
 #include <QCheckBox>

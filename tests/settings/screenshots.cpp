@@ -1,7 +1,7 @@
 // Not a test: shows the settings dialog on each of its pages and saves them as
 // pictures for a person to look at.
 // Usage: settings_screenshots OUTPUT-FOLDER (run it under a display or Xvfb).
-#include "settingsdialog.h"
+#include "dialogs/settingsdialog.h"
 
 #include <QApplication>
 #include <QTabWidget>

@@ -2,7 +2,7 @@
 // personal word list of the test's own.
 #pragma once
 
-#include "spellchecker.h"
+#include "spelling/spellchecker.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

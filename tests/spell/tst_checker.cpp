@@ -1,8 +1,8 @@
 // The word rules and the dictionaries: which words are checked against which
 // dictionary, what passes, and dictionaries in an 8-bit encoding.
-#include "spellchecker.h"
+#include "spelling/spellchecker.h"
 #include "spelltesting.h"
-#include "spellword.h"
+#include "spelling/spellword.h"
 
 #include <QFile>
 #include <QStringEncoder>

@@ -1,12 +1,12 @@
 // Spell checking in the document windows: the underlines, the pop-up entries,
 // the switch, and what never reaches saved files or the clipboard.
-#include "editorwindow.h"
-#include "mainwindow.h"
-#include "richedit.h"
-#include "settingsdialog.h"
+#include "document/editorwindow.h"
+#include "frame/mainwindow.h"
+#include "document/richedit.h"
+#include "dialogs/settingsdialog.h"
 #include "settingsstore.h"
-#include "spellhighlighter.h"
-#include "spellservice.h"
+#include "spelling/spellhighlighter.h"
+#include "spelling/spellservice.h"
 #include "spelltesting.h"
 #include "testhelpers.h"
 #include "teststore.h"

@@ -1,7 +1,7 @@
 // The personal word list: it survives a restart of the program, and a damaged
 // or unwritable list file breaks nothing and loses nothing.
-#include "personalwords.h"
-#include "spellservice.h"
+#include "spelling/personalwords.h"
+#include "spelling/spellservice.h"
 #include "spelltesting.h"
 #include "teststore.h"
 

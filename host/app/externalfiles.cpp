@@ -1,0 +1,103 @@
+#include "app/externalfiles.h"
+
+#include "prompts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+#include <QWidget>
+
+namespace commandline {
+
+bool isWord(const QString &argument)
+{
+    const QString upper = argument.toUpper();
+    return upper == QLatin1String("RU") || upper == QLatin1String("UKR") ||
+           upper == QLatin1String("ADMIN") || upper == QLatin1String("TEST");
+}
+
+QStringList words(const QStringList &arguments)
+{
+    QStringList out;
+    for (const QString &a : arguments)
+        if (isWord(a))
+            out << a;
+    return out;
+}
+
+QStringList files(const QStringList &arguments, const QString &folder)
+{
+    QStringList out;
+    const QDir base(folder);
+    for (const QString &a : arguments) {
+        if (a.isEmpty() || isWord(a))
+            continue;
+        const QUrl url(a);
+        const QString path = url.isLocalFile() ? url.toLocalFile() : a;
+        out << QDir::cleanPath(base.absoluteFilePath(path));
+    }
+    return out;
+}
+
+} // namespace commandline
+
+namespace {
+
+// The local files a drag carries; empty when it carries anything else too.
+QStringList droppedFiles(const QMimeData *mime)
+{
+    QStringList paths;
+    if (!mime || !mime->hasUrls())
+        return paths;
+    for (const QUrl &url : mime->urls()) {
+        if (!url.isLocalFile())
+            return {};
+        paths << url.toLocalFile();
+    }
+    return paths;
+}
+
+} // namespace
+
+TExternalFiles::TExternalFiles(QWidget *window, OpenFunction open)
+    : QObject(window), m_window(window), m_open(std::move(open))
+{
+    // Seen before any child: a file dropped onto a document's text opens the
+    // file instead of inserting its address; dropped text goes on as usual.
+    qApp->installEventFilter(this);
+    window->setAcceptDrops(true);
+}
+
+void TExternalFiles::openFiles(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        if (!QFileInfo(path).isFile()) {
+            prompts::error(
+                m_window, QStringLiteral("Файл %1 не найден.").arg(QDir::toNativeSeparators(path)));
+            continue;
+        }
+        m_open(path);
+    }
+}
+
+bool TExternalFiles::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != m_window)
+        return false;
+    auto *drop = static_cast<QDropEvent *>(event);
+    const QStringList paths = droppedFiles(drop->mimeData());
+    if (paths.isEmpty())
+        return false;
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (type == QEvent::Drop)
+        openFiles(paths);
+    return true;
+}

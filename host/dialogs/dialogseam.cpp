@@ -1,0 +1,144 @@
+#include "dialogs/dialogseam.h"
+
+#include "dialogs/filedialogstate.h"
+#include "dialogs/fontdialog.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStandardPaths>
+
+namespace dialogs {
+namespace {
+
+Handlers &current()
+{
+    static Handlers h;
+    return h;
+}
+
+FontHandler &fontHandler()
+{
+    static FontHandler h;
+    return h;
+}
+
+bool runFileDialog(QWidget *parent, FileDialogState &state, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent);
+    dialog.setProperty("helpSection", QStringLiteral("files"));
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    // The callers ask their own overwrite question.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const QStringList filters = state.nameFilters();
+    dialog.setNameFilters(filters);
+    const int index = state.filterIndex() - 1;
+    if (index >= 0 && index < filters.size())
+        dialog.selectNameFilter(filters[index]);
+    if (!state.defaultExt().isEmpty())
+        dialog.setDefaultSuffix(state.defaultExt().mid(state.defaultExt().startsWith('.') ? 1 : 0));
+    if (!state.initialDir().isEmpty())
+        dialog.setDirectory(state.initialDir());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    state.setFileName(dialog.selectedFiles().constFirst());
+    state.setFilterIndex(int(filters.indexOf(dialog.selectedNameFilter())) + 1);
+    return true;
+}
+
+// QDesktopServices warns when the desktop offers no launcher; a missing
+// handler is an ordinary situation here, so look for one first.
+bool onPath(const char *tool)
+{
+    return !QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty();
+}
+
+// The launchers QDesktopServices tries: xdg-open, then the desktop's own.
+bool desktopHasLauncher(const QUrl &url)
+{
+    if (onPath("xdg-open"))
+        return true;
+    const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP").toUpper();
+    if ((desktop.contains("KDE") || qEnvironmentVariableIsSet("KDE_FULL_SESSION")) &&
+        (onPath("kde-open5") || onPath("kfmclient")))
+        return true;
+    if ((desktop.contains("GNOME") || qEnvironmentVariableIsSet("GNOME_DESKTOP_SESSION_ID")) &&
+        onPath("gnome-open"))
+        return true;
+    if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))
+        return false;
+    // Web addresses may also go to a browser named by the environment or found
+    // on the path.
+    if (qEnvironmentVariableIsSet("DEFAULT_BROWSER") || qEnvironmentVariableIsSet("BROWSER"))
+        return true;
+    for (const char *browser : {"firefox", "mozilla", "netscape", "opera", "google-chrome"})
+        if (onPath(browser))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool print(QWidget *parent, QPrinter &printer)
+{
+    if (current().print)
+        return current().print(parent, printer);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setProperty("helpSection", QStringLiteral("printing"));
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool openFile(QWidget *parent, FileDialogState &state)
+{
+    if (current().openFile)
+        return current().openFile(parent, state);
+    return runFileDialog(parent, state, QFileDialog::AcceptOpen);
+}
+
+bool saveFile(QWidget *parent, FileDialogState &state)
+{
+    if (current().saveFile)
+        return current().saveFile(parent, state);
+    return runFileDialog(parent, state, QFileDialog::AcceptSave);
+}
+
+bool chooseFont(QWidget *parent, FontChoice &choice)
+{
+    if (fontHandler())
+        return fontHandler()(parent, choice);
+    TFontDialog dialog(parent);
+    dialog.setChoice(choice);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    choice = dialog.choice();
+    return true;
+}
+
+bool openUrl(const QUrl &url)
+{
+    if (current().openUrl)
+        return current().openUrl(url);
+    if (!desktopHasLauncher(url))
+        return false;
+    return QDesktopServices::openUrl(url);
+}
+
+Handlers setHandlers(Handlers handlers)
+{
+    Handlers previous = std::move(current());
+    current() = std::move(handlers);
+    return previous;
+}
+
+FontHandler setFontHandler(FontHandler handler)
+{
+    FontHandler previous = std::move(fontHandler());
+    fontHandler() = std::move(handler);
+    return previous;
+}
+
+} // namespace dialogs

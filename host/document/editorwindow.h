@@ -1,0 +1,147 @@
+// TfmTavEditor: a document window inside the main window. It holds one
+// rich-text editor named "Editor", shows the document's name in its caption,
+// asks before closing a changed document, and writes a hidden safety copy of
+// its text every minute when it changed since the last one. It knows nothing
+// of the main window: it publishes the selection's formatting, the caret
+// position and the modified mark as a DocumentState (stateChanged), and the
+// main window shows what the active document publishes.
+#pragma once
+
+#include "document/documentstate.h"
+
+#include <QMdiSubWindow>
+#include <QString>
+#include <QTextCharFormat>
+
+class QMenu;
+class QTextDocument;
+class QTimer;
+namespace office {
+enum class Format;
+}
+class FileDialogState;
+class TRichEdit;
+struct MainActions;
+
+class TfmTavEditor : public QMdiSubWindow
+{
+    Q_OBJECT
+
+public:
+    static constexpr int TextLimit = 16777216;
+    static constexpr int AutoSaveIntervalMs = 60000;
+
+    // `commands` are the main window's Edit commands the pop-up menu mirrors.
+    explicit TfmTavEditor(const MainActions &commands, QWidget *parent = nullptr);
+    ~TfmTavEditor() override;
+
+    TRichEdit *Editor() const { return m_editor; }
+    QMenu *EditorPopup() const { return m_popup; }
+    QTimer *tmrAutoSave() const { return m_autoSaveTimer; }
+
+    // True only while the window publishes its state (stateChanged).
+    bool SyncingToolbar() const { return m_syncingToolbar; }
+
+    // The document's state as it is now; `changed` is set to `parts`.
+    DocumentState state(DocumentState::Parts parts = DocumentState::All) const;
+
+    // The full path of the document's file, the untitled name ("Документ1"),
+    // or empty.
+    QString DocumentName() const { return m_documentName; }
+
+    // The main window's save dialog, whose filter and folder Save and Save As
+    // follow and keep for the whole run. Set once, right after creation.
+    void setSaveDialog(FileDialogState *dialog) { m_saveDialog = dialog; }
+    // Sets the name and the caption "<file name> - Тарнавел".
+    void AssignDocumentName(const QString &name);
+
+    // The character format the format commands change: the selection's when
+    // text is selected, else the format of what is typed next.
+    QTextCharFormat FormatTarget() const;
+    // With `joinPrevious`, a change of the selection joins the last undo step
+    // instead of making one of its own.
+    void MergeFormatTarget(const QTextCharFormat &format, bool joinPrevious = false);
+
+    void ApplyTextMargins();
+    // Each of these publishes a part of the state: the caret, the modified
+    // mark (as given), the alignment, and the selection's formatting with
+    // the alignment and the caret.
+    void ShowCaretPosition();
+    void ShowModifiedMark(bool modified);
+    void SyncAlignButtons();
+    void SelectionChange();
+    void FilePrint();
+
+    // The safety copy's name for the current document name.
+    QString AutoSaveName() const;
+    void tmrAutoSaveTimer();
+    // Deletes the safety copy and its journal entry, as closing the window
+    // does, and writes no more.
+    void DropSafetyCopy();
+
+    // Asks whether a changed document may close; true when it may.
+    bool FormCloseQuery();
+    // Closes a window whose close query was already answered.
+    void closeWithoutQuery();
+
+    // Saves under the document's name. True when the document was saved;
+    // a failure is reported and the document stays modified.
+    bool SaveDocument();
+    bool SaveDocumentAs();
+    // Reads a file into the editor and takes its name; a failure is reported
+    // and the editor stays as it was (editorfiles.cpp).
+    bool LoadDocumentFile(const QString &path);
+    bool ReadThroughWord(const QString &path);
+    // Writes the text through the office bridge; false when nothing was
+    // written (no office, an error, or the user cancelled).
+    bool WriteThroughWord(const QString &path, office::Format format);
+
+    // "Строка: %3d Поз: %3d" for a character position of the editor.
+    QString caretPositionText(int position) const;
+
+signals:
+    // The parts of the document's state in `state.changed` have changed.
+    void stateChanged(const DocumentState &state);
+    // The window is closing; it goes right after.
+    void closing(TfmTavEditor *window);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormResize();
+    void RichEditChange();
+    void FormClose();
+    void createPopup(const MainActions &commands);
+    QTextCharFormat selectionFormat() const;
+    void publish(DocumentState state);
+    // Publishes the state once the change under way is done (an undo moves
+    // the caret only after it changed the text).
+    void publishAfterChange();
+    // Line and position (both 0-based) of a character position.
+    QPoint caretOf(int position) const;
+    bool writeDocument(const QString &path, office::Format format);
+    // Reads a file into a document of its own, shown once it is whole.
+    bool readDocument(const QString &path, QString *error);
+    void watchDocument(QTextDocument *document);
+    // Shows the caret's place once the layout reached it.
+    void caretLaidOut();
+
+    TRichEdit *m_editor = nullptr;
+    QMenu *m_popup = nullptr;
+    QTimer *m_autoSaveTimer = nullptr;
+    QString m_documentName;
+    FileDialogState *m_saveDialog = nullptr;
+    QString m_lastCopy;          // where the last safety copy went
+    QString m_lastAutoSaveError; // reported once until it changes
+    bool m_copyDue = true;       // changed since the last safety copy
+    bool m_syncingToolbar = false;
+    bool m_shown = false;
+    bool m_publishPending = false;
+    bool m_closeAgreed = false;
+    mutable bool m_caretPending = false; // the caret's line waits for the layout
+};

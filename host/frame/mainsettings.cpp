@@ -1,0 +1,168 @@
+// The main window's start and exit: what it reads from the settings store
+// when it is created and writes back when it is destroyed.
+#include "dialogs/filedialogstate.h"
+#include "dialogs/settingsdialog.h"
+#include "document/editorwindow.h"
+#include "frame/filecommands.h"
+#include "frame/mainwindow.h"
+#include "frame/placement.h"
+#include "frame/recentfiles.h"
+#include "libload.h"
+#include "plugins/pluginhost.h"
+#include "prompts.h"
+#include "settingskeys.h"
+#include "settingsstore.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+
+namespace {
+
+// The folder part of a file name with its trailing separator; empty when the
+// name has none.
+QString folderPart(const QString &fileName)
+{
+    return fileName.left(fileName.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+} // namespace
+
+void TfmTavMain::FormCreate()
+{
+    m_untitledCount = 0;
+    FillFontNames();
+    LoadPlugIns();
+    if (!LoadSettings()) {
+        prompts::error(nullptr, QStringLiteral("Ошибки в системном реестре. Возможно программа "
+                                               "\"Тарнавел\" не установлена"));
+        m_terminateRequested = true;
+    }
+}
+
+void TfmTavMain::FillFontNames()
+{
+    QStringList families = QFontDatabase::families();
+    families.sort(Qt::CaseInsensitive);
+    families.removeDuplicates();
+    m_format.FontName->addItems(families);
+    m_format.FontName->setCurrentIndex(-1);
+    // The box is narrow; its list is as wide as the longest name.
+    const QFontMetrics metrics(m_format.FontName->view()->font());
+    int widest = 0;
+    for (const QString &family : std::as_const(families))
+        widest = qMax(widest, metrics.horizontalAdvance(family));
+    const int frame = 2 * m_format.FontName->view()->frameWidth() +
+                      m_format.FontName->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
+    m_format.FontName->view()->setMinimumWidth(qMax(m_format.FontName->width(), widest + frame));
+}
+
+bool TfmTavMain::LoadSettings()
+{
+    using namespace SettingsStore;
+    for (const char *key : settingskeys::Margins)
+        if (!CheckValueExists(QLatin1String(key)) && !SetFloatValue(QLatin1String(key), 2.0))
+            return false;
+    const QString css =
+        QString::fromStdString(libload::programFolder()) + QStringLiteral("phonostat.css");
+    if (!SetStringValue(settingskeys::CSSPath, css))
+        return false;
+
+    const QSize screen = m_screenSize.isEmpty() && QGuiApplication::primaryScreen()
+                             ? QGuiApplication::primaryScreen()->size()
+                             : m_screenSize;
+    if (GetBoolValue(settingskeys::SaveFormPosition)) {
+        QRect stored(GetIntValue(settingskeys::FormLeft), GetIntValue(settingskeys::FormTop),
+                     GetIntValue(settingskeys::FormWidth), GetIntValue(settingskeys::FormHeight));
+        // A placement never stored (the switch was just turned on) would give
+        // a window without size.
+        if (stored.width() <= 0 || stored.height() <= 0)
+            stored = placement::defaultPlacement(screen);
+        resize(stored.size());
+        move(stored.topLeft());
+        setWindowState(placement::stateFromCode(GetIntValue(settingskeys::WindowState)));
+        m_openDialog->setInitialDir(GetStringValue(settingskeys::LastOpenDir));
+        m_saveDialog->setInitialDir(GetStringValue(settingskeys::LastSavedDir));
+    } else {
+        const QRect place = placement::defaultPlacement(screen);
+        resize(place.size());
+        move(place.topLeft());
+    }
+    if (GetBoolValue(settingskeys::SaveRecentFiles) && !LoadRecentFiles())
+        return false;
+    return true;
+}
+
+void TfmTavMain::FormDestroy()
+{
+    using namespace SettingsStore;
+    m_destroyed = true;
+    bool stored = true;
+    if (GetBoolValue(settingskeys::SaveFormPosition)) {
+        // A maximized window keeps the normal placement stored before.
+        if (!(windowState() & Qt::WindowMaximized))
+            stored = SetIntValue(settingskeys::FormWidth, width()) &&
+                     SetIntValue(settingskeys::FormHeight, height()) &&
+                     SetIntValue(settingskeys::FormTop, y()) &&
+                     SetIntValue(settingskeys::FormLeft, x());
+        stored = stored &&
+                 SetStringValue(settingskeys::LastSavedDir, folderPart(m_saveDialog->fileName())) &&
+                 SetIntValue(settingskeys::WindowState, placement::stateCode(windowState()));
+    }
+    if (stored && GetBoolValue(settingskeys::SaveRecentFiles))
+        stored = StoreRecentFiles();
+    if (!stored)
+        prompts::error(nullptr, QStringLiteral("Ошибки при работе с реестром. Возможно программа "
+                                               "\"Тарнавел\" не установлена"));
+    UnloadPlugIns();
+    if (m_plugIns)
+        m_plugIns->releaseFullReport();
+}
+
+bool TfmTavMain::LoadRecentFiles()
+{
+    return m_files->recent()->load();
+}
+
+bool TfmTavMain::StoreRecentFiles()
+{
+    return m_files->recent()->store();
+}
+
+// The analysis plug-ins of the program's folder (never the current folder).
+void TfmTavMain::LoadPlugIns()
+{
+    const PlugInHostUi ui{this, m_actions.actlistPlugIns, m_calculatingMenu, m_tnvToolBar,
+                          &m_tnvToolBarImg};
+    m_plugIns = new PlugInHost(
+        ui,
+        [this] {
+            ActiveDocument document;
+            if (TfmTavEditor *window = ActiveDocumentWindow()) {
+                document.window = window;
+                document.name = window->DocumentName();
+            }
+            return document;
+        },
+        this);
+    m_plugIns->LoadPlugIns(QString::fromStdString(libload::programFolder()));
+    m_plugIns->actlistPlugInsUpdate(!m_documents.isEmpty());
+}
+
+void TfmTavMain::UnloadPlugIns()
+{
+    if (m_plugIns)
+        m_plugIns->UnloadPlugIns();
+}
+
+// A new dialog for each opening, without an owner, on the asked page.
+void TfmTavMain::openSettingsDialog(bool marginsPage)
+{
+    TfmTavSettings dialog;
+    dialog.setActivePage(marginsPage ? TfmTavSettings::Page::Margins
+                                     : TfmTavSettings::Page::Common);
+    dialog.exec();
+}

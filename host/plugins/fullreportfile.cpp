@@ -1,0 +1,152 @@
+#include "plugins/fullreportfile.h"
+
+#include "cp1251.h"
+#include "libload.h"
+#include "pagepeek.h"
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcPlugIns)
+
+namespace {
+
+const QByteArray lineEnd = QByteArrayLiteral("\r\n");
+
+// HTML text in Windows-1251: markup characters escaped, characters the code
+// page lacks as numeric character references.
+QByteArray htmlText1251(const QString &text)
+{
+    QByteArray bytes;
+    const QList<uint> characters = text.toUcs4();
+    for (uint ch : characters) {
+        switch (ch) {
+        case '&':
+            bytes += "&amp;";
+            continue;
+        case '<':
+            bytes += "&lt;";
+            continue;
+        case '>':
+            bytes += "&gt;";
+            continue;
+        case '"':
+            bytes += "&quot;";
+            continue;
+        default:
+            break;
+        }
+        const int byte = cp1251::fromUnicode(char32_t(ch));
+        if (byte >= 0)
+            bytes += char(byte);
+        else
+            bytes += "&#" + QByteArray::number(ch) + ';';
+    }
+    return bytes;
+}
+
+QByteArray from1251(const char *text)
+{
+    return QByteArray::fromStdString(cp1251::encode(text));
+}
+
+QString previewLibrary = QStringLiteral("pagepeek");
+
+} // namespace
+
+QString FullReportFile::fileName(const QString &defaultFolder)
+{
+    QString folder = defaultFolder;
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + QStringLiteral("tmpfullrpt.htm");
+}
+
+QByteArray FullReportFile::heading(const QString &documentName)
+{
+    return "<html><body>" + lineEnd +
+           from1251("<p align=\"center\"><font size=\"5\">Полный отчет</font>") + lineEnd +
+           "<br><font size=\"3\">(" + htmlText1251(documentName) + ")</font></p>" + lineEnd;
+}
+
+FullReportFile::FullReportFile(const QString &path) : m_file(path)
+{
+    m_output.Context = this;
+    m_output.WriteLine = &FullReportFile::writeLine;
+    m_output.Fail = &FullReportFile::fail;
+}
+
+FullReportFile::~FullReportFile() = default;
+
+bool FullReportFile::open(const QString &documentName)
+{
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        m_failed = true;
+        m_reason = m_file.errorString();
+        return false;
+    }
+    return write(heading(documentName));
+}
+
+bool FullReportFile::finish()
+{
+    const bool written = write("</body></html>" + lineEnd);
+    m_file.close();
+    return written && !m_failed;
+}
+
+bool FullReportFile::write(const QByteArray &bytes)
+{
+    if (m_failed)
+        return false;
+    if (m_file.write(bytes) != bytes.size()) {
+        m_failed = true;
+        m_reason = m_file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void FullReportFile::writeLine(void *context, const char *line)
+{
+    auto *self = static_cast<FullReportFile *>(context);
+    self->write(QByteArray(line ? line : "") + lineEnd);
+}
+
+void FullReportFile::fail(void *context, const char *reason)
+{
+    auto *self = static_cast<FullReportFile *>(context);
+    if (self->m_failed)
+        return;
+    self->m_failed = true;
+    self->m_reason = reason ? QString::fromUtf8(reason) : QStringLiteral("the plug-in failed");
+}
+
+namespace fullreportpreview {
+
+bool show(const QString &path)
+{
+    libload::Library library(previewLibrary.toStdString());
+    if (!library.loaded()) {
+        qCInfo(lcPlugIns, "no preview: %s", library.error().c_str());
+        return false;
+    }
+    const auto createPreview = library.resolve<TCreatePreview>("CreatePreview");
+    if (!createPreview) {
+        qCInfo(lcPlugIns, "no preview: the library lacks CreatePreview");
+        return false;
+    }
+    createPreview(QFile::encodeName(path).constData());
+    return true;
+}
+
+QString libraryName()
+{
+    return previewLibrary;
+}
+
+void setLibraryName(const QString &bareName)
+{
+    previewLibrary = bareName;
+}
+
+} // namespace fullreportpreview
