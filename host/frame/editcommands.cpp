@@ -1,6 +1,4 @@
-// The Edit and Format commands of the main window and its format controls:
-// they act on the editor of the active document window. Their enabled and
-// checked states follow the events that change them.
+#include "frame/editcommands.h"
 #include "dialogs/colorbox.h"
 #include "dialogs/dialogseam.h"
 #include "dialogs/fontdialog.h"
@@ -8,7 +6,9 @@
 #include "document/editorwindow.h"
 #include "document/richedit.h"
 #include "document/textformat.h"
-#include "frame/mainwindow.h"
+#include "frame/documentlist.h"
+#include "frame/documentstateview.h"
+#include "frame/mainactions.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -23,21 +23,24 @@
 #include <QTextDocument>
 #include <QTextList>
 
-void TfmTavMain::connectEditCommands()
+EditCommands::EditCommands(const MainActions &actions, const FormatControls &controls,
+                           DocumentList &documents, DocumentStateView &view, QObject *parent)
+    : QObject(parent), m_actions(actions), m_format(controls), m_documents(documents), m_view(view)
 {
+    setObjectName(QStringLiteral("EditCommands"));
     const MainActions &a = m_actions;
-    connect(a.EditUndoCmd, &QAction::triggered, this, &TfmTavMain::EditUndo);
-    connect(a.EditCutCmd, &QAction::triggered, this, &TfmTavMain::EditCut);
-    connect(a.EditCopyCmd, &QAction::triggered, this, &TfmTavMain::EditCopy);
-    connect(a.EditPasteCmd, &QAction::triggered, this, &TfmTavMain::EditPaste);
-    connect(a.EditSelectAllCmd, &QAction::triggered, this, &TfmTavMain::EditSelectAll);
-    connect(a.EditFontCmd, &QAction::triggered, this, &TfmTavMain::SelectFont);
-    connect(a.FormatBoldCmd, &QAction::triggered, this, &TfmTavMain::BoldButtonClick);
-    connect(a.FormatItalicCmd, &QAction::triggered, this, &TfmTavMain::ItalicButtonClick);
-    connect(a.FormatUnderLineCmd, &QAction::triggered, this, &TfmTavMain::UnderLineButtonClick);
+    connect(a.EditUndoCmd, &QAction::triggered, this, &EditCommands::EditUndo);
+    connect(a.EditCutCmd, &QAction::triggered, this, &EditCommands::EditCut);
+    connect(a.EditCopyCmd, &QAction::triggered, this, &EditCommands::EditCopy);
+    connect(a.EditPasteCmd, &QAction::triggered, this, &EditCommands::EditPaste);
+    connect(a.EditSelectAllCmd, &QAction::triggered, this, &EditCommands::EditSelectAll);
+    connect(a.EditFontCmd, &QAction::triggered, this, &EditCommands::SelectFont);
+    connect(a.FormatBoldCmd, &QAction::triggered, this, &EditCommands::BoldButtonClick);
+    connect(a.FormatItalicCmd, &QAction::triggered, this, &EditCommands::ItalicButtonClick);
+    connect(a.FormatUnderLineCmd, &QAction::triggered, this, &EditCommands::UnderLineButtonClick);
     for (QAction *align : {a.FormatAlignLeft, a.FormatAlignCenter, a.FormatAlignRight})
         connect(align, &QAction::triggered, this, [this, align] { AlignButtonClick(align); });
-    connect(a.FormatBullets, &QAction::triggered, this, &TfmTavMain::BulletsButtonClick);
+    connect(a.FormatBullets, &QAction::triggered, this, &EditCommands::BulletsButtonClick);
 
     const FormatControls &f = m_format;
     // A face takes effect when it is picked from the list or typed and
@@ -50,7 +53,7 @@ void TfmTavMain::connectEditCommands()
         FontNameChange(face);
         returnFocusToText();
     });
-    connect(f.FontSize, &QLineEdit::textChanged, this, &TfmTavMain::FontSizeChange);
+    connect(f.FontSize, &QLineEdit::textChanged, this, &EditCommands::FontSizeChange);
     connect(f.ColorBox, &QComboBox::activated, this, [this] {
         ColorBoxChange();
         returnFocusToText();
@@ -60,25 +63,17 @@ void TfmTavMain::connectEditCommands()
     f.FontName->lineEdit()->installEventFilter(this);
     f.FontSize->installEventFilter(this);
 
-    connect(qApp, &QApplication::focusChanged, this, &TfmTavMain::formatControlFocusChanged);
-    connect(qApp, &QApplication::focusChanged, this, &TfmTavMain::actlistEditUpdate);
+    connect(qApp, &QApplication::focusChanged, this, &EditCommands::formatControlFocusChanged);
+    connect(qApp, &QApplication::focusChanged, this, &EditCommands::actlistEditUpdate);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
         m_pasteKnown = false;
         actlistEditUpdate();
     });
 }
 
-// The editor's changes that move the states of the commands, and the state
-// the window publishes.
-void TfmTavMain::watchDocumentWindow(TfmTavEditor *window)
+// The editor's changes that move the states of the commands.
+void EditCommands::watch(TfmTavEditor *window)
 {
-    connect(window, &TfmTavEditor::stateChanged, this, [this, window](const DocumentState &state) {
-        if (window != ActiveDocumentWindow())
-            return;
-        showDocumentState(state);
-        actlistEditUpdate();
-    });
-    connect(window, &TfmTavEditor::closing, this, &TfmTavMain::documentWindowClosing);
     TRichEdit *editor = window->Editor();
     const auto update = [this] { actlistEditUpdate(); };
     // The window's own context: it cuts these when it goes.
@@ -89,7 +84,7 @@ void TfmTavMain::watchDocumentWindow(TfmTavEditor *window)
     connect(editor, &QTextEdit::currentCharFormatChanged, window, update);
 }
 
-bool TfmTavMain::isFormatControl(const QObject *object) const
+bool EditCommands::isFormatControl(const QObject *object) const
 {
     return object && (object == m_format.FontSize || object == m_format.FontName ||
                       object == m_format.FontName->lineEdit());
@@ -98,7 +93,7 @@ bool TfmTavMain::isFormatControl(const QObject *object) const
 // Enter in the face or size box takes the user back to the text (a typed
 // face is applied first); so does Escape, which also puts back what the
 // boxes showed.
-bool TfmTavMain::eventFilter(QObject *watched, QEvent *event)
+bool EditCommands::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && isFormatControl(watched)) {
         const int key = static_cast<QKeyEvent *>(event)->key();
@@ -118,118 +113,76 @@ bool TfmTavMain::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return QMainWindow::eventFilter(watched, event);
+    return QObject::eventFilter(watched, event);
 }
 
 // Leaving the face or size box ends a visit: the boxes show again what the
 // text really has. Coming to the size box starts a visit.
-void TfmTavMain::formatControlFocusChanged(QWidget *old, QWidget *now)
+void EditCommands::formatControlFocusChanged(QWidget *old, QWidget *now)
 {
     if (now == m_format.FontSize || old == m_format.FontSize) {
         m_sizeWindow = nullptr;
         m_sizeSteps = -1;
     }
     if (isFormatControl(old) && !isFormatControl(now))
-        showActiveDocument();
+        m_view.showActiveDocument();
 }
 
-void TfmTavMain::returnFocusToText()
+void EditCommands::returnFocusToText()
 {
     if (TfmTavEditor *window = formatWindow())
         window->Editor()->setFocus();
 }
 
-// The window whose text the format controls change: the active one. The
-// controls' handlers never run while the state is shown (showDocumentState).
-TfmTavEditor *TfmTavMain::formatWindow() const
+// The window whose text the commands and the format controls change: the
+// active one. The controls' handlers never run while the state is shown
+// (DocumentStateView::showDocumentState).
+TfmTavEditor *EditCommands::formatWindow() const
 {
-    return m_documents.isEmpty() ? nullptr : ActiveDocumentWindow();
+    return m_documents.documentWindows().isEmpty() ? nullptr : m_documents.ActiveDocumentWindow();
 }
 
-void TfmTavMain::showActiveDocument()
+void EditCommands::EditUndo()
 {
     if (TfmTavEditor *window = formatWindow())
-        showDocumentState(window->state());
-}
-
-void TfmTavMain::showDocumentState(const DocumentState &state)
-{
-    const QSignalBlocker faceBlocker(m_format.FontName);
-    const QSignalBlocker sizeBlocker(m_format.FontSize);
-    const QSignalBlocker colorBlocker(m_format.ColorBox);
-    const MainActions &a = m_actions;
-    if (state.changed & DocumentState::Format) {
-        a.FormatBoldCmd->setChecked(state.font.bold());
-        a.FormatItalicCmd->setChecked(state.font.italic());
-        a.FormatUnderLineCmd->setChecked(state.font.underline());
-        a.FormatBullets->setChecked(state.bulleted);
-        // A box the user is typing into keeps what is typed until the
-        // visit ends (formatControlFocusChanged).
-        if (!m_format.FontSize->hasFocus())
-            m_format.FontSize->setText(QString::number(state.pointSize()));
-        if (!m_format.FontName->hasFocus()) {
-            // The list opens at the face shown.
-            m_format.FontName->setCurrentIndex(
-                m_format.FontName->findText(state.font.family(), Qt::MatchFixedString));
-            m_format.FontName->setEditText(state.font.family());
-            if (QLineEdit *edit = m_format.FontName->lineEdit())
-                edit->setCursorPosition(0); // show the name's beginning
-        }
-        m_format.ColorBox->setSelected(state.color);
-    }
-    // Another alignment (justified) leaves the buttons as they are.
-    if (state.changed & DocumentState::Alignment && state.alignment >= 0) {
-        a.FormatAlignLeft->setChecked(state.alignment == textformat::AlignLeftTag);
-        a.FormatAlignCenter->setChecked(state.alignment == textformat::AlignCenterTag);
-        a.FormatAlignRight->setChecked(state.alignment == textformat::AlignRightTag);
-    }
-    if (state.changed & DocumentState::Caret)
-        m_panels[0]->setText(state.caretText());
-    if (state.changed & DocumentState::Modified)
-        m_panels[1]->setText(state.modified ? QStringLiteral("Изменен") : QString());
-}
-
-void TfmTavMain::EditUndo()
-{
-    if (TfmTavEditor *window = m_documents.isEmpty() ? nullptr : ActiveDocumentWindow())
         window->Editor()->undo();
 }
 
-void TfmTavMain::EditCut()
+void EditCommands::EditCut()
 {
-    if (TfmTavEditor *window = m_documents.isEmpty() ? nullptr : ActiveDocumentWindow())
+    if (TfmTavEditor *window = formatWindow())
         window->Editor()->cut();
 }
 
-void TfmTavMain::EditCopy()
+void EditCommands::EditCopy()
 {
-    if (TfmTavEditor *window = m_documents.isEmpty() ? nullptr : ActiveDocumentWindow())
+    if (TfmTavEditor *window = formatWindow())
         window->Editor()->copy();
 }
 
-void TfmTavMain::EditPaste()
+void EditCommands::EditPaste()
 {
-    if (TfmTavEditor *window = m_documents.isEmpty() ? nullptr : ActiveDocumentWindow())
+    if (TfmTavEditor *window = formatWindow())
         window->Editor()->paste();
 }
 
-void TfmTavMain::EditSelectAll()
+void EditCommands::EditSelectAll()
 {
-    if (TfmTavEditor *window = m_documents.isEmpty() ? nullptr : ActiveDocumentWindow())
+    if (TfmTavEditor *window = formatWindow())
         window->Editor()->selectAll();
 }
 
 // The font dialog starts from the selection's font; a confirmed font goes to
 // the selection (or the text typed next). Either way the tool bar shows the
 // selection's formatting afterwards and the text has the focus again.
-void TfmTavMain::SelectFont()
+void EditCommands::SelectFont()
 {
-    QPointer<TfmTavEditor> window = m_documents.isEmpty() ? nullptr : ActiveDocumentWindow();
+    QPointer<TfmTavEditor> window = formatWindow();
     if (!window)
         return;
     FontChoice choice =
         FontChoice::fromFormat(window->FormatTarget(), window->Editor()->document()->defaultFont());
-    const bool confirmed = dialogs::chooseFont(this, choice);
+    const bool confirmed = dialogs::chooseFont(m_documents.frameWidget(), choice);
     if (!window)
         return;
     if (confirmed)
@@ -240,34 +193,34 @@ void TfmTavMain::SelectFont()
 
 // Each style button adds or removes its one style; the others stay as they
 // are, character by character.
-void TfmTavMain::applyStyle(const QTextCharFormat &format)
+void EditCommands::applyStyle(const QTextCharFormat &format)
 {
     if (TfmTavEditor *window = formatWindow())
         window->MergeFormatTarget(format);
 }
 
-void TfmTavMain::BoldButtonClick()
+void EditCommands::BoldButtonClick()
 {
     QTextCharFormat format;
     format.setFontWeight(m_actions.FormatBoldCmd->isChecked() ? QFont::Bold : QFont::Normal);
     applyStyle(format);
 }
 
-void TfmTavMain::ItalicButtonClick()
+void EditCommands::ItalicButtonClick()
 {
     QTextCharFormat format;
     format.setFontItalic(m_actions.FormatItalicCmd->isChecked());
     applyStyle(format);
 }
 
-void TfmTavMain::UnderLineButtonClick()
+void EditCommands::UnderLineButtonClick()
 {
     QTextCharFormat format;
     format.setFontUnderline(m_actions.FormatUnderLineCmd->isChecked());
     applyStyle(format);
 }
 
-void TfmTavMain::AlignButtonClick(QAction *command)
+void EditCommands::AlignButtonClick(QAction *command)
 {
     TfmTavEditor *window = formatWindow();
     if (!window)
@@ -276,7 +229,7 @@ void TfmTavMain::AlignButtonClick(QAction *command)
     window->SyncAlignButtons();
 }
 
-void TfmTavMain::BulletsButtonClick()
+void EditCommands::BulletsButtonClick()
 {
     if (TfmTavEditor *window = formatWindow())
         textformat::setBulleted(window->Editor()->textCursor(),
@@ -284,9 +237,9 @@ void TfmTavMain::BulletsButtonClick()
 }
 
 // Only a colour the user picks comes here, never one written by a window.
-void TfmTavMain::ColorBoxChange()
+void EditCommands::ColorBoxChange()
 {
-    TfmTavEditor *window = m_documents.isEmpty() ? nullptr : ActiveDocumentWindow();
+    TfmTavEditor *window = formatWindow();
     if (!window)
         return;
     QTextCharFormat format;
@@ -296,7 +249,7 @@ void TfmTavMain::ColorBoxChange()
 
 // Every change of the size's text counts: typing 14 sets 1, then 14 points,
 // as one undo step. Text that is not a size is passed over.
-void TfmTavMain::FontSizeChange()
+void EditCommands::FontSizeChange()
 {
     TfmTavEditor *window = formatWindow();
     if (!window)
@@ -318,7 +271,7 @@ void TfmTavMain::FontSizeChange()
     }
 }
 
-void TfmTavMain::FontNameChange(const QString &face)
+void EditCommands::FontNameChange(const QString &face)
 {
     TfmTavEditor *window = formatWindow();
     if (!window)
@@ -340,9 +293,9 @@ void TfmTavMain::FontNameChange(const QString &face)
     window->MergeFormatTarget(format);
 }
 
-void TfmTavMain::actlistEditUpdate()
+void EditCommands::actlistEditUpdate()
 {
-    TfmTavEditor *window = m_documents.isEmpty() ? nullptr : ActiveDocumentWindow();
+    TfmTavEditor *window = formatWindow();
     if (!window) {
         disableEditing();
         return;
@@ -366,45 +319,15 @@ void TfmTavMain::actlistEditUpdate()
           static_cast<QWidget *>(m_format.UpDown2), static_cast<QWidget *>(m_format.ColorBox)})
         control->setEnabled(true);
     if (editor->hasFocus()) {
-        followFocusedEditor(window->state(DocumentState::Format | DocumentState::Alignment));
+        m_view.followFocusedEditor(window->state(DocumentState::Format | DocumentState::Alignment));
         a.EditSelectAllCmd->setEnabled(editor->textLength() > 0);
     }
 }
 
-// While the text has the focus, the Format commands are on and show the
-// selection's formatting; elsewhere they keep what they showed last.
-void TfmTavMain::followFocusedEditor(const DocumentState &state)
-{
-    const MainActions &a = m_actions;
-    const std::pair<QAction *, bool> states[] = {
-        {a.FormatBoldCmd, state.font.bold()},
-        {a.FormatItalicCmd, state.font.italic()},
-        {a.FormatUnderLineCmd, state.font.underline()},
-        {a.FormatAlignLeft, state.alignment == textformat::AlignLeftTag},
-        {a.FormatAlignCenter, state.alignment == textformat::AlignCenterTag},
-        {a.FormatAlignRight, state.alignment == textformat::AlignRightTag},
-        {a.FormatBullets, state.bulleted},
-    };
-    for (const auto &[command, on] : states) {
-        command->setEnabled(true);
-        command->setChecked(on);
-    }
-}
-
 // No document: nothing to edit or format, and the format controls empty.
-void TfmTavMain::disableEditing()
+void EditCommands::disableEditing()
 {
     for (QAction *command : m_actions.actlistEdit->actions())
         command->setEnabled(false);
-    const QSignalBlocker faceBlocker(m_format.FontName);
-    const QSignalBlocker sizeBlocker(m_format.FontSize);
-    const QSignalBlocker colorBlocker(m_format.ColorBox);
-    m_format.FontName->setEnabled(false);
-    m_format.FontName->setCurrentIndex(-1);
-    m_format.FontName->setEditText(QString());
-    m_format.FontSize->setEnabled(false);
-    m_format.FontSize->clear();
-    m_format.UpDown2->setEnabled(false);
-    m_format.ColorBox->setEnabled(false);
-    m_format.ColorBox->setSelected(Qt::black);
+    m_view.showNoDocument();
 }

@@ -4,7 +4,8 @@
 #include "dialogs/filedialogstate.h"
 #include "document/editorwindow.h"
 #include "documentio.h"
-#include "frame/mainwindow.h"
+#include "frame/documentlist.h"
+#include "frame/mainactions.h"
 #include "frame/recentfiles.h"
 #include "officeprogress.h"
 
@@ -12,11 +13,13 @@
 #include <QFileInfo>
 #include <QMenu>
 
-FileCommands::FileCommands(TfmTavMain *main) : QObject(main), m_main(main)
+FileCommands::FileCommands(const MainActions &actions, QMenu *fileMenu, FileDialogState *openDialog,
+                           DocumentList &documents)
+    : QObject(documents.frameWidget()), m_documents(documents), m_openDialog(openDialog)
 {
     setObjectName(QStringLiteral("FileCommands"));
-    m_recent = new RecentFiles(main->findChild<QMenu *>(QStringLiteral("FileMenu")), this);
-    const MainActions &a = main->actions();
+    m_recent = new RecentFiles(fileMenu, this);
+    const MainActions &a = actions;
     connect(a.FileOpenCmd, &QAction::triggered, this, [this] { FileOpen(); });
     connect(a.FileSaveCmd, &QAction::triggered, this, &FileCommands::FileSave);
     connect(a.FileSaveAsCmd, &QAction::triggered, this, &FileCommands::FileSaveAs);
@@ -30,9 +33,9 @@ TfmTavEditor *FileCommands::FileOpen(QAction *entry)
     if (entry) {
         path = RecentFiles::pathOf(entry);
     } else {
-        if (!dialogs::openFile(m_main, *m_main->OpenDialog()))
+        if (!dialogs::openFile(m_documents.frameWidget(), *m_openDialog))
             return nullptr;
-        path = m_main->OpenDialog()->fileName();
+        path = m_openDialog->fileName();
     }
     return openFile(path);
 }
@@ -41,7 +44,7 @@ TfmTavEditor *FileCommands::openFile(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         return nullptr;
-    TfmTavEditor *window = m_main->CreateDocumentWindow();
+    TfmTavEditor *window = m_documents.CreateDocumentWindow();
     // Word and OpenDocument files are told by their content, so REPORT.DOC
     // or a Word file without extension go to the office too.
     if (docio::needsOffice(docio::formatOfFile(path))) {
@@ -54,14 +57,14 @@ TfmTavEditor *FileCommands::openFile(const QString &path)
     } else if (!window->LoadDocumentFile(path)) {
         return nullptr;
     }
-    m_main->OpenDialog()->setInitialDir(QFileInfo(path).path());
+    m_openDialog->setInitialDir(QFileInfo(path).path());
     m_recent->add(path);
     return window;
 }
 
 void FileCommands::FileSave()
 {
-    TfmTavEditor *window = m_main->ActiveDocumentWindow();
+    TfmTavEditor *window = m_documents.ActiveDocumentWindow();
     if (!window)
         return;
     if (QFileInfo::exists(window->DocumentName()))
@@ -72,6 +75,6 @@ void FileCommands::FileSave()
 
 void FileCommands::FileSaveAs()
 {
-    if (TfmTavEditor *window = m_main->ActiveDocumentWindow())
+    if (TfmTavEditor *window = m_documents.ActiveDocumentWindow())
         window->SaveDocumentAs();
 }

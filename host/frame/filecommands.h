@@ -1,24 +1,29 @@
 // The main window's file commands: Open (from the open dialog or a recent
 // entry), Save and Save As of the active document, and the recent-file list.
 // The main window creates one and wires nothing else; New and Close stay with
-// the window's document handling.
+// the window's document handling. The commands reach the documents through
+// DocumentList.
 #pragma once
 
 #include <QObject>
 
+struct MainActions;
+class DocumentList;
+class FileDialogState;
 class QAction;
+class QMenu;
 class RecentFiles;
 class TfmTavEditor;
-class TfmTavMain;
 
 class FileCommands : public QObject
 {
     Q_OBJECT
 
 public:
-    // Connects the Open, Save and Save As commands of `main` and places the
-    // recent-file list in its "FileMenu".
-    explicit FileCommands(TfmTavMain *main);
+    // Connects the Open, Save and Save As commands and places the recent-file
+    // list in `fileMenu`; Open asks with `openDialog`.
+    FileCommands(const MainActions &actions, QMenu *fileMenu, FileDialogState *openDialog,
+                 DocumentList &documents);
 
     RecentFiles *recent() const { return m_recent; }
 
@@ -35,6 +40,7 @@ public:
     void FileSaveAs();
 
 private:
-    TfmTavMain *m_main;
+    DocumentList &m_documents;
+    FileDialogState *m_openDialog;
     RecentFiles *m_recent;
 };

@@ -2,13 +2,11 @@
 // when it is created and writes back when it is destroyed.
 #include "dialogs/filedialogstate.h"
 #include "dialogs/settingsdialog.h"
-#include "document/editorwindow.h"
 #include "frame/filecommands.h"
 #include "frame/mainwindow.h"
 #include "frame/placement.h"
 #include "frame/recentfiles.h"
 #include "libload.h"
-#include "plugins/pluginhost.h"
 #include "prompts.h"
 #include "settingskeys.h"
 #include "settingsstore.h"
@@ -118,8 +116,6 @@ void TfmTavMain::FormDestroy()
         prompts::error(nullptr, QStringLiteral("Ошибки при работе с реестром. Возможно программа "
                                                "\"Тарнавел\" не установлена"));
     UnloadPlugIns();
-    if (m_plugIns)
-        m_plugIns->releaseFullReport();
 }
 
 bool TfmTavMain::LoadRecentFiles()
@@ -130,32 +126,6 @@ bool TfmTavMain::LoadRecentFiles()
 bool TfmTavMain::StoreRecentFiles()
 {
     return m_files->recent()->store();
-}
-
-// The analysis plug-ins of the program's folder (never the current folder).
-void TfmTavMain::LoadPlugIns()
-{
-    const PlugInHostUi ui{this, m_actions.actlistPlugIns, m_calculatingMenu, m_tnvToolBar,
-                          &m_tnvToolBarImg};
-    m_plugIns = new PlugInHost(
-        ui,
-        [this] {
-            ActiveDocument document;
-            if (TfmTavEditor *window = ActiveDocumentWindow()) {
-                document.window = window;
-                document.name = window->DocumentName();
-            }
-            return document;
-        },
-        this);
-    m_plugIns->LoadPlugIns(QString::fromStdString(libload::programFolder()));
-    m_plugIns->actlistPlugInsUpdate(!m_documents.isEmpty());
-}
-
-void TfmTavMain::UnloadPlugIns()
-{
-    if (m_plugIns)
-        m_plugIns->UnloadPlugIns();
 }
 
 // A new dialog for each opening, without an owner, on the asked page.

@@ -7,6 +7,8 @@
 #include "dialogs/filedialogstate.h"
 #include "document/editorwindow.h"
 #include "document/richedit.h"
+#include "frame/documentstateview.h"
+#include "frame/editcommands.h"
 #include "frame/filecommands.h"
 #include "plugins/pluginhost.h"
 
@@ -50,10 +52,12 @@ TfmTavMain::TfmTavMain(const QSize &screenSize, QWidget *parent)
     createMenus();
     createToolBars();
     createStatusBar();
+    m_stateView =
+        std::make_unique<DocumentStateView>(m_actions, m_format, m_panels[0], m_panels[1], *this);
     connectCommands();
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TfmTavMain::subWindowActivated);
     actlistFileUpdate();
-    actlistEditUpdate();
+    m_edit->actlistEditUpdate();
 
     FormCreate();
 }
@@ -66,7 +70,8 @@ TfmTavMain::~TfmTavMain()
     // must not report back into a frame that is going, nor must the focus
     // moving as they go.
     disconnect(qApp, nullptr, this, nullptr);
-    disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
+    disconnect(qApp, nullptr, m_edit.get(), nullptr);
+    disconnect(QGuiApplication::clipboard(), nullptr, m_edit.get(), nullptr);
     disconnect(m_mdiArea, nullptr, this, nullptr);
     m_documents.clear();
     delete m_mdiArea;
@@ -103,20 +108,27 @@ void TfmTavMain::connectCommands()
     connect(a.FileCloseCmd, &QAction::triggered, this, &TfmTavMain::FileClose);
     connect(a.FilePrintCmd, &QAction::triggered, this, &TfmTavMain::FilePrint);
     connect(a.FileExitCmd, &QAction::triggered, this, &TfmTavMain::FileExitCmdExecute);
-    // Every menu command has its handler; one added without it goes into
-    // m_unbuilt, which keeps it disabled rather than silently inert.
-    m_files = new FileCommands(this);
+    m_files = new FileCommands(m_actions, findChild<QMenu *>(QStringLiteral("FileMenu")),
+                               m_openDialog, *this);
     connect(a.FilePrintAllReportCmd, &QAction::triggered, this, [this] {
         if (m_plugIns)
             m_plugIns->PrintAllReport();
     });
-
-    connectEditCommands();
+    m_edit = std::make_unique<EditCommands>(m_actions, m_format, *this, *m_stateView);
 }
 
-bool TfmTavMain::commandBuilt(const QAction *command) const
+// The state the window publishes is shown while it is the active one; its
+// editor's changes move the states of the Edit and Format commands.
+void TfmTavMain::watchDocumentWindow(TfmTavEditor *window)
 {
-    return !m_unbuilt.contains(command);
+    connect(window, &TfmTavEditor::stateChanged, this, [this, window](const DocumentState &state) {
+        if (window != ActiveDocumentWindow())
+            return;
+        m_stateView->showDocumentState(state);
+        m_edit->actlistEditUpdate();
+    });
+    connect(window, &TfmTavEditor::closing, this, &TfmTavMain::documentWindowClosing);
+    m_edit->watch(window);
 }
 
 TfmTavEditor *TfmTavMain::CreateDocumentWindow()
@@ -132,7 +144,7 @@ TfmTavEditor *TfmTavMain::CreateDocumentWindow()
     m_documents << window;
     window->show();
     actlistFileUpdate();
-    actlistEditUpdate();
+    m_edit->actlistEditUpdate();
     return window;
 }
 
@@ -239,9 +251,9 @@ void TfmTavMain::subWindowActivated()
         m_history.removeAll(window);
         m_history.prepend(window);
     }
-    showActiveDocument();
+    m_stateView->showActiveDocument();
     actlistFileUpdate();
-    actlistEditUpdate();
+    m_edit->actlistEditUpdate();
 }
 
 void TfmTavMain::documentWindowClosing(TfmTavEditor *window)
@@ -260,12 +272,10 @@ void TfmTavMain::documentWindowClosing(TfmTavEditor *window)
             },
             Qt::QueuedConnection);
     }
-    if (m_documents.isEmpty()) {
-        m_panels[0]->clear();
-        m_panels[1]->clear();
-    }
+    if (m_documents.isEmpty())
+        m_stateView->clearPanels();
     actlistFileUpdate();
-    actlistEditUpdate();
+    m_edit->actlistEditUpdate();
 }
 
 void TfmTavMain::actlistFileUpdate()
@@ -274,7 +284,7 @@ void TfmTavMain::actlistFileUpdate()
     const MainActions &a = m_actions;
     for (QAction *action :
          {a.FileCloseCmd, a.FilePrintAllReportCmd, a.FileSaveCmd, a.FileSaveAsCmd, a.FilePrintCmd})
-        action->setEnabled(any && commandBuilt(action));
+        action->setEnabled(any);
     if (m_plugIns)
         m_plugIns->actlistPlugInsUpdate(any);
 }
@@ -298,7 +308,7 @@ void TfmTavMain::TileItemClick()
         const int h = i + 1 == count ? area.height() - i * height : height;
         windows[i]->setGeometry(0, i * height, area.width(), h);
     }
-    showActiveDocument();
+    m_stateView->showActiveDocument();
 }
 
 // The windows keep a useful size: each is placed as a new window would be,
@@ -316,7 +326,7 @@ void TfmTavMain::CascadeItemClick()
     }
     if (active && !active->isMinimized())
         m_mdiArea->setActiveSubWindow(active);
-    showActiveDocument();
+    m_stateView->showActiveDocument();
 }
 
 // The guide at the section of what the user works in, as F1 there opens it.

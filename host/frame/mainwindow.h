@@ -1,9 +1,13 @@
 // TfmTavMain: the program's main window, a frame for many document windows,
 // with the menus, the two tool bars, the status bar and the three action
-// lists. It restores and stores its placement through the settings store.
+// lists. It restores and stores its placement through the settings store. It
+// only wires the files around it: the file, edit and plug-in commands and the
+// document state it shows reach it through DocumentList, never through this
+// header.
 #pragma once
 
-#include "document/documentstate.h"
+#include "frame/documentlist.h"
+#include "frame/formatcontrols.h"
 #include "frame/mainactions.h"
 
 #include <QIcon>
@@ -13,31 +17,20 @@
 #include <QSize>
 
 #include <functional>
+#include <memory>
 
+class DocumentStateView;
+class EditCommands;
 class FileCommands;
 class FileDialogState;
 class PlugInHost;
-class QComboBox;
 class QLabel;
-class QLineEdit;
 class QMdiArea;
 class QMenu;
-class QTextCharFormat;
 class QToolBar;
-class TColorBox;
-class TUpDown;
 class TfmTavEditor;
 
-// The format controls of the standard tool bar.
-struct FormatControls
-{
-    QComboBox *FontName = nullptr;
-    QLineEdit *FontSize = nullptr;
-    TUpDown *UpDown2 = nullptr;
-    TColorBox *ColorBox = nullptr;
-};
-
-class TfmTavMain : public QMainWindow
+class TfmTavMain : public QMainWindow, public DocumentList
 {
     Q_OBJECT
 
@@ -57,6 +50,8 @@ public:
     FileDialogState *SaveDialog() const { return m_saveDialog; }
     // Open, Save, Save As and the recent-file list (filecommands.h).
     FileCommands *fileCommands() const { return m_files; }
+    // The Edit and Format commands and the format controls (editcommands.h).
+    EditCommands *editCommands() const { return m_edit.get(); }
     QMenu *CalculatingMenu() const { return m_calculatingMenu; }
     QToolBar *TnvToolBar() const { return m_tnvToolBar; }
     // The plug-ins' pictures (16 by 16), in item order.
@@ -64,15 +59,16 @@ public:
     // The analysis plug-ins, loaded as the window is created.
     PlugInHost *plugIns() const { return m_plugIns; }
 
-    // The open document windows, oldest first, and the active one (or none).
-    QList<TfmTavEditor *> documentWindows() const { return m_documents; }
-    TfmTavEditor *ActiveDocumentWindow() const;
+    // The documents as the commands see them (documentlist.h).
+    QWidget *frameWidget() override { return this; }
+    QList<TfmTavEditor *> documentWindows() const override { return m_documents; }
+    TfmTavEditor *ActiveDocumentWindow() const override;
+    TfmTavEditor *CreateDocumentWindow() override;
+    TfmTavEditor *FileNew() override;
+    void bringToFront(TfmTavEditor *window) override;
 
     // Number of untitled documents made since the window was created.
     int UntitledCount() const { return m_untitledCount; }
-
-    // False for a command whose handler is not built yet; it stays disabled.
-    bool commandBuilt(const QAction *command) const;
 
     // True when loading the settings failed: the program ends after start-up.
     bool terminateRequested() const { return m_terminateRequested; }
@@ -84,14 +80,7 @@ public:
     // Writes a non-empty hint into the first status panel.
     void ShowHint(const QString &hint);
 
-    // Restores a minimized document window and makes it the active one.
-    void bringToFront(TfmTavEditor *window);
-
-    // Creates and shows a document window, not yet named.
-    TfmTavEditor *CreateDocumentWindow();
-
     // Commands of the frame.
-    TfmTavEditor *FileNew();
     void FileClose();
     void FilePrint();
     void FileExitCmdExecute();
@@ -101,25 +90,6 @@ public:
     void AboutItemClick();
     void MainSettingsItemClick();
     void PageSetupItemClick();
-
-    // Edit and Format commands on the active document (editcommands.cpp).
-    void EditUndo();
-    void EditCut();
-    void EditCopy();
-    void EditPaste();
-    void EditSelectAll();
-    void SelectFont();
-    void BoldButtonClick();
-    void ItalicButtonClick();
-    void UnderLineButtonClick();
-    void AlignButtonClick(QAction *command);
-    void BulletsButtonClick();
-    void ColorBoxChange();
-    void FontSizeChange();
-    void FontNameChange(const QString &face);
-    // Brings the Edit and Format commands and the format controls in line
-    // with the active document, its selection, the clipboard and the focus.
-    void actlistEditUpdate();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -139,27 +109,14 @@ private:
     void FormDestroy();
     bool LoadRecentFiles();
     bool StoreRecentFiles();
+
+    // The analysis plug-ins (pluginloading.cpp).
     void LoadPlugIns();
     void UnloadPlugIns();
 
     void connectCommands();
-    void connectEditCommands();
     void watchDocumentWindow(TfmTavEditor *window);
     void documentWindowClosing(TfmTavEditor *window);
-    // Shows the parts of `state` it names in the format controls, the Format
-    // commands and the status panels, without the controls' handlers
-    // noticing. Only the active document's state is shown.
-    void showDocumentState(const DocumentState &state);
-    // Shows the whole state of the active document.
-    void showActiveDocument();
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    TfmTavEditor *formatWindow() const;
-    void applyStyle(const QTextCharFormat &format);
-    void disableEditing();
-    void followFocusedEditor(const DocumentState &state);
-    bool isFormatControl(const QObject *object) const;
-    void formatControlFocusChanged(QWidget *old, QWidget *now);
-    void returnFocusToText();
     void subWindowActivated();
     void actlistFileUpdate();
     void openSettingsDialog(bool marginsPage);
@@ -181,20 +138,17 @@ private:
     FileDialogState *m_saveDialog = nullptr;
     PlugInHost *m_plugIns = nullptr;
     FileCommands *m_files = nullptr;
+    // The state view lives until the frame's last member goes: windows going
+    // with the frame may still publish their state.
+    std::unique_ptr<DocumentStateView> m_stateView;
+    std::unique_ptr<EditCommands> m_edit;
     QList<QIcon> m_tnvToolBarImg;
     QList<TfmTavEditor *> m_documents;
     QList<QPointer<TfmTavEditor>> m_history; // the last used first
-    QList<const QAction *> m_unbuilt;
-    // One visit to the size box: the window its sizes went to and its undo
-    // steps after the last one, so that the visit leaves one undo step.
-    QPointer<TfmTavEditor> m_sizeWindow;
-    int m_sizeSteps = -1;
     std::function<void(const QString &)> m_hintHandler;
     QSize m_screenSize;
     int m_untitledCount = 0;
     int m_documentsMade = 0;
-    bool m_canPaste = false;
-    bool m_pasteKnown = false;
     bool m_terminateRequested = false;
     bool m_destroyed = false;
 };

@@ -2,7 +2,7 @@
 
 #include "plugin_api.h"
 #include "plugins/fullreportfile.h"
-#include "plugins/pluginhost.h"
+#include "plugins/pluginitems.h"
 #include "prompts.h"
 #include "settingsstore.h"
 
@@ -37,7 +37,7 @@ constexpr int BoxHeight = 25;
 
 } // namespace
 
-TfmFullReport::TfmFullReport(PlugInHost *host)
+TfmFullReport::TfmFullReport(PlugInItems *host)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_host(host)
@@ -159,7 +159,7 @@ bool TfmFullReport::writeItems(FullReportFile &file)
     for (QCheckBox *box : std::as_const(m_boxes)) {
         if (!box->isChecked())
             continue;
-        const PlugInHost::ItemPlace place = m_host->locate(box->property("tag").toInt());
+        const ItemPlace place = m_host->locate(box->property("tag").toInt());
         const auto createFullReport =
             place.library
                 ? reinterpret_cast<TCreateFullReport>(dlsym(place.library, "CreateFullReport"))

@@ -7,7 +7,7 @@
 #include <QDialog>
 #include <QList>
 
-class PlugInHost;
+class PlugInItems;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -20,7 +20,7 @@ class TfmFullReport : public QDialog
 public:
     // `host` finds the items' libraries and the active document; it outlives
     // the dialog.
-    explicit TfmFullReport(PlugInHost *host);
+    explicit TfmFullReport(PlugInItems *host);
 
     // Appends a ticked box for an offered item: its caption as the plug-in
     // gave it (also in the box's "caption" property) and its global item
@@ -42,7 +42,7 @@ private:
     void layOut();
     bool writeItems(class FullReportFile &file);
 
-    PlugInHost *m_host;
+    PlugInItems *m_host;
     QLabel *Label1 = nullptr;
     QScrollArea *sbxMain = nullptr;
     QWidget *pnlMain = nullptr;

@@ -5,6 +5,8 @@
 // document and frees the libraries at exit.
 #pragma once
 
+#include "plugins/pluginitems.h"
+
 #include <QKeySequence>
 #include <QList>
 #include <QObject>
@@ -31,14 +33,7 @@ struct PlugInHostUi
     QList<QIcon> *images = nullptr;   // TnvToolBarImg
 };
 
-// The document an item runs against: the active document window and its name.
-struct ActiveDocument
-{
-    QWidget *window = nullptr;
-    QString name;
-};
-
-class PlugInHost : public QObject
+class PlugInHost : public QObject, public PlugInItems
 {
     Q_OBJECT
 
@@ -58,12 +53,7 @@ public:
         QString reason; // why it went no further (dlerror() text and the like)
     };
 
-    // The library holding global item `tag` and the item's number within it.
-    struct ItemPlace
-    {
-        void *library = nullptr;
-        int item = 0;
-    };
+    using ItemPlace = ::ItemPlace;
 
     using DocumentSource = std::function<ActiveDocument()>;
 
@@ -86,8 +76,8 @@ public:
     // Shows the full-report dialog; does nothing when no item was offered.
     void PrintAllReport();
 
-    ItemPlace locate(int tag) const;
-    ActiveDocument activeDocument() const { return m_activeDocument(); }
+    ItemPlace locate(int tag) const override;
+    ActiveDocument activeDocument() const override { return m_activeDocument(); }
 
     const QList<void *> &PlugInLibraries() const { return m_libraries; }
     const QList<QAction *> &PlugInActions() const { return m_actions; }

@@ -2,7 +2,7 @@
 
 #include "document/editorwindow.h"
 #include "document/richedit.h"
-#include "frame/mainwindow.h"
+#include "frame/documentlist.h"
 #include "prompts.h"
 #include "recovery/autosave.h"
 #include "recovery/recoverysignals.h"
@@ -54,12 +54,12 @@ void deleteCopies(const QList<SafetyCopy> &copies, const QString &folder)
     autosavejournal::dropCopies(folder, paths);
 }
 
-void restoreCopies(TfmTavMain &main, const QList<SafetyCopy> &copies, const QString &folder)
+void restoreCopies(DocumentList &documents, const QList<SafetyCopy> &copies, const QString &folder)
 {
     QStringList restored, unreadable;
     for (const SafetyCopy &copy : copies) {
         QString error;
-        TfmTavEditor *window = restore(main, copy, &error);
+        TfmTavEditor *window = restore(documents, copy, &error);
         if (!window) {
             qCWarning(lcRecovery, "Safety copy %s not restored: %s", qUtf8Printable(copy.copyPath),
                       qUtf8Printable(error));
@@ -72,7 +72,7 @@ void restoreCopies(TfmTavMain &main, const QList<SafetyCopy> &copies, const QStr
     }
     autosavejournal::dropCopies(folder, restored);
     if (!unreadable.isEmpty())
-        prompts::error(&main,
+        prompts::error(documents.frameWidget(),
                        QStringLiteral("Не удалось прочитать страховые копии; они сохранены до "
                                       "следующего запуска:\n%1")
                            .arg(unreadable.join(QLatin1Char('\n'))));
@@ -87,13 +87,13 @@ QList<SafetyCopy> pick(const QList<SafetyCopy> &copies, const QList<int> &rows)
     return picked;
 }
 
-void writeFreshCopies(TfmTavMain &main, int signalNumber)
+void writeFreshCopies(DocumentList &documents, int signalNumber)
 {
     qCInfo(lcRecovery, "Signal %d: writing safety copies before ending", signalNumber);
     // Changed documents get a fresh copy, kept with its journal entry for the
     // next start; an unchanged one has nothing to recover and leaves nothing,
     // as when its window closes.
-    for (TfmTavEditor *window : main.documentWindows()) {
+    for (TfmTavEditor *window : documents.documentWindows()) {
         if (window->Editor()->document()->isModified())
             window->tmrAutoSaveTimer();
         else
@@ -111,7 +111,7 @@ Chooser setChooser(Chooser chooser)
     return previous;
 }
 
-TfmTavEditor *restore(TfmTavMain &main, const SafetyCopy &copy, QString *error)
+TfmTavEditor *restore(DocumentList &documents, const SafetyCopy &copy, QString *error)
 {
     QFile file(copy.copyPath);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -127,9 +127,9 @@ TfmTavEditor *restore(TfmTavMain &main, const SafetyCopy &copy, QString *error)
     }
     TfmTavEditor *window = nullptr;
     if (copy.untitled) {
-        window = main.FileNew();
+        window = documents.FileNew();
     } else {
-        window = main.CreateDocumentWindow();
+        window = documents.CreateDocumentWindow();
         window->AssignDocumentName(copy.documentName);
     }
     QTextDocument *document = window->Editor()->document();
@@ -140,7 +140,7 @@ TfmTavEditor *restore(TfmTavMain &main, const SafetyCopy &copy, QString *error)
     return window;
 }
 
-void offer(TfmTavMain &main, const QString &folder)
+void offer(DocumentList &documents, const QString &folder)
 {
     QList<SafetyCopy> copies = autosavejournal::orphanedCopies(folder);
     if (copies.isEmpty())
@@ -149,27 +149,28 @@ void offer(TfmTavMain &main, const QString &folder)
     // window of this program that takes the same document name.
     copies = autosavejournal::setAside(folder, copies);
     for (;;) {
-        const Answer answer = choose(&main, copies);
+        const Answer answer = choose(documents.frameWidget(), copies);
         const QList<SafetyCopy> chosen = pick(copies, answer.chosen);
         if (answer.action == Action::Later || chosen.isEmpty())
             return;
         if (answer.action == Action::Restore) {
-            restoreCopies(main, chosen, folder);
+            restoreCopies(documents, chosen, folder);
             return;
         }
-        if (confirmDelete(&main, int(chosen.size()))) {
+        if (confirmDelete(documents.frameWidget(), int(chosen.size()))) {
             deleteCopies(chosen, folder);
             return;
         }
     }
 }
 
-void install(TfmTavMain &main)
+void install(DocumentList &documents)
 {
-    auto *signals_ = new ShutdownSignals(&main);
-    QObject::connect(signals_, &ShutdownSignals::received, &main,
-                     [&main](int number) { writeFreshCopies(main, number); });
-    QTimer::singleShot(0, &main, [&main] { offer(main); });
+    QWidget *frame = documents.frameWidget();
+    auto *signals_ = new ShutdownSignals(frame);
+    QObject::connect(signals_, &ShutdownSignals::received, frame,
+                     [&documents](int number) { writeFreshCopies(documents, number); });
+    QTimer::singleShot(0, frame, [&documents] { offer(documents); });
 }
 
 } // namespace recovery

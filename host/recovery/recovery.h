@@ -13,9 +13,9 @@
 
 #include <functional>
 
+class DocumentList;
 class QWidget;
 class TfmTavEditor;
-class TfmTavMain;
 
 namespace recovery {
 
@@ -26,14 +26,14 @@ Chooser setChooser(Chooser chooser);
 
 // Offers the copies left in the journal folder, if any, and does what the
 // user chose. "Удалить" asks first; a refusal shows the list again.
-void offer(TfmTavMain &main, const QString &folder = AutoSaveJournal::defaultFolder());
+void offer(DocumentList &documents, const QString &folder = AutoSaveJournal::defaultFolder());
 
-// Opens one copy in a new document window of `main`. Null, with the reason in
+// Opens one copy in a new document window of `documents`. Null, with the reason in
 // *error, when the copy cannot be read; no window is left then.
-TfmTavEditor *restore(TfmTavMain &main, const SafetyCopy &copy, QString *error = nullptr);
+TfmTavEditor *restore(DocumentList &documents, const SafetyCopy &copy, QString *error = nullptr);
 
 // For the running program, once its main window is shown: offers the copies
 // as soon as the event loop runs, and watches SIGTERM and SIGHUP.
-void install(TfmTavMain &main);
+void install(DocumentList &documents);
 
 } // namespace recovery

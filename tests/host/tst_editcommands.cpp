@@ -6,6 +6,7 @@
 #include "dialogs/updown.h"
 #include "document/editorwindow.h"
 #include "document/richedit.h"
+#include "frame/editcommands.h"
 #include "frame/mainwindow.h"
 #include "testhelpers.h"
 #include "teststore.h"
@@ -604,9 +605,9 @@ void EditCommandsTest::enabling()
         QVERIFY(!m_main->findChild<QAction *>(name)->isEnabled());
 
     // A colour picked with no document changes nothing and says nothing.
-    m_main->ColorBoxChange();
-    m_main->FontSizeChange();
-    m_main->FontNameChange(controls.FontName->itemText(0));
+    m_main->editCommands()->ColorBoxChange();
+    m_main->editCommands()->FontSizeChange();
+    m_main->editCommands()->FontNameChange(controls.FontName->itemText(0));
 }
 
 // The menu's commands work on the active document wherever the focus is.

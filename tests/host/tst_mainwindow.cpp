@@ -555,23 +555,15 @@ void MainWindowTest::fileCommandsFollowDocuments()
     TfmTavMain main;
     main.show();
     const MainActions &a = main.actions();
-    QList<QAction *> documentCommands;
-    for (QAction *action : {a.FileCloseCmd, a.FilePrintAllReportCmd, a.FileSaveCmd,
-                            a.FileSaveAsCmd, a.FilePrintCmd})
-        if (main.commandBuilt(action))
-            documentCommands << action;
-    QVERIFY(documentCommands.contains(a.FileCloseCmd));
+    const QList<QAction *> documentCommands = {a.FileCloseCmd, a.FilePrintAllReportCmd,
+                                               a.FileSaveCmd, a.FileSaveAsCmd, a.FilePrintCmd};
     for (QAction *action : documentCommands)
         QVERIFY(!action->isEnabled());
     for (QAction *action : {a.FileNewCmd, a.FileOpenCmd, a.FileExitCmd})
-        QCOMPARE(action->isEnabled(), main.commandBuilt(action));
+        QVERIFY(action->isEnabled());
     TfmTavEditor *window = main.FileNew();
     for (QAction *action : documentCommands)
         QVERIFY(action->isEnabled());
-    // A command that does nothing yet is never offered.
-    for (QAction *action : a.all())
-        if (!main.commandBuilt(action))
-            QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
     a.FileCloseCmd->trigger();
     QTRY_VERIFY(main.documentWindows().isEmpty());
     Q_UNUSED(window);
