@@ -4,6 +4,7 @@
 #include "plugins/fullreportfile.h"
 #include "plugins/pluginitems.h"
 #include "prompts.h"
+#include "settingskeys.h"
 #include "settingsstore.h"
 
 #include <QCheckBox>
@@ -132,7 +133,7 @@ void TfmFullReport::btOKClick()
     if (!document.window)
         return;
     const QString path =
-        FullReportFile::fileName(SettingsStore::GetStringValue(QStringLiteral("DefSavePath")));
+        FullReportFile::fileName(SettingsStore::GetStringValue(settingskeys::DefSavePath));
     bool written = false;
     {
         FullReportFile file(path);

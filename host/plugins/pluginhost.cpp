@@ -71,6 +71,7 @@ PlugInHost::~PlugInHost()
 void PlugInHost::LoadPlugIns(const QString &folder)
 {
     m_itemCount = 0;
+    m_places.clear();
     // Hidden files count; pipes and devices do not (opening a pipe would wait
     // for a writer forever).
     const QStringList files =
@@ -149,13 +150,12 @@ bool PlugInHost::registerLibrary(void *library, ScanEntry &entry)
 
 void PlugInHost::registerItem(void *library, int n)
 {
-    const auto getItemsInfo = resolve<TGetItemsInfo>(library, "GetItemsInfo");
+    // Asked once: the caption, shortcut and offer are read from one answer.
+    const TItemsInfo info = itemsInfo(resolve<TGetItemsInfo>(library, "GetItemsInfo"), n);
     m_ui.images->append(pluginicon::forItem(library, n));
-    const QString caption = shownCaption(itemsInfo(getItemsInfo, n).Caption);
-    int shortcutCode = itemsInfo(getItemsInfo, n).ShortCut;
-    if (shortcutCode != 0)
-        shortcutCode = itemsInfo(getItemsInfo, n).ShortCut;
-    QAction *action = createAction(caption, shortcutCode);
+    const QString caption = shownCaption(info.Caption);
+    QAction *action = createAction(caption, info.ShortCut);
+    m_places << ItemPlace{library, n};
 
     m_ui.calculatingMenu->addAction(action);
     m_menuItems << action;
@@ -166,8 +166,8 @@ void PlugInHost::registerItem(void *library, int n)
     button->setAutoRaise(true);
     m_buttons << button;
 
-    if (itemsInfo(getItemsInfo, n).InFullReport == 1)
-        offerToFullReport(itemsInfo(getItemsInfo, n).Caption);
+    if (info.InFullReport == 1)
+        offerToFullReport(info.Caption);
     ++m_itemCount;
 }
 
@@ -245,6 +245,7 @@ void PlugInHost::UnloadPlugIns()
     m_buttons.clear();
     m_buttonPlaces.clear();
     m_actions.clear();
+    m_places.clear();
     m_itemCount = 0;
 }
 
@@ -262,15 +263,7 @@ void PlugInHost::actlistPlugInsUpdate(bool documentOpen)
 
 PlugInHost::ItemPlace PlugInHost::locate(int tag) const
 {
-    int sum = 0;
-    for (void *library : m_libraries) {
-        const auto getPlugInInfo = resolve<TGetPlugInInfo>(library, "GetPlugInInfo");
-        const int count = getPlugInInfo ? qMax(0, getPlugInInfo()) : 0;
-        sum += count;
-        if (sum >= tag)
-            return {library, qMax(1, count - (sum - tag))};
-    }
-    return {};
+    return tag >= 1 && tag <= m_places.size() ? m_places.at(tag - 1) : ItemPlace{};
 }
 
 void PlugInHost::PlugInsAction(QAction *sender)

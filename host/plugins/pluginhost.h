@@ -76,6 +76,8 @@ public:
     // Shows the full-report dialog; does nothing when no item was offered.
     void PrintAllReport();
 
+    // The library of global item `tag` and its number there, from the table
+    // made while the items were registered.
     ItemPlace locate(int tag) const override;
     ActiveDocument activeDocument() const override { return m_activeDocument(); }
 
@@ -103,6 +105,7 @@ private:
     QList<QAction *> m_menuItems;
     QList<QToolButton *> m_buttons;
     QList<QAction *> m_buttonPlaces; // the tool bar's entries of placed buttons
+    QList<ItemPlace> m_places;       // by global item number less one
     QList<ScanEntry> m_scanLog;
     int m_itemCount = 0;
     TfmFullReport *m_fullReport = nullptr;

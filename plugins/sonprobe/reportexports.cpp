@@ -8,6 +8,7 @@
 #include "pagepeek.h"
 #include "prompts.h"
 #include "reportwindow.h"
+#include "settingskeys.h"
 #include "settingsstore.h"
 #include "wordreport.h"
 
@@ -191,7 +192,7 @@ bool ReportExports::writeWordReport(const QString &fileName, ReportFormat format
 
 QString ReportExports::printFolder() const
 {
-    QString folder = SettingsStore::GetStringValue(QStringLiteral("DefSavePath"));
+    QString folder = SettingsStore::GetStringValue(settingskeys::DefSavePath);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QString::fromStdString(libload::programFolder());
     if (!folder.endsWith(QLatin1Char('/')))
