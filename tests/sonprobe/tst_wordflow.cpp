@@ -3,6 +3,7 @@
 #define TARNAVEL_PLUGIN_BUILD
 #include "plugin_api.h"
 
+#include "chartwidget.h"
 #include "domprofile.h"
 #include "getworddialog.h"
 #include "layoutcheck.h"
