@@ -35,7 +35,7 @@ template <typename T> T *child(QWidget *w, const char *name)
 }
 
 // Steps that close the report and then the word dialog.
-ModalScript::Step closeWith(const char *className, const char *button)
+ModalDriver::Step closeWith(const char *className, const char *button)
 {
     return {className, [button](QWidget *w) { clickLater(child<QAbstractButton>(w, button)); }};
 }
@@ -84,24 +84,27 @@ void WordFlowTest::selectedWordGoesStraightToItsReport()
     FakeDocument document(QStringLiteral("Мой дом стоит"), 4, 7);
     MessageRecorder messages;
     QStringList entry, rows, reds, caption;
-    ModalScript script({
+    ModalDriver script({
         {WordDialog,
          [&](QWidget *w) {
              entry << child<QLineEdit>(w, "Edit1")->text();
              clickLater(child<QPushButton>(w, "btNext"));
          }},
-        {Report, [&](QWidget *w) {
-            auto *report = qobject_cast<TfmReport *>(w);
-            QVERIFY(report);
-            caption << report->findChild<QTabWidget *>(QStringLiteral("PageControl1"))->tabText(0);
-            const auto *table = report->findChild<ReportTable *>();
-            for (int i = 0; i < table->NameLabels().size(); ++i) {
-                rows << table->NameLabels()[i]->text() + QLatin1Char(' ') + table->ValueLabels()[i]->text();
-                if (table->NameLabels()[i]->palette().color(QPalette::WindowText) == QColor(Qt::red))
-                    reds << table->NameLabels()[i]->text();
-            }
-            clickLater(child<QPushButton>(w, "btOk"));
-        }},
+        {Report,
+         [&](QWidget *w) {
+             auto *report = qobject_cast<TfmReport *>(w);
+             QVERIFY(report);
+             caption << report->findChild<QTabWidget *>(QStringLiteral("PageControl1"))->tabText(0);
+             const auto *table = report->findChild<ReportTable *>();
+             for (int i = 0; i < table->NameLabels().size(); ++i) {
+                 rows << table->NameLabels()[i]->text() + QLatin1Char(' ') +
+                             table->ValueLabels()[i]->text();
+                 if (table->NameLabels()[i]->palette().color(QPalette::WindowText) ==
+                     QColor(Qt::red))
+                     reds << table->NameLabels()[i]->text();
+             }
+             clickLater(child<QPushButton>(w, "btOk"));
+         }},
         closeWith(WordDialog, "btCancel"),
     });
     MainProc(&document, "Документ1", 1);
@@ -129,26 +132,27 @@ void WordFlowTest::stressMovesRightAndBack()
     FakeDocument document(QString(), 0, 0);
     QList<int> positions;
     QList<qreal> marks;
-    ModalScript script({
+    ModalDriver script({
         {WordDialog,
          [&](QWidget *w) {
              child<QLineEdit>(w, "Edit1")->setText(QStringLiteral("мама"));
              clickLater(child<QPushButton>(w, "btNext"));
          }},
-        {StressDialog, [&](QWidget *w) {
-            auto *stress = qobject_cast<TfmSetUdarenie *>(w);
-            QVERIFY(stress);
-            auto record = [&] {
-                positions << stress->StressPos();
-                marks << stress->paintBox()->geometryNow().mark.center().x();
-            };
-            record();
-            for (const char *button : {"btRight", "btRight", "btLeft"}) {
-                child<QPushButton>(w, button)->click();
-                record();
-            }
-            clickLater(child<QPushButton>(w, "btNext"));
-        }},
+        {StressDialog,
+         [&](QWidget *w) {
+             auto *stress = qobject_cast<TfmSetUdarenie *>(w);
+             QVERIFY(stress);
+             auto record = [&] {
+                 positions << stress->StressPos();
+                 marks << stress->paintBox()->geometryNow().mark.center().x();
+             };
+             record();
+             for (const char *button : {"btRight", "btRight", "btLeft"}) {
+                 child<QPushButton>(w, button)->click();
+                 record();
+             }
+             clickLater(child<QPushButton>(w, "btNext"));
+         }},
         closeWith(Report, "btOk"),
         closeWith(WordDialog, "btCancel"),
     });
@@ -236,7 +240,7 @@ void WordFlowTest::twoWordsAreRefused()
     FakeDocument document(QStringLiteral("дом кот"), 0, 7);
     MessageRecorder messages;
     QString selected;
-    ModalScript script({
+    ModalDriver script({
         {WordDialog,
          [&](QWidget *w) {
              auto *dialog = qobject_cast<TfmGetWord *>(w);
@@ -270,7 +274,7 @@ void WordFlowTest::missingLibraryShowsOnlyItsMessage()
     pluginkit::setBareName(QStringLiteral("phonostat"), library);
     FakeDocument document(QStringLiteral("дом"), 0, 3);
     MessageRecorder messages;
-    ModalScript script({});
+    ModalDriver script;
     MainProc(&document, "Документ1", 1);
     pluginkit::setBareName(QStringLiteral("phonostat"), QString());
 
