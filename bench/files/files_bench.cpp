@@ -1,7 +1,8 @@
 // Opening and saving documents.
-//   Office: a cold "soffice --headless --convert-to doc" of a 30-paragraph
-//   document beside the kept office process: its first operation (the
-//   office starting) and later opens and saves of the same .doc.
+//   Office: a 30-paragraph .doc opened (converted to RTF) by a cold
+//   "soffice --headless --convert-to rtf" with a fresh profile, beside the
+//   same open through the kept office process: its first operation (the
+//   office starting) and later opens; and saves of the same document.
 //   1 MB of RTF and of plain text: open and save.
 //   The 20 MB LibreOffice-style RTF opened in a document window until its
 //   first page is painted and a key typed into it is in the text; then the
@@ -27,10 +28,44 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QUrl>
 
 #include <benchmark/benchmark.h>
 
 namespace {
+
+// The application, timing how long each event it hands out keeps the event
+// loop from the next one: while a handler runs the window answers nothing,
+// while the loop waits for events it is ready at once, so waiting is no
+// pause and is not counted.
+class TimedApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (m_depth > 0)
+            return QApplication::notify(receiver, event);
+        ++m_depth;
+        QElapsedTimer clock;
+        clock.start();
+        const bool handled = QApplication::notify(receiver, event);
+        longestEventNs = qMax(longestEventNs, clock.nsecsElapsed());
+        --m_depth;
+        return handled;
+    }
+
+    static TimedApplication *instance()
+    {
+        return static_cast<TimedApplication *>(QCoreApplication::instance());
+    }
+
+    qint64 longestEventNs = 0; // the longest handling of one event since reset
+
+private:
+    int m_depth = 0;
+};
 
 QTemporaryDir &folder()
 {
@@ -54,32 +89,60 @@ QString smallRtf()
     return fileWith(QStringLiteral("small.rtf"), samples::libreOfficeStyle(30));
 }
 
-// The 30-paragraph document as a Word file, made once by the kept office.
+// The 30-paragraph document as a Word file, made once by the kept office;
+// empty when it cannot be made.
 QString smallDoc()
 {
     const QString path = folder().filePath(QStringLiteral("small.doc"));
     if (!QFile::exists(path))
         docio::convertFile(smallRtf(), path, docio::Format::Word, nullptr);
+    return QFile::exists(path) ? path : QString();
+}
+
+// The Word file the office benchmarks open, or an error that stops the
+// benchmark when there is no office or no file to time.
+QString officeInput(benchmark::State &state)
+{
+    if (office::findOffice().isEmpty()) {
+        state.SkipWithError("no office suite installed");
+        return QString();
+    }
+    const QString path = smallDoc();
+    if (path.isEmpty())
+        state.SkipWithError("the Word document to open could not be made");
     return path;
 }
 
-void BM_ColdCommandLineConversion(benchmark::State &state)
+// The same open as the kept office's, from the command line: the same .doc
+// converted to RTF, by an office that starts with a fresh profile.
+void BM_ColdCommandLineOpenDoc(benchmark::State &state)
 {
-    const QString source = smallRtf();
-    QTemporaryDir profile;
+    const QString source = officeInput(state);
+    if (source.isEmpty())
+        return;
     for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir profile, out;
+        state.ResumeTiming();
         QProcess soffice;
         soffice.start(office::findOffice(),
-                      {QStringLiteral("-env:UserInstallation=file://") + profile.path(),
+                      {QStringLiteral("-env:UserInstallation=") +
+                           QUrl::fromLocalFile(profile.path()).toString(),
                        QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                       QStringLiteral("doc"), QStringLiteral("--outdir"), profile.path(), source});
+                       QStringLiteral("rtf"), QStringLiteral("--outdir"), out.path(), source});
         soffice.waitForFinished(300000);
+        state.PauseTiming();
+        if (QFileInfo(out.filePath(QStringLiteral("small.rtf"))).size() == 0)
+            state.SkipWithError("the command-line conversion wrote nothing");
+        state.ResumeTiming();
     }
 }
 
 void BM_KeptOfficeFirstOperation(benchmark::State &state)
 {
-    const QString path = smallDoc();
+    const QString path = officeInput(state);
+    if (path.isEmpty())
+        return;
     for (auto _ : state) {
         state.PauseTiming();
         office::shutdown();
@@ -92,7 +155,9 @@ void BM_KeptOfficeFirstOperation(benchmark::State &state)
 
 void BM_KeptOfficeOpenDoc(benchmark::State &state)
 {
-    const QString path = smallDoc();
+    const QString path = officeInput(state);
+    if (path.isEmpty())
+        return;
     for (auto _ : state) {
         QTextDocument document;
         if (!docio::load(path, &document, nullptr))
@@ -102,6 +167,8 @@ void BM_KeptOfficeOpenDoc(benchmark::State &state)
 
 void BM_KeptOfficeSaveDoc(benchmark::State &state)
 {
+    if (officeInput(state).isEmpty())
+        return;
     QTextDocument document;
     docio::load(smallRtf(), &document, nullptr);
     const QString target = folder().filePath(QStringLiteral("saved.doc"));
@@ -128,7 +195,10 @@ void openFile(benchmark::State &state, const QString &path)
 {
     for (auto _ : state) {
         QTextDocument document;
-        docio::load(path, &document, nullptr);
+        if (!docio::load(path, &document, nullptr) || document.isEmpty()) {
+            state.SkipWithError("the file could not be opened");
+            break;
+        }
     }
     state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
 }
@@ -136,10 +206,16 @@ void openFile(benchmark::State &state, const QString &path)
 void saveFile(benchmark::State &state, const QString &path, docio::Format format)
 {
     QTextDocument document;
-    docio::load(path, &document, nullptr);
+    if (!docio::load(path, &document, nullptr) || document.isEmpty()) {
+        state.SkipWithError("the file to save could not be opened");
+        return;
+    }
     const QString target = path + QStringLiteral(".saved");
     for (auto _ : state)
-        docio::save(document, target, format, nullptr);
+        if (!docio::save(document, target, format, nullptr)) {
+            state.SkipWithError("the file could not be saved");
+            break;
+        }
     state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
 }
 
@@ -175,6 +251,10 @@ void BM_OpenRtf20MBInWindow(benchmark::State &state)
         TfmTavMain main(QSize(1280, 900));
         main.show();
         TfmTavEditor *window = main.fileCommands()->FileOpen();
+        if (!window) {
+            state.SkipWithError("the 20 MB file was not opened");
+            break;
+        }
         window->Editor()->viewport()->grab();
         QTest::keyClick(window->Editor(), Qt::Key_X);
         if (!window->Editor()->toPlainText().startsWith(QLatin1Char('x')))
@@ -188,7 +268,8 @@ void BM_OpenRtf20MBInWindow(benchmark::State &state)
 
 // After that open, the rest of the text is laid out while the window goes
 // on handling events: the time until the whole text is laid out, and the
-// longest the window went without handling events meanwhile.
+// longest the event loop was kept from its next event meanwhile (one event's
+// handling; time the loop spent waiting for events is no pause).
 void BM_LayoutAfterOpen20MB(benchmark::State &state)
 {
     const Answer20MB answer;
@@ -197,26 +278,29 @@ void BM_LayoutAfterOpen20MB(benchmark::State &state)
         state.PauseTiming();
         TfmTavMain main(QSize(1280, 900));
         main.show();
-        TRichEdit *editor = main.fileCommands()->FileOpen()->Editor();
+        TfmTavEditor *window = main.fileCommands()->FileOpen();
+        if (!window) {
+            state.SkipWithError("the 20 MB file was not opened");
+            break;
+        }
+        TRichEdit *editor = window->Editor();
         editor->viewport()->grab();
+        TimedApplication::instance()->longestEventNs = 0;
         state.ResumeTiming();
         const int end = editor->document()->lastBlock().position();
-        QElapsedTimer step;
-        while (!editor->isLaidOutTo(end)) {
-            step.start();
+        while (!editor->isLaidOutTo(end))
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            longest = qMax(longest, step.elapsed());
-        }
         state.PauseTiming();
+        longest = qMax(longest, TimedApplication::instance()->longestEventNs);
         main.close();
         state.ResumeTiming();
     }
-    state.counters["longest_pause_ms"] = double(longest);
+    state.counters["longest_pause_ms"] = double(longest) / 1e6;
 }
 
 } // namespace
 
-BENCHMARK(BM_ColdCommandLineConversion)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ColdCommandLineOpenDoc)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_KeptOfficeFirstOperation)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_KeptOfficeOpenDoc)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_KeptOfficeSaveDoc)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -231,7 +315,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
                                                                     : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

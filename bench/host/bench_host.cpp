@@ -1,6 +1,7 @@
 // How long the main window takes to come up (everything but the splash's
-// wait), how long the safety copy of a large document blocks its window, and
-// how long pasting a large document does.
+// wait), in a program folder without plug-ins and in one with them; how long
+// the safety copy of a large, changed document blocks its window; and how
+// long pasting a large document does.
 #include "document/editorwindow.h"
 #include "document/richedit.h"
 #include "frame/mainwindow.h"
@@ -13,11 +14,14 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QToolBar>
@@ -25,54 +29,112 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
-void startMainWindow(benchmark::State &state)
+// One start of the main window until its first paint, in nanoseconds.
+qint64 startMainWindowOnce(int *items = nullptr)
 {
-    for (auto _ : state) {
-        TfmTavMain main;
-        main.show();
-        while (!main.windowHandle()->isExposed())
-            QCoreApplication::processEvents();
-        QCoreApplication::processEvents(); // the first paint
-        benchmark::DoNotOptimize(main.winId());
-        state.PauseTiming();
-        main.close();
-        state.ResumeTiming();
-    }
+    QElapsedTimer clock;
+    clock.start();
+    TfmTavMain main;
+    main.show();
+    while (!main.windowHandle()->isExposed())
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents(); // the first paint
+    benchmark::DoNotOptimize(main.winId());
+    const qint64 elapsed = clock.nsecsElapsed();
+    if (items)
+        *items = main.plugIns()->PlugInItemCount();
+    main.close();
+    return elapsed;
 }
 
-// The first window of a process also pays for the font list and the pictures.
+// The first window of a process also pays for the font list and the pictures
+// (here in the build's program folder, with what lies there).
 void BM_MainWindowStartupFirst(benchmark::State &state)
 {
-    startMainWindow(state);
+    for (auto _ : state)
+        state.SetIterationTime(double(startMainWindowOnce()) / 1e9);
 }
-BENCHMARK(BM_MainWindowStartupFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainWindowStartupFirst)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The program started from a folder of its own, in which it finds its
+// plug-ins: a copy of this benchmark run with StartupSwitch prints the time of
+// each start after a first one and then the number of plug-in items.
+const char StartupSwitch[] = "--startup-in-own-folder";
+constexpr int StartupRuns = 10;
+
+int startupInOwnFolder()
+{
+    startMainWindowOnce(); // the first window's extra cost, not measured
+    int items = 0;
+    for (int i = 0; i < StartupRuns; ++i)
+        std::printf("%lld\n", static_cast<long long>(startMainWindowOnce(&items)));
+    std::printf("items %d\n", items);
+    return EXIT_SUCCESS;
+}
+
+// Copies this program and `libraries` from the build's program folder into a
+// fresh folder, runs the copy there, and times its starts.
+void startupInFolder(benchmark::State &state, const QStringList &libraries)
+{
+    const QString here = QString::fromStdString(libload::programFolder());
+    QTemporaryDir folder;
+    const QString program = folder.filePath(QStringLiteral("bench_host"));
+    if (!QFile::copy(QCoreApplication::applicationFilePath(), program)) {
+        state.SkipWithError("the program cannot be copied");
+        return;
+    }
+    for (const QString &library : libraries)
+        if (!QFile::copy(here + library, folder.filePath(library))) {
+            state.SkipWithError(
+                (library + QStringLiteral(" is not beside the program")).toStdString().c_str());
+            return;
+        }
+    QProcess copy;
+    copy.start(program, {QLatin1String(StartupSwitch)});
+    copy.waitForFinished(300000);
+    const QStringList lines =
+        QString::fromLocal8Bit(copy.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    if (copy.exitStatus() != QProcess::NormalExit || copy.exitCode() != 0 ||
+        lines.size() != StartupRuns + 1) {
+        state.SkipWithError(
+            ("the program in its own folder failed: " + copy.readAllStandardError()).constData());
+        return;
+    }
+    int run = 0;
+    for (auto _ : state)
+        state.SetIterationTime(lines[run++].toDouble() / 1e9);
+    state.counters["items"] = lines.last().section(' ', 1).toInt();
+}
+
+// The settings store is all the program finds beside itself.
 void BM_MainWindowStartup(benchmark::State &state)
 {
-    startMainWindow(state);
+    startupInFolder(state, {QStringLiteral("cfgvault.so")});
 }
-BENCHMARK(BM_MainWindowStartup)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainWindowStartup)
+    ->Iterations(StartupRuns)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
-// Start-up as users have it: the word plug-in and its companion libraries
+// Start-up as users have it: the plug-ins and their companion libraries
 // beside the program, all of them loaded (and the companions freed again) by
 // the plug-in scan.
 void BM_MainWindowStartupWithPlugIns(benchmark::State &state)
 {
-    const QString folder = QString::fromStdString(libload::programFolder());
-    for (const char *file : {"sonprobe.so", "phonostat.so", "cfgvault.so", "pagepeek.so"})
-        if (!QFile::exists(folder + QLatin1String(file))) {
-            state.SkipWithError((std::string(file) + " is not beside the program").c_str());
-            return;
-        }
-    startMainWindow(state);
-    TfmTavMain main;
-    state.counters["items"] = main.plugIns()->PlugInItemCount();
+    startupInFolder(state, {QStringLiteral("cfgvault.so"), QStringLiteral("sonprobe.so"),
+                            QStringLiteral("textprobe.so"), QStringLiteral("phonostat.so"),
+                            QStringLiteral("pagepeek.so")});
 }
-BENCHMARK(BM_MainWindowStartupWithPlugIns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainWindowStartupWithPlugIns)
+    ->Iterations(StartupRuns)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The plug-in scan of the program's folder alone, loading and freeing.
 void BM_LoadPlugIns(benchmark::State &state)
@@ -127,8 +189,27 @@ void BM_AutoSave(benchmark::State &state)
         cursor.setPosition(at + 40, QTextCursor::KeepAnchor);
         cursor.mergeCharFormat(bold);
     }
-    for (auto _ : state)
+    // Every minute's copy follows a change: a letter typed somewhere each
+    // time, so every copy is written in full.
+    const QString copy = window->AutoSaveName();
+    qint64 copySize = -1;
+    QTextCursor typing(window->Editor()->document());
+    int typed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        typing.setPosition(int((qint64(typed++) * 7919) % state.range(0)));
+        typing.insertText(QStringLiteral("ж"));
+        state.ResumeTiming();
         window->tmrAutoSaveTimer();
+        state.PauseTiming();
+        const qint64 size = QFileInfo(copy).size();
+        if (size <= copySize) {
+            state.SkipWithError("the safety copy was not written after a change");
+            break;
+        }
+        copySize = size;
+        state.ResumeTiming();
+    }
     state.SetBytesProcessed(state.iterations() * state.range(0));
     window->Editor()->document()->setModified(false);
     main.close();
@@ -198,6 +279,8 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc == 2 && std::strcmp(argv[1], StartupSwitch) == 0)
+        return startupInOwnFolder();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -104,6 +104,18 @@ const QString &book()
     return text;
 }
 
+// Stops the benchmark with an error when there is nothing to time: no book
+// without the Russian word list, no check without the dictionaries.
+bool inputMissing(benchmark::State &state, bool checked)
+{
+    if (book().isEmpty() || (checked && !SpellService::dictionariesInstalled())) {
+        state.SkipWithError(
+            "the Hunspell dictionaries (hunspell-ru, hunspell-uk) are not installed");
+        return true;
+    }
+    return false;
+}
+
 void waitForDictionaries(SpellService &service)
 {
     QEventLoop loop;
@@ -135,6 +147,8 @@ BENCHMARK(BM_DictionaryMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 // that has seen no word yet.
 void BM_CheckWholeDocument(benchmark::State &state)
 {
+    if (inputMissing(state, true))
+        return;
     for (auto _ : state) {
         SpellService service(spelling::Language::Russian, QStringLiteral("/nonexistent/words"));
         waitForDictionaries(service);
@@ -176,6 +190,8 @@ BENCHMARK(BM_CheckWholeDocument)->Iterations(1)->UseManualTime()->Unit(benchmark
 // view), against the same edit without spell checking.
 void keystroke(benchmark::State &state, bool checked)
 {
+    if (inputMissing(state, checked))
+        return;
     SpellService service(spelling::Language::Russian, QStringLiteral("/nonexistent/words"));
     service.setEnabled(checked);
     if (checked)

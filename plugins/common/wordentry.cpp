@@ -6,6 +6,8 @@
 #include <QTextEdit>
 #include <QValidator>
 
+#include <cstdint>
+
 namespace pluginkit {
 namespace {
 
@@ -45,6 +47,19 @@ void makeUpperCase(QLineEdit *edit)
 std::string toCp1251(const QString &text)
 {
     return cp1251::encode(text.toStdString());
+}
+
+std::string toCp1251Html(const QString &html)
+{
+    std::string bytes;
+    for (const char32_t ch : html.toUcs4()) {
+        const int byte = cp1251::fromUnicode(ch);
+        if (byte >= 0)
+            bytes += char(byte);
+        else
+            bytes += "&#" + std::to_string(std::uint32_t(ch)) + ';';
+    }
+    return bytes;
 }
 
 QString fromCp1251(const std::string &bytes)

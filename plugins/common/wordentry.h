@@ -25,4 +25,9 @@ void makeUpperCase(QLineEdit *edit);
 std::string toCp1251(const QString &text);
 QString fromCp1251(const std::string &bytes);
 
+// A line of HTML in Windows-1251: a character the code page lacks (the stress
+// mark over a vowel, a letter of another alphabet) becomes a numeric character
+// reference, so a page without a character-set declaration still shows it.
+std::string toCp1251Html(const QString &html);
+
 } // namespace pluginkit

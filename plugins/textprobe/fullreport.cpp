@@ -85,7 +85,7 @@ void writeSection(QWidget *documentWindow, const char *documentName, int item, T
         return;
     }
     for (const QString &line : lines)
-        output->WriteLine(output->Context, pluginkit::toCp1251(line).c_str());
+        output->WriteLine(output->Context, pluginkit::toCp1251Html(line).c_str());
 }
 
 } // namespace textprobe

@@ -173,7 +173,7 @@ QByteArray htmlPage(const QStringList &section)
     lines << section << QStringLiteral("</body></html>");
     QByteArray bytes;
     for (const QString &line : lines)
-        bytes += QByteArray::fromStdString(pluginkit::toCp1251(line)) + "\r\n";
+        bytes += QByteArray::fromStdString(pluginkit::toCp1251Html(line)) + "\r\n";
     return bytes;
 }
 

@@ -32,11 +32,9 @@ private slots:
     void saveOfTextDocument();
     void saveAsByFilter_data();
     void saveAsByFilter();
-    void overwriteRefused_data();
-    void overwriteRefused();
+    void saveRefused_data();
+    void saveRefused();
     void untitledSaveAndCloseQuery();
-    void failedWriteKeepsOldFile_data();
-    void failedWriteKeepsOldFile();
     void noOfficeSuite();
 
 private:
@@ -326,36 +324,85 @@ void FileCommandsTest::saveAsByFilter()
     QCOMPARE(main.SaveDialog()->initialDir(), m_dir.path());
 }
 
-void FileCommandsTest::overwriteRefused_data()
+namespace {
+
+enum class Refusal
 {
-    QTest::addColumn<QMessageBox::StandardButton>("answer");
-    QTest::newRow("No") << QMessageBox::No;
-    QTest::newRow("Cancel") << QMessageBox::Cancel;
+    AnswerNo, // to the question whether to overwrite
+    AnswerCancel,
+    ReadOnlyFolder,    // the old file lies in a folder that takes no new files
+    NameTakenByFolder, // the name is a folder's
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Refusal)
+
+void FileCommandsTest::saveRefused_data()
+{
+    QTest::addColumn<Refusal>("refusal");
+    QTest::newRow("overwrite answered No") << Refusal::AnswerNo;
+    QTest::newRow("overwrite answered Cancel") << Refusal::AnswerCancel;
+    QTest::newRow("read-only folder") << Refusal::ReadOnlyFolder;
+    QTest::newRow("name taken by a folder") << Refusal::NameTakenByFolder;
 }
 
-void FileCommandsTest::overwriteRefused()
+// A Save As refused by the user or by the file system leaves the old file
+// whole and the document as it was: its name, its changes, and (after the
+// user's refusal) the save dialog's folder. A failure is reported with the
+// target's name.
+void FileCommandsTest::saveRefused()
 {
-    QFETCH(QMessageBox::StandardButton, answer);
-    writeBytes(path("old.rtf"), "old");
+    QFETCH(Refusal, refusal);
+    const bool userRefuses = refusal == Refusal::AnswerNo || refusal == Refusal::AnswerCancel;
+    if (refusal == Refusal::ReadOnlyFolder && ::geteuid() == 0)
+        QSKIP("permissions do not bind the super-user");
+    QTemporaryDir dir;
+    const QString folder = refusal == Refusal::ReadOnlyFolder      ? dir.filePath("locked")
+                           : refusal == Refusal::NameTakenByFolder ? dir.filePath("taken.rtf")
+                                                                   : dir.path();
+    QDir().mkpath(folder);
+    const QString target = refusal == Refusal::NameTakenByFolder ? folder : folder + "/old.rtf";
+    writeBytes(folder + "/old.rtf", "old");
+    writeBytes(dir.filePath("a.rtf"), "{\\rtf1 a}");
     FileAnswers answers;
-    answers.saveName = path("old.rtf");
-    answers.saveFilter = 2;
+    answers.openName = dir.filePath("a.rtf");
     DialogHandlers handlers(answers.handlers());
     MessageRecorder messages;
-    messages.answer(answer);
     TfmTavMain main;
-    TfmTavEditor *window = main.FileNew();
-    window->Editor()->insertPlainText(QStringLiteral("new"));
+    // The user's refusals on a new document, the file system's on an opened one.
+    TfmTavEditor *window = userRefuses ? main.FileNew() : main.fileCommands()->FileOpen();
+    QVERIFY(window);
+    const QString name = window->DocumentName();
+    QCOMPARE(name, userRefuses ? QStringLiteral("Документ1") : dir.filePath("a.rtf"));
+    window->Editor()->insertPlainText(QStringLiteral("changed "));
+    const QString text = window->Editor()->toPlainText();
+    if (refusal == Refusal::ReadOnlyFolder)
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
     main.SaveDialog()->setInitialDir(QStringLiteral("/before"));
+    answers.saveName = target;
+    answers.saveFilter = 2;
+    messages.answer(refusal == Refusal::AnswerNo       ? QMessageBox::No
+                    : refusal == Refusal::AnswerCancel ? QMessageBox::Cancel
+                                                       : QMessageBox::Yes);
     main.actions().FileSaveAsCmd->trigger();
-    QCOMPARE(messages.messages.size(), 1);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QCOMPARE(messages.messages.size(), userRefuses ? 1 : 2);
     QCOMPARE(messages.messages[0].caption, QStringLiteral("Подтвердить"));
     QCOMPARE(messages.messages[0].text,
-             QStringLiteral("Файл %1 уже существует, переписать?").arg(path("old.rtf")));
-    QCOMPARE(fileBytes(path("old.rtf")), QByteArray("old"));
-    QCOMPARE(window->DocumentName(), QStringLiteral("Документ1"));
+             QStringLiteral("Файл %1 уже существует, переписать?").arg(target));
+    if (!userRefuses) {
+        QCOMPARE(messages.messages[1].caption, QStringLiteral("Ошибка"));
+        QVERIFY2(messages.messages[1].text.contains(QDir::toNativeSeparators(target)),
+                 qPrintable(messages.messages[1].text));
+    }
+    QCOMPARE(fileBytes(folder + "/old.rtf"), QByteArray("old"));
+    QCOMPARE(window->DocumentName(), name);
+    QCOMPARE(window->Editor()->toPlainText(), text);
     QVERIFY(window->Editor()->document()->isModified());
-    QCOMPARE(main.SaveDialog()->initialDir(), QStringLiteral("/before"));
+    if (userRefuses)
+        QCOMPARE(main.SaveDialog()->initialDir(), QStringLiteral("/before"));
 }
 
 void FileCommandsTest::untitledSaveAndCloseQuery()
@@ -369,6 +416,10 @@ void FileCommandsTest::untitledSaveAndCloseQuery()
     main.actions().FileSaveCmd->trigger(); // cancelled dialog: nothing happens
     QCOMPARE(answers.saved, 1);
     QVERIFY(window->Editor()->document()->isModified());
+    QCOMPARE(window->DocumentName(), QStringLiteral("Документ1"));
+    QCOMPARE(window->Editor()->toPlainText(), QStringLiteral("draft"));
+    QVERIFY(messages.messages.isEmpty());
+    QVERIFY(!QFile::exists(path("draft.rtf")));
 
     answers.saveName = path("draft");
     answers.saveFilter = 2;
@@ -377,49 +428,6 @@ void FileCommandsTest::untitledSaveAndCloseQuery()
     QCOMPARE(answers.saved, 2);
     QVERIFY(fileBytes(path("draft.rtf")).startsWith("{\\rtf"));
     QVERIFY(main.documentWindows().isEmpty());
-}
-
-void FileCommandsTest::failedWriteKeepsOldFile_data()
-{
-    QTest::addColumn<bool>("readOnlyFolder");
-    QTest::newRow("read-only folder") << true;
-    QTest::newRow("name taken by a folder") << false;
-}
-
-void FileCommandsTest::failedWriteKeepsOldFile()
-{
-    QFETCH(bool, readOnlyFolder);
-    if (readOnlyFolder && ::geteuid() == 0)
-        QSKIP("permissions do not bind the super-user");
-    // The target: an old file in a folder that refuses new files, or a name
-    // that a folder holds.
-    const QString folder = path(readOnlyFolder ? "locked" : "taken.rtf");
-    QDir().mkpath(folder);
-    const QString target = readOnlyFolder ? folder + "/old.rtf" : folder;
-    writeBytes(folder + "/old.rtf", "old");
-    writeBytes(path("a.rtf"), "{\\rtf1 a}");
-    FileAnswers answers;
-    answers.openName = path("a.rtf");
-    DialogHandlers handlers(answers.handlers());
-    MessageRecorder messages;
-    TfmTavMain main;
-    TfmTavEditor *window = main.fileCommands()->FileOpen();
-    QVERIFY(window);
-    window->Editor()->insertPlainText(QStringLiteral("changed "));
-    if (readOnlyFolder)
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-    answers.saveName = target;
-    answers.saveFilter = 2;
-    messages.answer(QMessageBox::Yes); // overwrite
-    main.actions().FileSaveAsCmd->trigger();
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QCOMPARE(messages.messages.size(), 2);
-    QCOMPARE(messages.messages[1].caption, QStringLiteral("Ошибка"));
-    QVERIFY2(messages.messages[1].text.contains(QDir::toNativeSeparators(target)),
-             qPrintable(messages.messages[1].text));
-    QCOMPARE(fileBytes(folder + "/old.rtf"), QByteArray("old"));
-    QCOMPARE(window->DocumentName(), path("a.rtf"));
-    QVERIFY(window->Editor()->document()->isModified());
 }
 
 void FileCommandsTest::noOfficeSuite()

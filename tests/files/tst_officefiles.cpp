@@ -30,12 +30,13 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void eachFormatSideBySide();
-    void cancelLeavesEverything();
-    void killedOfficeIsReported();
+    void failedSaveLeavesEverything_data();
+    void failedSaveLeavesEverything();
     void progressDialogCancels();
     void noTemporaryFilesLeft();
 
 private:
+    void checkNoOperationFilesLeft();
     TfmTavEditor *richDocument(TfmTavMain &main);
     bool saveAs(TfmTavMain &main, const QString &name, int filter);
 
@@ -192,49 +193,101 @@ void OfficeFilesTest::eachFormatSideBySide()
         QVERIFY(main.grab().save(shots + QStringLiteral("/formats.png")));
 }
 
-void OfficeFilesTest::cancelLeavesEverything()
+namespace {
+
+enum class OfficeFailure
 {
-    writeBytes(path("kept.doc"), "old bytes");
-    MessageRecorder messages;
-    TfmTavMain main;
-    TfmTavEditor *window = main.FileNew();
-    window->Editor()->insertPlainText(QStringLiteral("text"));
-    const office::Waiter previous = office::setWaiter([](qint64) { return false; });
-    messages.answer(QMessageBox::Yes); // overwrite
-    QVERIFY(!saveAs(main, QStringLiteral("kept"), 1));
-    office::setWaiter(previous);
-    QCOMPARE(messages.messages.size(), 1); // the overwrite question, no error
-    QCOMPARE(fileBytes(path("kept.doc")), QByteArray("old bytes"));
-    QVERIFY(window->Editor()->document()->isModified());
-    QCOMPARE(window->DocumentName(), QStringLiteral("Документ1"));
+    Cancelled, // the wait for the office is cancelled
+    Killed,    // the office process dies during the call
+    TimedOut,  // the call runs past its time limit
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(OfficeFailure)
+
+// Only the office's own profile and the helper stay in the office's private
+// folder; no operation's files.
+void OfficeFilesTest::checkNoOperationFilesLeft()
+{
+    const QDir folder(office::privateFolder());
+    const QStringList left =
+        folder.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
+    for (const QString &name : left)
+        QVERIFY2(name == QLatin1String("officehelper.py") || name == QLatin1String("profile"),
+                 qPrintable(name));
 }
 
-void OfficeFilesTest::killedOfficeIsReported()
+void OfficeFilesTest::failedSaveLeavesEverything_data()
 {
+    QTest::addColumn<OfficeFailure>("failure");
+    QTest::addColumn<bool>("targetExists"); // an old file to overwrite: asked first
+    QTest::addColumn<bool>("reported");     // an error message
+    QTest::newRow("cancelled: nothing said") << OfficeFailure::Cancelled << true << false;
+    QTest::newRow("office killed: reported, the next save starts a new office")
+        << OfficeFailure::Killed << false << true;
+    QTest::newRow("past the time limit: reported") << OfficeFailure::TimedOut << true << true;
+}
+
+// A Word save that fails in the office leaves the old file (or none) and the
+// document as they were; a failure the user did not ask for is reported; no
+// operation's files stay behind.
+void OfficeFilesTest::failedSaveLeavesEverything()
+{
+    QFETCH(OfficeFailure, failure);
+    QFETCH(bool, targetExists);
+    QFETCH(bool, reported);
+    const QString target = QStringLiteral("failed%1").arg(int(failure));
+    if (targetExists)
+        writeBytes(path(target + ".doc"), "old bytes");
     MessageRecorder messages;
     TfmTavMain main;
     TfmTavEditor *window = main.FileNew();
     window->Editor()->insertPlainText(QStringLiteral("text"));
-    QVERIFY(saveAs(main, QStringLiteral("first"), 1)); // the office runs now
-    const qint64 pid = office::officeProcessId();
-    QVERIFY(pid > 0);
-    window->Editor()->insertPlainText(QStringLiteral("more "));
-    const office::Waiter previous = office::setWaiter([pid](qint64 elapsed) {
-        if (elapsed >= 0)
-            ::kill(-pid_t(pid), SIGKILL);
-        return true;
-    });
-    QVERIFY(!saveAs(main, QStringLiteral("second"), 1));
-    office::setWaiter(previous);
-    QCOMPARE(messages.messages.size(), 1);
-    QCOMPARE(messages.messages[0].caption, QStringLiteral("Ошибка"));
-    QVERIFY(!QFile::exists(path("second.doc")));
+    qint64 pid = 0;
+    if (failure != OfficeFailure::Cancelled) {
+        QVERIFY(saveAs(main, target + "-first", 1)); // the office runs now
+        pid = office::officeProcessId();
+        QVERIFY(pid > 0);
+        window->Editor()->insertPlainText(QStringLiteral("more "));
+    }
+    const QString name = window->DocumentName();
+    const QString text = window->Editor()->toPlainText();
     QVERIFY(window->Editor()->document()->isModified());
 
-    QVERIFY(saveAs(main, QStringLiteral("third"), 5)); // a new office process
-    QCOMPARE(docio::formatOfFile(path("third.docx")), docio::Format::Docx);
-    QVERIFY(office::officeProcessId() != pid);
-    QCOMPARE(messages.messages.size(), 1);
+    const office::Waiter previous = office::setWaiter([failure, pid](qint64 elapsed) {
+        if (failure == OfficeFailure::Killed && elapsed >= 0)
+            ::kill(-pid_t(pid), SIGKILL);
+        return failure != OfficeFailure::Cancelled;
+    });
+    if (failure == OfficeFailure::TimedOut)
+        office::setTimeLimits(60000, 1);
+    if (targetExists)
+        messages.answer(QMessageBox::Yes); // overwrite
+    const bool saved = saveAs(main, target, 1);
+    office::setTimeLimits(60000, 120000);
+    office::setWaiter(previous);
+
+    QVERIFY(!saved);
+    QCOMPARE(messages.messages.size(), (targetExists ? 1 : 0) + (reported ? 1 : 0));
+    if (reported)
+        QCOMPARE(messages.messages.constLast().caption, QStringLiteral("Ошибка"));
+    if (targetExists)
+        QCOMPARE(fileBytes(path(target + ".doc")), QByteArray("old bytes"));
+    else
+        QVERIFY(!QFile::exists(path(target + ".doc")));
+    QVERIFY(window->Editor()->document()->isModified());
+    QCOMPARE(window->DocumentName(), name);
+    QCOMPARE(window->Editor()->toPlainText(), text);
+    checkNoOperationFilesLeft();
+
+    if (failure == OfficeFailure::Killed) {
+        const qsizetype said = messages.messages.size();
+        QVERIFY(saveAs(main, target + "-next", 5)); // a new office process
+        QCOMPARE(docio::formatOfFile(path(target + "-next.docx")), docio::Format::Docx);
+        QVERIFY(office::officeProcessId() != pid);
+        QCOMPARE(messages.messages.size(), said);
+    }
 }
 
 // A slow call (here the office starting) shows the progress dialog after half
@@ -268,15 +321,27 @@ void OfficeFilesTest::progressDialogCancels()
     QCOMPARE(office::officeProcessId(), 0);
 }
 
+// After a save and an open through the office, only the office's own profile
+// and the helper stay; the failures check the same after each.
 void OfficeFilesTest::noTemporaryFilesLeft()
 {
-    const QDir folder(office::privateFolder());
-    // Only the office's own profile and the helper stay; no operation's
-    // files, whether it succeeded, failed, was cancelled or lost its office.
-    const QStringList left = folder.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
-    for (const QString &name : left)
-        QVERIFY2(name == QLatin1String("officehelper.py") || name == QLatin1String("profile"),
-                 qPrintable(name));
+    auto guard = guardAgainstMessageBoxes();
+    TfmTavMain main;
+    TfmTavEditor *source = richDocument(main);
+    const std::pair<QString, int> files[] = {{QStringLiteral("left.doc"), 1}};
+    for (const auto &[name, filter] : files)
+        QVERIFY2(saveAs(main, name.section('.', 0, 0), filter), qPrintable(name));
+    QVERIFY(source->close());
+    FileAnswers answers;
+    DialogHandlers handlers(answers.handlers());
+    for (const auto &file : files) {
+        answers.openName = path(file.first);
+        TfmTavEditor *opened = main.fileCommands()->FileOpen();
+        QVERIFY2(opened && editorText(opened).contains(QStringLiteral("Пункт два")),
+                 qPrintable(file.first));
+    }
+    QVERIFY(office::officeProcessId() > 0);
+    checkNoOperationFilesLeft();
 }
 
 QTEST_MAIN(OfficeFilesTest)

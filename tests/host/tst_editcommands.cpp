@@ -123,7 +123,8 @@ private slots:
     void fontSizeTyping_data();
     void fontSizeTyping();
     void upDownStopsAt100();
-    void faceFromList();
+    void faceBox_data();
+    void faceBox();
     void colorFromBox();
     void controlsFollowOnlyTheUser();
     void enabling();
@@ -135,7 +136,6 @@ private slots:
     void controlsFollowUndo();
     void focusReturnsToText_data();
     void focusReturnsToText();
-    void typedFaceAppliesEveryTime();
 
 private:
     TfmTavEditor *newDocument(const QString &text);
@@ -380,6 +380,7 @@ void EditCommandsTest::fontSizeTyping()
     size->selectAll();
     QTest::keyClick(size, Qt::Key_Delete); // empty: ignored
     QCOMPARE(fontAt(editor, 0).pointSize(), 10);
+    QVERIFY(!editor->document()->isUndoAvailable());
     QList<int> seen;
     for (const QChar c : typed) {
         QTest::keyClick(size, c.toLatin1());
@@ -416,10 +417,91 @@ void EditCommandsTest::upDownStopsAt100()
     QCOMPARE(fontAt(editor, 0).pointSize(), 99);
 }
 
-// A face picked from the list, or typed and confirmed, goes to the
-// selection; typed text that is no face changes nothing.
-void EditCommandsTest::faceFromList()
+namespace {
+
+// One thing done in the face box, and what follows. Faces: "@0" and "@1" are
+// the first and the second face of the box's list, any other text a face by
+// its name.
+struct FaceStep
 {
+    enum Kind
+    {
+        Select,    // select the characters [from, to) of the text
+        Pick,      // pick `text` in the list
+        PickAgain, // the list reports the pick of `text` once more
+        Type,      // type `text` into the box
+        Enter,     // press Enter in the box
+        Escape,    // press Escape in the box
+    } kind;
+    QString text;
+    int from = 0, to = 0;
+};
+
+struct FaceCheck
+{
+    QString face;          // the face of the selection's first character
+    QString shown;         // the box's text; empty: not checked
+    bool sameUndo = false; // nothing more to undo than before the step
+    bool backInText = false;
+};
+
+using FaceSequence = QList<std::pair<FaceStep, FaceCheck>>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(FaceSequence)
+
+// The face box, step by step: a face picked from the list, or typed and
+// confirmed, goes to the selection; typed text that is no face changes
+// nothing; typing alone applies nothing; Escape forgets what was typed; a
+// typed face applies every time, also when it was the last one applied.
+void EditCommandsTest::faceBox_data()
+{
+    QTest::addColumn<FaceSequence>("steps");
+    const auto step = [](FaceStep::Kind kind, const QString &text = QString()) {
+        return FaceStep{kind, text};
+    };
+    const auto select = [](int from, int to) {
+        return FaceStep{FaceStep::Select, QString(), from, to};
+    };
+    const QString roman = QStringLiteral("Times New Roman");
+    const QString sans = QStringLiteral("DejaVu Sans");
+    QTest::newRow("a pick in the list") << FaceSequence{
+        {step(FaceStep::Pick, "@1"), {"@1", "@1"}},
+    };
+    QTest::newRow("picked again: nothing more to undo") << FaceSequence{
+        {step(FaceStep::Pick, "@1"), {"@1"}},
+        {step(FaceStep::PickAgain, "@1"), {"@1", "@1", true}},
+    };
+    QTest::newRow("no such face typed: nothing changes, the text has the keys again")
+        << FaceSequence{
+               {step(FaceStep::Pick, "@1"), {"@1"}},
+               {step(FaceStep::Type, QStringLiteral("Нет такого шрифта")), {"@1", QString(), true}},
+               {step(FaceStep::Enter), {"@1", QString(), true, true}},
+           };
+    QTest::newRow("a face typed in small letters applies on Enter") << FaceSequence{
+        {step(FaceStep::Pick, "@1"), {"@1"}},
+        {step(FaceStep::Type, "lower @0"), {"@1", QString(), true}},
+        {step(FaceStep::Enter), {"@0", QString(), false, true}},
+    };
+    QTest::newRow("Escape forgets what was typed and shows the selection's face") << FaceSequence{
+        {step(FaceStep::Pick, "@1"), {"@1"}},
+        {step(FaceStep::Type, QStringLiteral("что-то")), {"@1", QString(), true}},
+        {step(FaceStep::Escape), {"@1", "@1", true, true}},
+    };
+    QTest::newRow("a typed face applies every time") << FaceSequence{
+        {select(0, 9), {roman, roman, true}},
+        {step(FaceStep::Type, sans), {roman, QString(), true}},
+        {step(FaceStep::Enter), {sans, sans, false, true}},
+        {select(10, 16), {roman, roman, true}},
+        {step(FaceStep::Type, sans), {roman, QString(), true}},
+        {step(FaceStep::Enter), {sans, sans, false, true}},
+    };
+}
+
+void EditCommandsTest::faceBox()
+{
+    QFETCH(FaceSequence, steps);
     TfmTavEditor *window = newDocument(QStringLiteral("гарнитура текста"));
     QTextEdit *editor = window->Editor();
     QComboBox *face = m_main->formatControls().FontName;
@@ -430,46 +512,58 @@ void EditCommandsTest::faceFromList()
     QStringList expected = sorted;
     expected.sort(Qt::CaseInsensitive);
     QCOMPARE(sorted, expected);
-    const QString first = face->itemText(0);
-    const QString second = face->itemText(1);
+    const auto named = [face](QString name) {
+        const bool lower = name.startsWith(QLatin1String("lower "));
+        if (lower)
+            name = name.mid(6);
+        if (name == QLatin1String("@0") || name == QLatin1String("@1"))
+            name = face->itemText(name.at(1).digitValue());
+        return lower ? name.toLower() : name;
+    };
+    const auto focusBox = [face] {
+        face->setFocus();
+        return QTest::qWaitFor([face] { return face->hasFocus(); });
+    };
 
     select(editor, 0, 9);
-    face->setCurrentIndex(1); // a pick in the list
-    QCOMPARE(fontAt(editor, 0).family(), second);
-    QCOMPARE(fontAt(editor, 10).family(), QStringLiteral("Times New Roman"));
-    const int steps = editor->document()->availableUndoSteps();
-    emit face->textActivated(second); // picked again: nothing more to undo
-    QCOMPARE(editor->document()->availableUndoSteps(), steps);
-
-    // Keys go to the combo box, which has the focus, as they do for a user.
-    face->setFocus();
-    QTRY_VERIFY(face->hasFocus());
-    face->lineEdit()->selectAll();
-    typeText(face, QStringLiteral("Нет такого шрифта"));
-    QTest::keyClick(face, Qt::Key_Return);
-    QCOMPARE(fontAt(editor, 0).family(), second);
-    QTRY_VERIFY(editor->hasFocus()); // Enter goes back to the text
-
-    face->setFocus();
-    QTRY_VERIFY(face->hasFocus());
-    face->lineEdit()->selectAll();
-    typeText(face, first.toLower());
-    QCOMPARE(fontAt(editor, 0).family(), second); // typing alone applies nothing
-    QTest::keyClick(face, Qt::Key_Return);
-    QCOMPARE(fontAt(editor, 0).family(), first);
-    QCOMPARE(editor->textCursor().selectedText(), QStringLiteral("гарнитура"));
-    QTRY_VERIFY(editor->hasFocus());
-
-    // Escape leaves what was typed, shows the selection's face again and
-    // goes back to the text.
-    face->setFocus();
-    QTRY_VERIFY(face->hasFocus());
-    face->lineEdit()->selectAll();
-    typeText(face, QStringLiteral("что-то"));
-    QTest::keyClick(face, Qt::Key_Escape);
-    QCOMPARE(face->currentText(), first);
-    QCOMPARE(fontAt(editor, 0).family(), first);
-    QTRY_VERIFY(editor->hasFocus());
+    QString selected = QStringLiteral("гарнитура");
+    for (const auto &[step, check] : steps) {
+        const int undoSteps = editor->document()->availableUndoSteps();
+        switch (step.kind) {
+        case FaceStep::Select:
+            select(editor, step.from, step.to);
+            selected = editor->toPlainText().mid(step.from, step.to - step.from);
+            break;
+        case FaceStep::Pick:
+            face->setCurrentIndex(face->findText(named(step.text)));
+            break;
+        case FaceStep::PickAgain:
+            emit face->textActivated(named(step.text));
+            break;
+        case FaceStep::Type:
+            // Keys go to the box, which has the focus, as they do for a user.
+            QVERIFY(focusBox());
+            face->lineEdit()->selectAll();
+            typeText(face, named(step.text));
+            break;
+        case FaceStep::Enter:
+            QTest::keyClick(face, Qt::Key_Return);
+            break;
+        case FaceStep::Escape:
+            QTest::keyClick(face, Qt::Key_Escape);
+            break;
+        }
+        QCOMPARE(fontAt(editor, editor->textCursor().selectionStart()).family(), named(check.face));
+        if (!check.shown.isEmpty())
+            QCOMPARE(face->currentText(), named(check.shown));
+        if (check.sameUndo)
+            QCOMPARE(editor->document()->availableUndoSteps(), undoSteps);
+        if (check.backInText)
+            QTRY_VERIFY(editor->hasFocus());
+        QCOMPARE(editor->textCursor().selectedText(), selected);
+        // The space between the words, never selected, keeps its face.
+        QCOMPARE(fontAt(editor, 9).family(), QStringLiteral("Times New Roman"));
+    }
 }
 
 void EditCommandsTest::colorFromBox()
@@ -604,10 +698,20 @@ void EditCommandsTest::enabling()
     for (const QString &name : editCommands)
         QVERIFY(!m_main->findChild<QAction *>(name)->isEnabled());
 
-    // A colour picked with no document changes nothing and says nothing.
+    // A colour, size or face picked with no document changes nothing and
+    // says nothing: no document appears and the controls stay empty and off.
+    MessageRecorder messages;
     m_main->editCommands()->ColorBoxChange();
     m_main->editCommands()->FontSizeChange();
     m_main->editCommands()->FontNameChange(controls.FontName->itemText(0));
+    QVERIFY(messages.messages.isEmpty());
+    QVERIFY(m_main->documentWindows().isEmpty());
+    QVERIFY(!m_main->ActiveDocumentWindow());
+    QVERIFY(enabledOf(edit).isEmpty());
+    QVERIFY(!controls.FontName->isEnabled() && controls.FontName->currentText().isEmpty());
+    QVERIFY(!controls.FontSize->isEnabled() && controls.FontSize->text().isEmpty());
+    QVERIFY(!controls.ColorBox->isEnabled());
+    QCOMPARE(controls.ColorBox->selected(), QColor(Qt::black));
 }
 
 // The menu's commands work on the active document wherever the focus is.
@@ -927,28 +1031,6 @@ void EditCommandsTest::focusReturnsToText()
     QCOMPARE(controls.FontName->currentText(), fontAt(editor, 0).family());
     typeText(QApplication::focusWidget(), QStringLiteral("ж"));
     QCOMPARE(editor->toPlainText(), QStringLiteral("ж"));
-}
-
-// A face typed and confirmed applies every time, also when it was the last
-// one applied.
-void EditCommandsTest::typedFaceAppliesEveryTime()
-{
-    TfmTavEditor *window = newDocument(QStringLiteral("первое второе"));
-    QTextEdit *editor = window->Editor();
-    QComboBox *face = m_main->formatControls().FontName;
-    const QString wanted = QStringLiteral("DejaVu Sans");
-    for (const auto &[from, to] : {std::pair{0, 6}, std::pair{7, 13}}) {
-        select(editor, from, to);
-        QCOMPARE(face->currentText(), QStringLiteral("Times New Roman"));
-        face->setFocus();
-        QTRY_VERIFY(face->hasFocus());
-        face->lineEdit()->selectAll();
-        typeText(face, wanted);
-        QTest::keyClick(face, Qt::Key_Return);
-        QCOMPARE(fontAt(editor, from).family(), wanted);
-        QTRY_VERIFY(editor->hasFocus());
-        QCOMPARE(face->currentText(), wanted);
-    }
 }
 
 QTEST_MAIN(EditCommandsTest)

@@ -22,6 +22,8 @@
 
 #include <functional>
 
+#include "modaldriver.h"
+
 namespace {
 
 QByteArray fileBytes(const QString &path)
@@ -54,22 +56,12 @@ class HelpTest : public QObject
     bool m_viewer = true;
     std::unique_ptr<DialogHandlers> m_handlers;
 
-    // Presses F1 in the modal window named `name` as soon as it is in front,
-    // then closes it.
-    void pressF1InModal(const char *name)
+    // Presses F1 in a modal window, where its focus is, then closes it.
+    static void pressF1AndClose(QWidget *modal)
     {
-        auto *poll = new QTimer(this);
-        connect(poll, &QTimer::timeout, this, [poll, name] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || modal->objectName() != QLatin1String(name))
-                return;
-            poll->deleteLater();
-            poll->stop();
-            QWidget *focus = QApplication::focusWidget();
-            QTest::keyClick(focus && focus->window() == modal ? focus : modal, Qt::Key_F1);
-            modal->close();
-        });
-        poll->start(20);
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == modal ? focus : modal, Qt::Key_F1);
+        modal->close();
     }
 
     // Runs the word plug-in's item on the word ДОМ of a new document.
@@ -134,6 +126,7 @@ private slots:
 
         QWidget other;
         QLineEdit *field = nullptr;
+        ModalDriver modals;
         switch (where) {
         case Where::MainWindow:
             QTest::keyClick(&main, Qt::Key_F1);
@@ -146,11 +139,11 @@ private slots:
             break;
         }
         case Where::SettingsDialog:
-            pressF1InModal("fmTavSettings");
+            modals.expect(QStringLiteral("fmTavSettings"), pressF1AndClose);
             main.findChild<QAction *>(QStringLiteral("MainSettingsItem"))->trigger();
             break;
         case Where::WordDialog:
-            pressF1InModal("fmGetWord");
+            modals.expect(QStringLiteral("fmGetWord"), pressF1AndClose);
             QVERIFY2(runWordPlugIn(main), "the word plug-in is offered and enabled");
             break;
         case Where::NoSection:
@@ -176,6 +169,8 @@ private slots:
 
         QTRY_COMPARE(m_opened.size(), 1);
         QVERIFY(messages.messages.isEmpty());
+        QVERIFY(modals.finished());
+        QVERIFY2(modals.unexpected.isEmpty(), qPrintable(modals.unexpected.join(", ")));
         // Handed over: the page in the runtime folder that leads to the section.
         const QString lead = m_opened[0].toLocalFile();
         QCOMPARE(lead, m_runtime.filePath(QStringLiteral("tarnavel/help/") + section + ".html"));

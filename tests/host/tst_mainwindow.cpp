@@ -35,6 +35,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "modaldriver.h"
+
 using namespace SettingsStore;
 
 namespace {
@@ -81,13 +83,12 @@ private slots:
     void actionTable();
     void toolbarImagesDraw();
     void dialogFilters();
-    void placementWithoutStore();
-    void placementRestored();
-    void maximizedExitKeepsPlacement();
+    void windowPlacement_data();
+    void windowPlacement();
+    void dialogFoldersRestored();
     void startWritesMarginsAndStyleSheet();
     void exitStoresSaveFolder();
     void storeFailures();
-    void realStoreFirstStartAndMaximizedExit();
     void settingsDialogPages_data();
     void settingsDialogPages();
     void untitledNumbers();
@@ -329,77 +330,165 @@ void MainWindowTest::dialogFilters()
     QCOMPARE(main.SaveDialog()->filterIndex(), 1);
 }
 
-void MainWindowTest::placementWithoutStore()
+namespace {
+
+enum class Store
 {
-    MessageRecorder messages;
-    NoStore noStore;
-    TfmTavMain main(QSize(1024, 768));
-    QCOMPARE(main.size(), QSize(768, 576));
-    QCOMPARE(main.pos(), QPoint(170, 128));
-    QCOMPARE(main.windowState(), Qt::WindowNoState);
-    QVERIFY(!main.terminateRequested());
-    QVERIFY(messages.messages.isEmpty());
-    QCOMPARE(placement::defaultPlacement(QSize(1025, 769)), QRect(170, 128, 768, 576));
+    None, // no settings store at all
+    Fake, // the fixture store
+    Real, // the store of the program's folder, on a machine without settings
+};
+
+enum class During
+{
+    Nothing,
+    MoveAndResize, // to `moved`
+    Maximize,
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Store)
+Q_DECLARE_METATYPE(During)
+
+void MainWindowTest::windowPlacement_data()
+{
+    QTest::addColumn<Store>("store");
+    QTest::addColumn<bool>("switchOn"); // "SaveFormPosition"
+    QTest::addColumn<QRect>("stored");  // null: no placement stored
+    QTest::addColumn<During>("during");
+    QTest::addColumn<QRect>("moved");
+    QTest::addColumn<QRect>("started");    // the placement at start, on a 1024 x 768 screen
+    QTest::addColumn<QRect>("written");    // null: nothing written at exit
+    QTest::addColumn<int>("writtenState"); // "WinStat"
+
+    const QRect none;
+    const QRect standard(170, 128, 768, 576); // the default on a 1024 x 768 screen
+    const QRect stored(40, 30, 700, 500);
+    QTest::newRow("no store: the default placement")
+        << Store::None << false << none << During::Nothing << none << standard << none << 0;
+    QTest::newRow("switched on but never stored: the default, not a window without size")
+        << Store::Fake << true << none << During::Nothing << none << standard << standard << 0;
+    QTest::newRow("stored placement restored, the moved window stored")
+        << Store::Fake << true << stored << During::MoveAndResize << QRect(60, 50, 640, 480)
+        << stored << QRect(60, 50, 640, 480) << 0;
+    QTest::newRow("maximized at exit: the normal placement kept")
+        << Store::Fake << true << stored << During::Maximize << none << stored << stored << 2;
+    QTest::newRow("switched off: nothing written at exit")
+        << Store::Fake << false << none << During::MoveAndResize << QRect(170, 128, 500, 400)
+        << standard << none << 0;
+    QTest::newRow("program's store, first start")
+        << Store::Real << false << none << During::Nothing << none << standard << none << 0;
+    QTest::newRow("program's store, first start with the switch on")
+        << Store::Real << true << none << During::MoveAndResize << stored << standard << stored
+        << 0;
+    QTest::newRow("program's store, maximized exit")
+        << Store::Real << true << stored << During::Maximize << none << stored << stored << 2;
 }
 
-void MainWindowTest::placementRestored()
+// The main window's placement through the settings store: restored at start
+// when the switch is on, the default otherwise, and written at exit (the
+// normal placement and the state) only when the switch is on; the next start
+// comes up as the last one ended.
+void MainWindowTest::windowPlacement()
+{
+    QFETCH(Store, store);
+    QFETCH(bool, switchOn);
+    QFETCH(QRect, stored);
+    QFETCH(During, during);
+    QFETCH(QRect, moved);
+    QFETCH(QRect, started);
+    QFETCH(QRect, written);
+    QFETCH(int, writtenState);
+
+    std::unique_ptr<NoStore> noStore;
+    std::unique_ptr<FakeStore> fakeStore;
+    QTemporaryDir config;
+    const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
+    const auto restoreConfig = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", previousConfig); });
+    switch (store) {
+    case Store::None:
+        noStore = std::make_unique<NoStore>();
+        break;
+    case Store::Fake:
+        fakeStore = std::make_unique<FakeStore>();
+        QVERIFY(fakeStore->loaded());
+        break;
+    case Store::Real:
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+        QCOMPARE(SettingsStore::libraryName(), QStringLiteral("cfgvault"));
+        break;
+    }
+    if (switchOn)
+        SetBoolValue("SaveFormPosition", true);
+    if (!stored.isNull())
+        storePlacement(stored.x(), stored.y(), stored.width(), stored.height(), 0);
+
+    // What the store holds before the run, for "nothing written".
+    const auto holds = [] {
+        QStringList values;
+        for (const char *key : {"fmLeft", "fmTop", "fmWidth", "fmHeight", "WinStat"})
+            values << (CheckValueExists(key) ? QString::number(GetIntValue(key))
+                                             : QStringLiteral("(none)"));
+        values << (CheckValueExists("LastSavedDir") ? GetStringValue("LastSavedDir")
+                                                    : QStringLiteral("(none)"));
+        return values;
+    };
+    const QStringList before = holds();
+
+    MessageRecorder messages;
+    {
+        TfmTavMain main(QSize(1024, 768));
+        QVERIFY(!main.terminateRequested());
+        QCOMPARE(main.size(), started.size());
+        QCOMPARE(main.pos(), started.topLeft());
+        QCOMPARE(main.windowState(), Qt::WindowNoState);
+        if (during == During::MoveAndResize) {
+            main.move(moved.topLeft());
+            main.resize(moved.size());
+        } else if (during == During::Maximize) {
+            main.setWindowState(Qt::WindowMaximized);
+        }
+    }
+    QVERIFY(messages.messages.isEmpty());
+    if (store == Store::None) {
+        QCOMPARE(placement::defaultPlacement(QSize(1025, 769)), QRect(170, 128, 768, 576));
+        return;
+    }
+    QVERIFY2(CheckValueExists("CSSPath"), "no settings store");
+    QCOMPARE(GetFloatValue("BottomMargin"), 2.0);
+    QCOMPARE(GetBoolValue("SaveFormPosition"), switchOn);
+    if (written.isNull()) {
+        QCOMPARE(holds(), before);
+        if (store == Store::Fake) // the fixture holds no key it was not given
+            QVERIFY(!CheckValueExists("fmWidth") && !CheckValueExists("WinStat") &&
+                    !CheckValueExists("LastSavedDir"));
+        return;
+    }
+    QCOMPARE(GetIntValue("fmLeft"), written.x());
+    QCOMPARE(GetIntValue("fmTop"), written.y());
+    QCOMPARE(GetIntValue("fmWidth"), written.width());
+    QCOMPARE(GetIntValue("fmHeight"), written.height());
+    QCOMPARE(GetIntValue("WinStat"), writtenState);
+
+    TfmTavMain next(QSize(1024, 768));
+    QCOMPARE(next.windowState(), writtenState == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+    QCOMPARE(next.normalGeometry().size(), written.size());
+    if (writtenState != 2)
+        QCOMPARE(next.pos(), written.topLeft());
+}
+
+// The open and save dialogs start in the folders last used.
+void MainWindowTest::dialogFoldersRestored()
 {
     FakeStore store;
     QVERIFY(store.loaded());
-    storePlacement(40, 30, 700, 500, 0);
+    SetBoolValue("SaveFormPosition", true); // remembered with the placement
     SetStringValue("LastOpenDir", "/texts/in/");
     SetStringValue("LastSavedDir", "/texts/out/");
-    {
-        TfmTavMain main(QSize(1024, 768));
-        QCOMPARE(main.size(), QSize(700, 500));
-        QCOMPARE(main.pos(), QPoint(40, 30));
-        QCOMPARE(main.OpenDialog()->initialDir(), QStringLiteral("/texts/in/"));
-        QCOMPARE(main.SaveDialog()->initialDir(), QStringLiteral("/texts/out/"));
-        main.move(60, 50);
-        main.resize(640, 480);
-    }
-    QCOMPARE(GetIntValue("fmLeft"), 60);
-    QCOMPARE(GetIntValue("fmTop"), 50);
-    QCOMPARE(GetIntValue("fmWidth"), 640);
-    QCOMPARE(GetIntValue("fmHeight"), 480);
-    QCOMPARE(GetIntValue("WinStat"), 0);
-
-    // Switched on but never stored: the default placement, not a window
-    // without size.
-    store.reset();
-    SetBoolValue("SaveFormPosition", true);
-    TfmTavMain fresh(QSize(1024, 768));
-    QCOMPARE(fresh.size(), QSize(768, 576));
-}
-
-void MainWindowTest::maximizedExitKeepsPlacement()
-{
-    FakeStore store;
-    storePlacement(40, 30, 700, 500, 0);
-    {
-        TfmTavMain main(QSize(1024, 768));
-        main.setWindowState(Qt::WindowMaximized);
-    }
-    QCOMPARE(GetIntValue("WinStat"), 2);
-    QCOMPARE(GetIntValue("fmWidth"), 700);
-    QCOMPARE(GetIntValue("fmHeight"), 500);
-    QCOMPARE(GetIntValue("fmLeft"), 40);
-    QCOMPARE(GetIntValue("fmTop"), 30);
-    {
-        TfmTavMain next(QSize(1024, 768));
-        QCOMPARE(next.windowState(), Qt::WindowMaximized);
-        QCOMPARE(next.normalGeometry().size(), QSize(700, 500));
-    }
-
-    // With the switch off nothing is written at exit.
-    store.reset();
-    {
-        TfmTavMain main(QSize(1024, 768));
-        main.resize(500, 400);
-    }
-    QVERIFY(!CheckValueExists("fmWidth"));
-    QVERIFY(!CheckValueExists("WinStat"));
-    QVERIFY(!CheckValueExists("LastSavedDir"));
+    TfmTavMain main(QSize(1024, 768));
+    QCOMPARE(main.OpenDialog()->initialDir(), QStringLiteral("/texts/in/"));
+    QCOMPARE(main.SaveDialog()->initialDir(), QStringLiteral("/texts/out/"));
 }
 
 void MainWindowTest::startWritesMarginsAndStyleSheet()
@@ -458,48 +547,6 @@ void MainWindowTest::storeFailures()
                             "установлена"));
 }
 
-void MainWindowTest::realStoreFirstStartAndMaximizedExit()
-{
-    // The settings store of the program's folder, on a machine without a
-    // settings file.
-    QTemporaryDir config;
-    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", previous); });
-    QCOMPARE(SettingsStore::libraryName(), QStringLiteral("cfgvault"));
-    {
-        TfmTavMain main(QSize(1024, 768));
-        QVERIFY(!main.terminateRequested());
-        QCOMPARE(main.size(), QSize(768, 576));
-        QCOMPARE(main.pos(), QPoint(170, 128));
-    }
-    QVERIFY2(CheckValueExists("CSSPath"), "no settings store in the program's folder");
-    QCOMPARE(GetFloatValue("BottomMargin"), 2.0);
-    QVERIFY(!GetBoolValue("SaveFormPosition"));
-
-    SetBoolValue("SaveFormPosition", true);
-    {
-        TfmTavMain main(QSize(1024, 768)); // first start with the switch on
-        main.resize(700, 500);
-        main.move(40, 30);
-    }
-    QCOMPARE(GetIntValue("fmWidth"), 700);
-    QCOMPARE(GetIntValue("WinStat"), 0);
-    {
-        TfmTavMain main(QSize(1024, 768));
-        QCOMPARE(main.size(), QSize(700, 500));
-        main.setWindowState(Qt::WindowMaximized);
-    }
-    QCOMPARE(GetIntValue("WinStat"), 2);
-    QCOMPARE(GetIntValue("fmWidth"), 700);
-    QCOMPARE(GetIntValue("fmHeight"), 500);
-    QCOMPARE(GetIntValue("fmLeft"), 40);
-    QCOMPARE(GetIntValue("fmTop"), 30);
-    TfmTavMain next(QSize(1024, 768));
-    QCOMPARE(next.windowState(), Qt::WindowMaximized);
-    QCOMPARE(next.normalGeometry().size(), QSize(700, 500));
-}
-
 void MainWindowTest::settingsDialogPages_data()
 {
     QTest::addColumn<QString>("item");
@@ -517,14 +564,15 @@ void MainWindowTest::settingsDialogPages()
     main.show();
     int shown = -1;
     QWidget *owner = &main;
-    QTimer::singleShot(0, this, [&] {
-        QTRY_VERIFY(qobject_cast<TfmTavSettings *>(QApplication::activeModalWidget()));
-        auto *dialog = qobject_cast<TfmTavSettings *>(QApplication::activeModalWidget());
-        shown = int(dialog->activePage());
-        owner = dialog->parentWidget();
-        dialog->reject();
-    });
+    ModalDriver modals({{QStringLiteral("TfmTavSettings"), [&](QWidget *window) {
+                             auto *dialog = qobject_cast<TfmTavSettings *>(window);
+                             shown = int(dialog->activePage());
+                             owner = dialog->parentWidget();
+                             dialog->reject();
+                         }}});
     main.findChild<QAction *>(item)->trigger();
+    QVERIFY(modals.finished());
+    QVERIFY2(modals.unexpected.isEmpty(), qPrintable(modals.unexpected.join(", ")));
     QCOMPARE(shown, page);
     QCOMPARE(owner, nullptr);
     QVERIFY(!main.findChild<TfmTavSettings *>()); // released when closed
@@ -581,7 +629,13 @@ void MainWindowTest::windowMenuAndTiling()
     QMenu *windowMenu = main.menuBar()->actions()[3]->menu();
     emit windowMenu->aboutToShow();
     QCOMPARE(namesOf(windowMenu->actions()), QStringList({"TileItem", "CascadeItem"}));
+    const QRect frame = main.geometry();
     main.TileItemClick(); // nothing open: nothing happens
+    QVERIFY(main.mdiArea()->subWindowList().isEmpty());
+    QVERIFY(main.documentWindows().isEmpty());
+    QCOMPARE(main.geometry(), frame);
+    emit windowMenu->aboutToShow();
+    QCOMPARE(namesOf(windowMenu->actions()), QStringList({"TileItem", "CascadeItem"}));
 
     TfmTavEditor *a = main.FileNew();
     TfmTavEditor *b = main.FileNew();
@@ -632,8 +686,14 @@ void MainWindowTest::exitAsksEveryDocumentFirst()
     messages.answer(QMessageBox::Cancel);
     QVERIFY(!main.close());
     QCOMPARE(messages.messages.size(), 2);
-    QCOMPARE(main.documentWindows().size(), 2);
-    QVERIFY(first->Editor()->document()->isModified());
+    QCOMPARE(main.documentWindows(), (QList<TfmTavEditor *>{first, second}));
+    for (TfmTavEditor *window : {first, second}) {
+        QVERIFY(window->Editor()->document()->isModified());
+        QCOMPARE(window->Editor()->toPlainText(), QStringLiteral("текст"));
+    }
+    for (const QString &copy : copies) // both still guarded
+        QVERIFY2(QFile::exists(copy), qPrintable(copy));
+    QVERIFY(main.isVisible());
 
     // No for both: everything closes, each asked once, the copies go.
     messages.messages.clear();

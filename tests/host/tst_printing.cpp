@@ -35,6 +35,26 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The text pdftotext finds on one page (from 1) inside `area` (in points from
+// the paper's top left corner), its white space made single spaces; a null
+// string when pdftotext fails. Text painted outside the area is clipped away
+// on paper, though the file holds it.
+QString pageText(const QString &pdf, int page, const QRect &area)
+{
+    QProcess text;
+    const QString number = QString::number(page);
+    text.start(QStringLiteral("pdftotext"),
+               {QStringLiteral("-f"), number, QStringLiteral("-l"), number, QStringLiteral("-r"),
+                QStringLiteral("72"), QStringLiteral("-x"), QString::number(area.x()),
+                QStringLiteral("-y"), QString::number(area.y()), QStringLiteral("-W"),
+                QString::number(area.width()), QStringLiteral("-H"), QString::number(area.height()),
+                QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    if (!text.waitForFinished(60000) || text.exitStatus() != QProcess::NormalExit ||
+        text.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(text.readAllStandardOutput()).simplified();
+}
+
 } // namespace
 
 class PrintingTest : public QObject
@@ -136,20 +156,44 @@ void PrintingTest::cancelledDialogPrintsNothing()
 void PrintingTest::nothingLostBetweenPages()
 {
     // Laid out on the page, no line crosses a page's end, and the page count
-    // covers the last line.
+    // covers the last line: read back page by page, every page holds text and
+    // every paragraph is there, whole, once and in order, across the page
+    // breaks.
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
     QTemporaryDir dir;
+    const QString pdf = dir.filePath("x.pdf");
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath("x.pdf"));
+    printer.setOutputFileName(pdf);
     QTextDocument document;
     QStringList lines;
     for (int i = 0; i < 300; ++i)
-        lines << QStringLiteral("строка %1 ").arg(i).repeated(i % 7 + 1);
+        lines << QStringLiteral("строка %1 ").arg(i).repeated(i % 7 + 1).trimmed();
     document.setPlainText(lines.join('\n'));
     const int pages = documentprint::pageCount(document, printer);
     QVERIFY(pages > 2);
     QCOMPARE(documentprint::print(document, printer), pages);
-    QCOMPARE(pdfPageCount(readAll(dir.filePath("x.pdf"))), pages);
+    QCOMPARE(pdfPageCount(readAll(pdf)), pages);
+
+    // Read where the page is printed: its paintable area.
+    const QRect area = printer.pageLayout().paintRectPoints();
+    QString printed;
+    for (int page = 1; page <= pages; ++page) {
+        const QString text = pageText(pdf, page, area);
+        QVERIFY2(!text.isEmpty(), qPrintable(QStringLiteral("page %1 is empty").arg(page)));
+        printed += text + QLatin1Char(' ');
+    }
+    qsizetype at = 0;
+    for (const QString &line : lines) {
+        const qsizetype found = printed.indexOf(line + QLatin1Char(' '), at);
+        QVERIFY2(found >= 0, qPrintable(QStringLiteral("not printed: ") + line));
+        // Nothing but this paragraph between the previous one and it.
+        QVERIFY2(printed.mid(at, found - at).trimmed().isEmpty(),
+                 qPrintable(QStringLiteral("before ") + line + ": " + printed.mid(at, found - at)));
+        at = found + line.size();
+    }
+    QVERIFY(printed.mid(at).trimmed().isEmpty());
 }
 
 void PrintingTest::textLiesInsideMargins_data()

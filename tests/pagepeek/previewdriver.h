@@ -15,6 +15,8 @@
 
 #include <functional>
 
+#include "modaldriver.h"
+
 class PreviewDriver
 {
 public:
@@ -39,20 +41,18 @@ public:
     int run(const QByteArray &path, const std::function<void(QPrintPreviewDialog *)> &steps = {})
     {
         dialogsSeen = 0;
-        QTimer poll;
-        poll.setInterval(1);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            ++dialogsSeen;
-            poll.stop();
-            if (steps)
-                steps(dialog);
-            dialog->reject();
-        });
-        poll.start();
-        return m_create(path.constData());
+        ModalDriver modals({{QStringLiteral("QPrintPreviewDialog"),
+                             [&](QWidget *window) {
+                                 auto *dialog = static_cast<QPrintPreviewDialog *>(window);
+                                 ++dialogsSeen;
+                                 if (steps)
+                                     steps(dialog);
+                                 dialog->reject();
+                             }}},
+                           1);
+        const int result = m_create(path.constData());
+        unexpected = modals.unexpected;
+        return result;
     }
 
     // Prints what the dialog previews into a PDF file, as its print button
@@ -65,6 +65,7 @@ public:
     }
 
     int dialogsSeen = 0;
+    QStringList unexpected; // windows other than the preview, closed
 
 private:
     void *m_handle = nullptr;

@@ -141,6 +141,7 @@ private slots:
                               }),
                  1);
         QCOMPARE(m_driver.dialogsSeen, 1);
+        QVERIFY2(m_driver.unexpected.isEmpty(), qPrintable(m_driver.unexpected.join(", ")));
 
         const QString text = pdfText(pdf);
         for (const QString &expected : std::as_const(texts))
@@ -201,6 +202,7 @@ private slots:
         QFETCH(QByteArray, path);
         QCOMPARE(m_driver.run(path), 0);
         QCOMPARE(m_driver.dialogsSeen, 0);
+        QVERIFY(m_driver.unexpected.isEmpty());
     }
 
     // Margins in centimetres from the settings; the table spans the text

@@ -7,6 +7,7 @@
 #include "plugins/shortcut.h"
 #include "testhelpers.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QFile>
@@ -288,11 +289,20 @@ void PlugInHostTest::itemsOfAPlugIn()
     QCOMPARE(tags, (QList<int>{1, 4, 5, 6}));
     QCOMPARE(report->ReportCheckBoxes()[2]->text(), QStringLiteral("Итог && <конец>"));
 
-    // No item offered: no dialog, and the command does nothing.
+    // No item offered: no dialog, and the command does nothing: no window
+    // opens, no plug-in is asked, nothing is said.
     HostWindow plain;
     plain.host->LoadPlugIns(scenario("mixed"));
     QVERIFY(!plain.host->fullReport());
+    MessageRecorder recorder;
+    const QWidgetList windowsBefore = QApplication::topLevelWidgets();
     plain.host->PrintAllReport();
+    QCOMPARE(QApplication::topLevelWidgets(), windowsBefore);
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!plain.host->fullReport());
+    QVERIFY(recorder.messages.isEmpty());
+    for (int i = 0; i < 2; ++i) // the two libraries with items
+        QCOMPARE(fixtureLog(plain.host->PlugInLibraries()[i]), QString());
 }
 
 void PlugInHostTest::itemRunsInItsLibrary_data()

@@ -27,6 +27,8 @@
 
 #include <functional>
 
+#include "modaldriver.h"
+
 namespace {
 
 const QString Text = QStringLiteral("Тихий вечер опускается на город.\nТы спокойно дышишь, и тело становится легче.");
@@ -40,21 +42,20 @@ QAction *item(TfmTavMain &main, const QString &caption)
 }
 
 // Runs the item and returns the totals line of the modal window with that
-// object name, closing it.
+// object name, closing it; no other window may come up.
 QString runAndRead(const std::function<void()> &run, const char *windowName)
 {
     QString totals;
-    QTimer driver;
-    QObject::connect(&driver, &QTimer::timeout, [&] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (w && w->objectName() == QLatin1String(windowName)) {
-            totals = w->findChild<QLabel *>(QStringLiteral("lbTotals"))->text();
-            w->close();
-        }
-    });
-    driver.start(20);
+    ModalDriver modals({{QLatin1String(windowName),
+                         [&](QWidget *w) {
+                             totals = w->findChild<QLabel *>(QStringLiteral("lbTotals"))->text();
+                             w->close();
+                         }}},
+                       20);
     run();
-    driver.stop();
+    if (!modals.finished() || !modals.unexpected.isEmpty())
+        return QStringLiteral("(%1 not shown alone: %2)")
+            .arg(QLatin1String(windowName), modals.unexpected.join(QStringLiteral(", ")));
     return totals;
 }
 

@@ -18,16 +18,11 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "modaldriver.h"
+
 class WordPluginTest : public QObject
 {
     Q_OBJECT
-
-    // The modal window in front when it has the given object name.
-    static QWidget *modal(const char *name)
-    {
-        QWidget *w = QApplication::activeModalWidget();
-        return w && w->objectName() == QLatin1String(name) ? w : nullptr;
-    }
 
 private slots:
     void itemRunsOnTheSelectedWord()
@@ -52,34 +47,30 @@ private slots:
         QString entered, reportTitle;
         bool reportSeen = false;
         // The word dialog, then the report, then the word dialog again.
-        QTimer driver;
-        connect(&driver, &QTimer::timeout, this, [&] {
-            if (QWidget *report = modal("fmReport")) {
-                reportSeen = true;
-                if (auto *pages = report->findChild<QTabWidget *>())
-                    reportTitle = pages->tabText(0);
-                report->close();
-            } else if (QWidget *word = modal("fmGetWord")) {
-                if (!reportSeen) {
-                    entered = word->findChild<QLineEdit *>(QStringLiteral("Edit1"))->text();
-                    // Clicked from the event loop, not from this handler: the
-                    // report's own loop must see the timer again.
-                    QTimer::singleShot(0, word->findChild<QPushButton *>(QStringLiteral("btNext")),
-                                       &QPushButton::click);
-                } else {
-                    word->close();
-                }
-            }
-        });
-        driver.start(50);
-        QTimer::singleShot(60000, &driver, [] {
+        ModalDriver modals(
+            {{QStringLiteral("fmGetWord"),
+              [&](QWidget *word) {
+                  entered = word->findChild<QLineEdit *>(QStringLiteral("Edit1"))->text();
+                  clickLater(word->findChild<QPushButton *>(QStringLiteral("btNext")));
+              }},
+             {QStringLiteral("fmReport"),
+              [&](QWidget *report) {
+                  reportSeen = true;
+                  if (auto *pages = report->findChild<QTabWidget *>())
+                      reportTitle = pages->tabText(0);
+                  report->close();
+              }},
+             {QStringLiteral("fmGetWord"), [](QWidget *word) { word->close(); }}},
+            50);
+        QTimer::singleShot(60000, &modals, [] {
             if (QWidget *w = QApplication::activeModalWidget())
                 qWarning("Still open: %s", qPrintable(w->objectName()));
             QApplication::exit(1);
         });
         item->trigger();
-        driver.stop();
 
+        QVERIFY(modals.finished());
+        QVERIFY2(modals.unexpected.isEmpty(), qPrintable(modals.unexpected.join(", ")));
         QCOMPARE(entered, QStringLiteral("ДОМ"));
         QVERIFY(reportSeen);
         QCOMPARE(reportTitle, QStringLiteral("ДОМ"));

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
@@ -214,24 +215,48 @@ TEST(Reader, CharacterFormats)
         EXPECT_TRUE(d.contains(e)) << e.toStdString() << "\nin\n" << d.toStdString();
 }
 
-TEST(Reader, ParagraphFormatsAreThoseInForceAtPar)
+// A paragraph's format is the one in force at its \par.
+struct ParagraphCase
 {
-    const QString d = describe(R"({\rtf1 {\pard left\qc\par}{\pard\qr right\par}
-\pard\qj\li1440\ri720\fi-360\sb240\sa120 just\par
-\pard\sl360\slmult1 wide\par\pard\sl-300\slmult0 exact\par
-\pard a\page b\par})");
+    const char *name;
+    const char *rtf; // the document's body
+    // A pattern for each paragraph's description, "\n" between them.
+    const char *expected;
+};
+
+class ReaderParagraph : public testing::TestWithParam<ParagraphCase>
+{
+};
+
+TEST_P(ReaderParagraph, FormatsAreThoseInForceAtPar)
+{
+    const ParagraphCase &c = GetParam();
+    const QString d = describe(QByteArray("{\\rtf1 ") + c.rtf + "}");
     const QStringList lines = d.split(QLatin1Char('\n'));
-    ASSERT_EQ(lines.size(), 7) << d.toStdString();
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("align4 |"))) << lines[0].toStdString();
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("align2 |")));
-    EXPECT_TRUE(
-        lines[2].startsWith(QStringLiteral("align8 left 96 right 48 indent -24 top 16 bottom 8 |")))
-        << lines[2].toStdString();
-    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("line 1/150 |"))) << lines[3].toStdString();
-    EXPECT_TRUE(lines[4].startsWith(QStringLiteral("line 2/20 |"))) << lines[4].toStdString();
-    EXPECT_TRUE(lines[5].endsWith(QStringLiteral("a")));
-    EXPECT_TRUE(lines[6].startsWith(QStringLiteral("pagebreak |"))) << lines[6].toStdString();
+    const QStringList expected = QString::fromUtf8(c.expected).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), expected.size()) << d.toStdString();
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        EXPECT_TRUE(QRegularExpression(expected[i]).match(lines[i]).hasMatch())
+            << lines[i].toStdString() << " does not match " << expected[i].toStdString();
 }
+
+const ParagraphCase paragraphCases[] = {
+    {"centred after its text", R"({\pard left\qc\par})", R"(^align4 \|)"},
+    {"right in a group of its own", R"({\pard\qr right\par})", R"(^align2 \|)"},
+    {"justified with indents and spacing", R"(\pard\qj\li1440\ri720\fi-360\sb240\sa120 just\par)",
+     R"(^align8 left 96 right 48 indent -24 top 16 bottom 8 \|)"},
+    {"line spacing as a multiple", R"(\pard\sl360\slmult1 wide\par)", R"(^line 1/150 \|)"},
+    {"exact line spacing", R"(\pard\sl-300\slmult0 exact\par)", R"(^line 2/20 \|)"},
+    {"page break starts a paragraph", R"(\pard a\page b\par)", "a$\n^pagebreak \\|"},
+    {"earlier paragraphs keep their formats",
+     R"({\pard left\qc\par}{\pard\qr right\par}\pard\qj\li1440\ri720\fi-360\sb240\sa120 just\par)"
+     R"(\pard\sl360\slmult1 wide\par\pard\sl-300\slmult0 exact\par\pard a\page b\par)",
+     "^align4 \\|\n^align2 \\|\n^align8 left 96 right 48 indent -24 top 16 bottom 8 \\|\n"
+     "^line 1/150 \\|\n^line 2/20 \\|\na$\n^pagebreak \\|"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReaderParagraph, testing::ValuesIn(paragraphCases),
+                         shape::CaseName());
 
 TEST(Reader, RichEditNumbering)
 {

@@ -171,22 +171,60 @@ TEST(Robustness, RandomBytes)
     }
 }
 
+// Whether `part`, the paragraphs read from a cut file, is what the whole
+// file's paragraphs give up to the cut: the body's first paragraphs whole, the
+// one at the cut begun, then the notes met before the cut, which follow the
+// body, the last of them perhaps begun only. Says what differs.
+// Whether `part` is how `whole` begins. A cut inside a character's escape
+// ("\\'9") reads what is left of it as a character of its own, which may then
+// end the text.
+bool begins(const QString &whole, const QString &part)
+{
+    return whole.startsWith(part) || (!part.isEmpty() && whole.startsWith(part.chopped(1)));
+}
+
+::testing::AssertionResult cutShort(const QStringList &body, const QStringList &notes,
+                                    const QStringList &part)
+{
+    qsizetype i = 0;
+    while (i < part.size() && i < body.size() && part[i] == body[i])
+        ++i;
+    const bool noteStarts =
+        !notes.isEmpty() && i < part.size() && part[i].size() > 1 && begins(notes.first(), part[i]);
+    if (i < part.size() && i < body.size() && begins(body[i], part[i]) && !noteStarts)
+        ++i; // the paragraph at the cut
+    for (qsizetype j = 0; i < part.size(); ++i, ++j) {
+        if (j >= notes.size() || !begins(notes[j], part[i]) ||
+            (i + 1 < part.size() && part[i] != notes[j]))
+            return ::testing::AssertionFailure()
+                   << "paragraph " << i + 1 << " \"" << part[i].toStdString()
+                   << "\" is neither the body's nor a note's";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 TEST(Robustness, TruncatedFiles)
 {
     for (const char *name : {"richedit.rtf", "word.rtf"}) {
         const QByteArray whole = shape::fixture(QString::fromLatin1(name));
         ASSERT_FALSE(whole.isEmpty());
-        const QString full = readText(whole);
-        const bool hasNotes = full.contains(QStringLiteral("\n1 "));
-        for (qsizetype n = 5; n < whole.size(); n += 7) {
-            const QString part = readText(whole.left(n));
-            // A cut file gives the paragraphs before the cut (notes, which
-            // follow the body, aside).
-            if (!hasNotes) {
-                EXPECT_TRUE(full.startsWith(part.left(part.lastIndexOf(QLatin1Char('\n')) + 1)))
-                    << name << " cut at " << n;
+        const QStringList full = readText(whole).split(QLatin1Char('\n'));
+        // The notes: the paragraphs from the first one a note's number opens.
+        qsizetype notesAt = full.size();
+        for (qsizetype i = 1; i < full.size(); ++i)
+            if (full[i].startsWith(QStringLiteral("1 "))) {
+                notesAt = i;
+                break;
             }
+        const QStringList body = full.mid(0, notesAt);
+        const QStringList notes = full.mid(notesAt);
+        EXPECT_EQ(notes.isEmpty(), QLatin1String(name) == QLatin1String("richedit.rtf"));
+        for (qsizetype n = 5; n < whole.size(); n += 7) {
+            // A cut file gives the paragraphs before the cut.
+            const QStringList part = readText(whole.left(n)).split(QLatin1Char('\n'));
+            EXPECT_TRUE(cutShort(body, notes, part)) << name << " cut at " << n;
         }
+        EXPECT_TRUE(cutShort(body, notes, full)) << name << " whole";
     }
 }
 

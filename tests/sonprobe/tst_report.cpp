@@ -42,16 +42,18 @@ ReportProfile domProfile()
     return ReportProfile::from(word);
 }
 
-// 25 entries: the given values first, then 2.9 down to fill.
+// 25 results: the given values first, then 2.9 down to fill. The report's
+// profile is made from them as from a computed word, so which rows are
+// significant is the product's own decision.
 ReportProfile profileOf(const QList<double> &values, const QString &word = QStringLiteral("СЛОВО"))
 {
-    ReportProfile profile;
-    profile.word = word;
-    for (int i = 0; i < 25; ++i) {
-        const double v = i < values.size() ? values[i] : 2.9 - i * 0.01;
-        profile.entries.append({QStringLiteral("Полюс%1").arg(i + 1), v, v >= 3.4});
+    TFonoSemWord results;
+    results.Word = pluginkit::toCp1251(word);
+    for (int i = 0; i < ScaleCount; ++i) {
+        results.Values[size_t(i)] = i < values.size() ? values[i] : 2.9 - i * 0.01;
+        results.Poles[size_t(i)] = pluginkit::toCp1251(QStringLiteral("Полюс%1").arg(i + 1));
     }
-    return profile;
+    return ReportProfile::from(results);
 }
 
 QByteArray readAll(const QString &path)

@@ -36,7 +36,7 @@ template <typename T> T *child(QWidget *w, const char *name)
 }
 
 // Steps that close the report and then the word dialog.
-ModalScript::Step closeWith(const char *className, const char *button)
+ModalDriver::Step closeWith(const char *className, const char *button)
 {
     return {className, [button](QWidget *w) { clickLater(child<QAbstractButton>(w, button)); }};
 }
@@ -87,7 +87,7 @@ void WordFlowTest::selectedWordGoesStraightToItsReport()
     FakeDocument document(QStringLiteral("Мой дом стоит"), 4, 7);
     MessageRecorder messages;
     QStringList entry, rows, reds, caption;
-    ModalScript script({
+    ModalDriver script({
         {WordDialog,
          [&](QWidget *w) {
              entry << child<QLineEdit>(w, "Edit1")->text();
@@ -137,7 +137,7 @@ void WordFlowTest::stressMovesRightAndBack()
     FakeDocument document(QString(), 0, 0);
     QList<int> positions;
     QList<qreal> marks;
-    ModalScript script({
+    ModalDriver script({
         {WordDialog,
          [&](QWidget *w) {
              child<QLineEdit>(w, "Edit1")->setText(QStringLiteral("мама"));
@@ -250,7 +250,7 @@ void WordFlowTest::twoWordsAreRefused()
     FakeDocument document(QStringLiteral("дом кот"), 0, 7);
     MessageRecorder messages;
     QString selected;
-    ModalScript script({
+    ModalDriver script({
         {WordDialog,
          [&](QWidget *w) {
              auto *dialog = qobject_cast<TfmGetWord *>(w);
@@ -362,7 +362,7 @@ void WordFlowTest::missingLibraryShowsOnlyItsMessage()
     pluginkit::setBareName(QStringLiteral("phonostat"), library);
     FakeDocument document(QStringLiteral("дом"), 0, 3);
     MessageRecorder messages;
-    ModalScript script({});
+    ModalDriver script;
     MainProc(&document, "Документ1", 1);
     pluginkit::setBareName(QStringLiteral("phonostat"), QString());
 
