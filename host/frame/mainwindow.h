@@ -70,6 +70,9 @@ public:
 
     // Number of untitled documents made since the window was created.
     int UntitledCount() const { return m_untitledCount; }
+    // Counts an untitled number as used (a recovered "Документ3"), so New
+    // goes on after it.
+    void TakeUntitledNumber(int number) { m_untitledCount = qMax(m_untitledCount, number); }
 
     // False for a command whose handler is not built yet; it stays disabled.
     bool commandBuilt(const QAction *command) const;

@@ -3,20 +3,24 @@
 #include "document/editorwindow.h"
 #include "document/richedit.h"
 #include "frame/mainwindow.h"
+#include "privatefiles.h"
 #include "prompts.h"
 #include "recovery/autosave.h"
 #include "recovery/recoverysignals.h"
 #include "rtfcodec.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QTimer>
 
 Q_LOGGING_CATEGORY(lcRecovery, "tarnavel.recovery")
 
 namespace recovery {
 namespace {
+
+// A copy is the text of one document window: bounded like a document.
+constexpr qint64 MaxCopyBytes = qint64(1) << 30;
 
 Chooser &installedChooser()
 {
@@ -42,21 +46,11 @@ bool confirmDelete(QWidget *parent, int count)
                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-void deleteCopies(const QList<SafetyCopy> &copies, const QString &folder)
+void restoreCopies(TfmTavMain &main, const QList<SafetyCopy> &copies,
+                   autosavejournal::Orphans &orphans)
 {
-    QStringList paths;
-    for (const SafetyCopy &copy : copies) {
-        if (!QFile::remove(copy.copyPath) && QFile::exists(copy.copyPath))
-            qCWarning(lcRecovery, "Safety copy %s not deleted", qUtf8Printable(copy.copyPath));
-        else
-            paths << copy.copyPath;
-    }
-    autosavejournal::dropCopies(folder, paths);
-}
-
-void restoreCopies(TfmTavMain &main, const QList<SafetyCopy> &copies, const QString &folder)
-{
-    QStringList restored, unreadable;
+    QList<SafetyCopy> restored;
+    QStringList unreadable;
     for (const SafetyCopy &copy : copies) {
         QString error;
         TfmTavEditor *window = restore(main, copy, &error);
@@ -67,10 +61,9 @@ void restoreCopies(TfmTavMain &main, const QList<SafetyCopy> &copies, const QStr
             continue;
         }
         // The window now keeps a copy of its own under this program.
-        autosave::remove(copy.copyPath);
-        restored << copy.copyPath;
+        restored << copy;
     }
-    autosavejournal::dropCopies(folder, restored);
+    orphans.remove(restored);
     if (!unreadable.isEmpty())
         prompts::error(&main,
                        QStringLiteral("Не удалось прочитать страховые копии; они сохранены до "
@@ -85,6 +78,22 @@ QList<SafetyCopy> pick(const QList<SafetyCopy> &copies, const QList<int> &rows)
         if (row >= 0 && row < copies.size())
             picked << copies.at(row);
     return picked;
+}
+
+// The number of an untitled name ("Документ3" gives 3); 0 for any other.
+int untitledNumber(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^Документ([1-9][0-9]{0,8})$"));
+    const QRegularExpressionMatch match = pattern.match(name);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+bool nameTaken(const TfmTavMain &main, const QString &name)
+{
+    for (const TfmTavEditor *window : main.documentWindows())
+        if (window->DocumentName() == name)
+            return true;
+    return false;
 }
 
 void writeFreshCopies(TfmTavMain &main, int signalNumber)
@@ -113,52 +122,49 @@ Chooser setChooser(Chooser chooser)
 
 TfmTavEditor *restore(TfmTavMain &main, const SafetyCopy &copy, QString *error)
 {
-    QFile file(copy.copyPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
+    QByteArray bytes;
+    if (!privatefiles::read(copy.copyPath, {MaxCopyBytes, true, false}, &bytes, error))
         return nullptr;
-    }
-    const QByteArray bytes = file.readAll();
     if (!rtf::isRtf(bytes)) {
         if (error)
             *error = QStringLiteral("не RTF");
         return nullptr;
     }
     TfmTavEditor *window = nullptr;
-    if (copy.untitled) {
+    const int number = copy.untitled ? untitledNumber(copy.documentName) : 0;
+    if (copy.untitled && (number == 0 || nameTaken(main, copy.documentName))) {
         window = main.FileNew();
     } else {
         window = main.CreateDocumentWindow();
         window->AssignDocumentName(copy.documentName);
+        main.TakeUntitledNumber(number);
     }
     QTextDocument *document = window->Editor()->document();
     rtf::read(bytes, document, error);
-    document->setModified(true);
-    window->ShowModifiedMark(true);
+    document->setModified(copy.modified);
+    window->ShowModifiedMark(copy.modified);
     window->tmrAutoSaveTimer();
     return window;
 }
 
 void offer(TfmTavMain &main, const QString &folder)
 {
-    QList<SafetyCopy> copies = autosavejournal::orphanedCopies(folder);
+    // Claimed until the user has answered: another start offers none of them.
+    autosavejournal::Orphans orphans(folder);
+    const QList<SafetyCopy> copies = orphans.copies();
     if (copies.isEmpty())
         return;
-    // Whatever is chosen, a copy left waiting must not be overwritten by a
-    // window of this program that takes the same document name.
-    copies = autosavejournal::setAside(folder, copies);
     for (;;) {
         const Answer answer = choose(&main, copies);
         const QList<SafetyCopy> chosen = pick(copies, answer.chosen);
         if (answer.action == Action::Later || chosen.isEmpty())
             return;
         if (answer.action == Action::Restore) {
-            restoreCopies(main, chosen, folder);
+            restoreCopies(main, chosen, orphans);
             return;
         }
         if (confirmDelete(&main, int(chosen.size()))) {
-            deleteCopies(chosen, folder);
+            orphans.remove(chosen);
             return;
         }
     }
