@@ -3,9 +3,9 @@
 #include "cp1251.h"
 #include "cyrillicblock.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -63,30 +63,28 @@ std::unique_ptr<FileBytes> FileBytes::open(const std::string &path, std::string 
         file->m_bytes = file->m_owned;
         return file;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting: a FIFO would block the open itself.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (error)
             *error = "cannot open " + path + ": " + std::strerror(errno);
         return nullptr;
     }
-    // Small files are read: one copy of them costs less than mapping them.
-    constexpr off_t kMapFrom = off_t(1) << 20;
+    // Regular files only: a device or a FIFO has no end to read to. They are
+    // read, not mapped: a file that shrinks meanwhile is read as far as it
+    // goes, where a mapping would fault past its new end.
     struct stat info = {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= kMapFrom) {
-        void *map = ::mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE,
-                           fd, 0);
-        if (map != MAP_FAILED) {
-            ::close(fd);
-            ::madvise(map, size_t(info.st_size), MADV_SEQUENTIAL);
-            file->m_map = map;
-            file->m_mapSize = size_t(info.st_size);
-            file->m_bytes = std::string_view(static_cast<const char *>(map), file->m_mapSize);
-            return file;
-        }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const bool folder = S_ISDIR(info.st_mode);
+        ::close(fd);
+        if (error)
+            *error = "cannot read " + path + ": " +
+                     (folder ? std::strerror(EISDIR) : std::string("not a regular file"));
+        return nullptr;
     }
-    // Pipes, devices, small files and files that cannot be mapped are read.
-    const bool ok =
-        readAll(fd, file->m_owned, S_ISREG(info.st_mode) ? size_t(std::max<off_t>(info.st_size, 0)) : 0);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    const bool ok = readAll(fd, file->m_owned, size_t(std::max<off_t>(info.st_size, 0)));
     const int readError = errno;
     ::close(fd);
     if (!ok) {
@@ -98,11 +96,7 @@ std::unique_ptr<FileBytes> FileBytes::open(const std::string &path, std::string 
     return file;
 }
 
-FileBytes::~FileBytes()
-{
-    if (m_map)
-        ::munmap(m_map, m_mapSize);
-}
+FileBytes::~FileBytes() = default;
 
 Buffer::Buffer(size_t capacity)
 {
@@ -308,8 +302,7 @@ std::unique_ptr<LineText> LineText::Builder::finish()
 
 LineCursor::LineCursor(const LineText &text)
     : m_text(text), m_list{this, &LineCursor::countOf, &LineCursor::lineOf}
-{
-}
+{}
 
 int32_t LineCursor::countOf(void *self)
 {
@@ -370,9 +363,9 @@ struct ByteTables
 
     char byteOf(char32_t c) const
     {
-        int b = c < 0x800                     ? low[c]
+        int b = c < 0x800                   ? low[c]
                 : c >= 0x2000 && c < 0x2200 ? punctuation[c - 0x2000]
-                                              : cp1251::fromUnicode(c);
+                                            : cp1251::fromUnicode(c);
         return char(b < 0 ? '?' : b);
     }
 };
@@ -483,8 +476,8 @@ bool utf8To1251(const char *in, size_t length, char *out, bool lossy, size_t *co
         size_t end = length * k / count;
         while (end < length && end > start && (static_cast<unsigned char>(in[end]) & 0xC0) == 0x80)
             --end;
-        parts.push_back(Part{reinterpret_cast<const unsigned char *>(in) + start, end - start,
-                             out + start});
+        parts.push_back(
+            Part{reinterpret_cast<const unsigned char *>(in) + start, end - start, out + start});
         start = end;
     }
     Part none{nullptr, 0, nullptr};

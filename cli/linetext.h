@@ -21,9 +21,8 @@
 
 namespace linetext {
 
-// A file's bytes: mapped read-only when it is a regular file of 1 MB or more,
-// else read into memory in one call (small files, standard input, pipes).
-// Not copyable; the bytes live as long as it.
+// A file's bytes, read into memory: a regular file, or standard input. Not
+// copyable; the bytes live as long as it.
 class FileBytes
 {
 public:
@@ -38,8 +37,6 @@ public:
 
 private:
     FileBytes() = default;
-    void *m_map = nullptr;
-    size_t m_mapSize = 0;
     std::string m_owned;
     std::string_view m_bytes;
 };

@@ -1,6 +1,7 @@
 #include "documentio.h"
 
 #include "cp1251.h"
+#include "privatefiles.h"
 #include "rtfcodec.h"
 
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextDocument>
+
+#include <cerrno>
 
 namespace docio {
 namespace {
@@ -31,16 +34,12 @@ QString extensionOf(Format format)
 
 bool readFile(const QString &path, QByteArray *bytes, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("Не удалось открыть файл %1: %2")
-                     .arg(QDir::toNativeSeparators(path), file.errorString());
-        return false;
-    }
-    *bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    // The size is checked before anything is read: a huge file is refused
+    // with a message instead of filling the memory.
+    QString reason;
+    if (!privatefiles::read(path, {MaxDocumentBytes, false, true}, bytes, &reason)) {
         *error = QStringLiteral("Не удалось прочитать файл %1: %2")
-                     .arg(QDir::toNativeSeparators(path), file.errorString());
+                     .arg(QDir::toNativeSeparators(path), reason);
         return false;
     }
     return true;
@@ -54,7 +53,8 @@ struct Workspace
     bool valid(QString *error) const
     {
         if (!dir.isValid())
-            *error = QStringLiteral("Не удалось создать временную папку: %1").arg(dir.errorString());
+            *error =
+                QStringLiteral("Не удалось создать временную папку: %1").arg(dir.errorString());
         return dir.isValid();
     }
     QString file(const QString &name) const { return dir.filePath(name); }
@@ -99,9 +99,14 @@ Format formatOfContent(const QByteArray &bytes)
 Format formatOfFile(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return Format::Unknown;
-    return formatOfContent(file.readAll());
+    // The head tells all but a package's kind, which may need its whole
+    // table of contents.
+    QByteArray head = file.read(4096);
+    if (head.startsWith("PK\x03\x04") && file.size() <= MaxDocumentBytes)
+        head += file.readAll();
+    return formatOfContent(head);
 }
 
 Format formatOfName(const QString &path)
@@ -192,12 +197,19 @@ bool convertFile(const QString &source, const QString &target, Format format, QS
 bool writeFile(const QString &path, const QByteArray &bytes, QString *error)
 {
     QSaveFile file(path);
+    errno = 0;
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;
+    // The system's reason where there is one: a full disk is named as such.
+    const int failure = errno;
+    const QString reason = failure == ENOSPC || failure == EDQUOT ? privatefiles::errorText(failure)
+                           : file.error() == QFileDevice::ResourceError
+                               ? privatefiles::errorText(ENOSPC)
+                               : file.errorString();
     if (error)
         *error = QStringLiteral("Не удалось записать файл %1: %2")
-                     .arg(QDir::toNativeSeparators(path), file.errorString());
-    qWarning("Writing %s failed: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
+                     .arg(QDir::toNativeSeparators(path), reason);
+    qWarning("Writing %s failed: %s", qUtf8Printable(path), qUtf8Printable(reason));
     return false;
 }
 

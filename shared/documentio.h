@@ -15,6 +15,9 @@ namespace docio {
 
 using office::Format;
 
+// The largest document read: a larger file is refused before it is read.
+constexpr qint64 MaxDocumentBytes = qint64(1) << 30;
+
 // The format a file's bytes hold: RTF ("{\rtf"), a Word 97-2003 document
 // (the compound-file signature), a Word 2007 or OpenDocument text (a ZIP
 // package with their parts), else plain text.
@@ -38,8 +41,7 @@ QString plainText(const QByteArray &bytes);
 // Replaces the document's content with the file's, read by its content.
 // Office formats go through the office bridge. On failure *error says why
 // and the document is left as it was.
-bool load(const QString &path, QTextDocument *document, QString *error,
-          Format *format = nullptr);
+bool load(const QString &path, QTextDocument *document, QString *error, Format *format = nullptr);
 
 // Writes the document to `path` in `format` (Rtf, Text or an office format)
 // atomically: on failure the old file stays whole and *error says why.

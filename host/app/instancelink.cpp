@@ -1,19 +1,25 @@
 #include "app/instancelink.h"
 
+#include "privatefiles.h"
+
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLoggingCategory>
-#include <QStandardPaths>
 #include <QTimer>
 
+#include <QtEndian>
+
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-const QByteArray Greeting = "TARNAVEL-OPEN 1";
+const QByteArray Greeting = "TARNAVEL-OPEN 2\n";
 // A request larger than this is not ours.
 constexpr qint64 MaxRequest = 1 << 20;
 constexpr int RequestTimeoutMs = 5000;
@@ -23,7 +29,43 @@ bool samePeerUser(qintptr descriptor)
     ucred credentials{};
     socklen_t length = sizeof credentials;
     return getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 &&
-           credentials.uid == getuid();
+           credentials.uid == geteuid();
+}
+
+QByteArray lengthOf(qint64 size)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian(quint32(size), bytes.data());
+    return bytes;
+}
+
+// The names of a whole request; false while it is incomplete, and *broken
+// when it is not a request of ours.
+bool parseRequest(const QByteArray &bytes, QStringList *files, bool *broken)
+{
+    *broken = false;
+    if (!bytes.startsWith(Greeting)) {
+        *broken = bytes.size() >= Greeting.size() || !Greeting.startsWith(bytes);
+        return false;
+    }
+    files->clear();
+    qsizetype at = Greeting.size();
+    for (;;) {
+        if (bytes.size() - at < 4)
+            return false;
+        const quint32 length = qFromBigEndian<quint32>(bytes.constData() + at);
+        at += 4;
+        if (length == 0)
+            return true;
+        if (length > MaxRequest) {
+            *broken = true;
+            return false;
+        }
+        if (bytes.size() - at < qsizetype(length))
+            return false;
+        *files << QString::fromUtf8(bytes.mid(at, length));
+        at += length;
+    }
 }
 
 } // namespace
@@ -50,37 +92,58 @@ QString TInstanceLink::nameFor(const QStringList &words)
     return name;
 }
 
+QString TInstanceLink::socketFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (QDir::isAbsolutePath(runtime) && privatefiles::isPrivateFolder(runtime) &&
+        (QFileInfo(runtime).permissions() & QFile::WriteOwner))
+        return QDir::cleanPath(runtime);
+    const QString state = privatefiles::stateFolder();
+    privatefiles::ensureFolder(state);
+    return state;
+}
+
 QString TInstanceLink::socketPath(const QString &name)
 {
-    // The runtime folder is the user's own (0700); Qt makes a private one
-    // under /tmp when the session names none.
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return folder + QLatin1Char('/') + name + QLatin1String(".sock");
+    return socketFolder() + QLatin1Char('/') + name + QLatin1String(".sock");
 }
 
 bool TInstanceLink::handOver(const QString &name, const QStringList &files, int timeoutMs)
 {
+    // One bound for the whole exchange: a listener that trickles its answer
+    // a byte at a time cannot hold the start any longer than one that is
+    // silent.
+    const QDeadlineTimer deadline(timeoutMs);
+    const QString path = socketPath(name);
+    if (!privatefiles::isPrivateFolder(QFileInfo(path).path()))
+        return false;
     QLocalSocket socket;
-    socket.connectToServer(socketPath(name));
-    if (!socket.waitForConnected(timeoutMs))
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(int(deadline.remainingTime())))
         return false;
-    QByteArray request = Greeting + '\n';
+    if (!samePeerUser(socket.socketDescriptor())) {
+        qWarning("The program at %s belongs to another user; files are not handed to it",
+                 qUtf8Printable(path));
+        return false;
+    }
+    QByteArray request = Greeting;
     for (const QString &file : files) {
-        QString path = file;
-        path.remove(QLatin1Char('\n'));
-        request += path.toUtf8() + '\n';
+        const QByteArray bytes = file.toUtf8();
+        request += lengthOf(bytes.size()) + bytes;
     }
-    request += '\n';
+    request += lengthOf(0);
     socket.write(request);
-    if (!socket.waitForBytesWritten(timeoutMs))
-        return false;
-    while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(timeoutMs))
+    while (socket.bytesToWrite() > 0)
+        if (deadline.hasExpired() || !socket.waitForBytesWritten(int(deadline.remainingTime())))
             return false;
+    QByteArray answer;
+    while (!answer.contains('\n')) {
+        if (answer.size() > 16 || deadline.hasExpired() ||
+            !socket.waitForReadyRead(int(deadline.remainingTime())))
+            return false;
+        answer += socket.readAll();
     }
-    return socket.readLine().trimmed() == "OK";
+    return answer == "OK\n";
 }
 
 TInstanceLink::TInstanceLink(const QString &name, QObject *parent) : QObject(parent), m_name(name)
@@ -97,6 +160,12 @@ bool TInstanceLink::listen()
     if (m_server)
         return true;
     const QString path = socketPath(m_name);
+    // Never in a folder others can reach.
+    if (!privatefiles::isPrivateFolder(QFileInfo(path).path())) {
+        qWarning("No private folder for %s: later starts open their files themselves",
+                 qUtf8Printable(path));
+        return false;
+    }
     // Ask first: listening would silently take the name from a running program.
     QLocalSocket probe;
     probe.connectToServer(path);
@@ -138,19 +207,15 @@ void TInstanceLink::readRequest(QLocalSocket *socket)
         socket->abort();
         return;
     }
-    // Wait for the whole request: it ends with an empty line.
-    const QByteArray peeked = socket->peek(MaxRequest);
-    if (!peeked.endsWith("\n\n"))
-        return;
-    const QList<QByteArray> lines = socket->readAll().split('\n');
-    if (lines.isEmpty() || lines.first() != Greeting) {
-        socket->abort();
+    // Wait for the whole request: it ends with a name of length 0.
+    QStringList files;
+    bool broken = false;
+    if (!parseRequest(socket->peek(MaxRequest), &files, &broken)) {
+        if (broken)
+            socket->abort();
         return;
     }
-    QStringList files;
-    for (qsizetype i = 1; i < lines.size(); ++i)
-        if (!lines[i].isEmpty())
-            files << QString::fromUtf8(lines[i]);
+    socket->readAll();
     socket->write("OK\n");
     socket->flush();
     socket->disconnectFromServer();

@@ -1,11 +1,15 @@
 // One program per user and language: a second start hands the files on its
 // command line to the program already running with the same language and mode
-// words, and ends. The programs meet at a local socket in the user's runtime
-// folder (mode 0700), which only the same user can reach; the running program
-// also checks the peer's user id.
+// words, and ends. The programs meet at a local socket in a folder only the
+// user can reach: the runtime folder when it is the user's own with mode 0700,
+// else the program's private state folder, never a shared one. Each end checks
+// the other's user id (SO_PEERCRED).
 //
-// What goes over the socket: "TARNAVEL-OPEN 1", then one absolute file path a
-// line (UTF-8), then an empty line; the running program answers "OK".
+// What goes over the socket: "TARNAVEL-OPEN 2\n", then for each file its
+// absolute path in UTF-8 after its length (4 bytes, big-endian), then a length
+// of 0; the running program answers "OK\n". Any name survives the trip, line
+// breaks included. A starting program waits at most 2 seconds for the whole
+// exchange and otherwise opens its files itself.
 #pragma once
 
 #include <QObject>
@@ -25,9 +29,14 @@ public:
     // The socket's path in the runtime folder.
     static QString socketPath(const QString &name);
 
-    // Hands the files to a program listening under the name. True when it took
-    // them; false when none listens or it did not answer in time.
-    static bool handOver(const QString &name, const QStringList &files, int timeoutMs = 3000);
+    // The folder for the sockets: the runtime folder if it is the user's own
+    // with mode 0700, else the private state folder (made private here).
+    static QString socketFolder();
+
+    // Hands the files to a program of the same user listening under the
+    // name. True when it took them; false when none listens, the listener
+    // is someone else's, or the exchange took longer than `timeoutMs`.
+    static bool handOver(const QString &name, const QStringList &files, int timeoutMs = 2000);
 
     explicit TInstanceLink(const QString &name, QObject *parent = nullptr);
     ~TInstanceLink() override;

@@ -69,6 +69,7 @@ TfmTavEditor::TfmTavEditor(const MainActions &commands, QWidget *parent) : QMdiS
     setFocusProxy(m_editor);
     createPopup(commands);
 
+    m_copyNumber = autosave::nextWindowNumber();
     m_autoSaveTimer = new QTimer(this);
     m_autoSaveTimer->setObjectName(QStringLiteral("tmrAutoSave"));
     m_autoSaveTimer->setInterval(autosave::interval(AutoSaveIntervalMs));
@@ -95,6 +96,11 @@ void TfmTavEditor::watchDocument(QTextDocument *document)
 {
     connect(document, &QTextDocument::contentsChanged, this, [this] { m_copyDue = true; });
     connect(document, &QTextDocument::modificationChanged, this, &TfmTavEditor::ShowModifiedMark);
+    // Saved, loaded or undone to what was saved: nothing left to recover.
+    connect(document, &QTextDocument::modificationChanged, this, [this](bool modified) {
+        if (!modified)
+            forgetSafetyCopy();
+    });
     connect(document, &QTextDocument::contentsChanged, this, &TfmTavEditor::publishAfterChange);
     // The caret's line is known once the text is laid out up to it.
     connect(document->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
@@ -190,13 +196,11 @@ void TfmTavEditor::RichEditChange()
 
 void TfmTavEditor::AssignDocumentName(const QString &name)
 {
-    // A copy made under the old name would otherwise stay behind.
-    if (name != m_documentName && !m_lastCopy.isEmpty()) {
-        autosave::remove(m_lastCopy);
-        autosave::forgetCopy(this);
-        m_lastCopy.clear();
-    }
+    const bool renamed = name != m_documentName;
     m_documentName = name;
+    // The copy keeps its place; its journal entry follows the name.
+    if (renamed && !m_lastCopy.isEmpty())
+        autosave::noteCopy(this, m_lastCopy, m_documentName, m_editor->document()->isModified());
     const QString fileName = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
     setWindowTitle(QStringLiteral("%1 - %2").arg(fileName, QStringLiteral("Тарнавел")));
 }
@@ -359,17 +363,18 @@ void TfmTavEditor::FilePrint()
 
 QString TfmTavEditor::AutoSaveName() const
 {
-    const QString folder = m_documentName.contains(QLatin1Char('/'))
-                               ? QString()
-                               : SettingsStore::GetStringValue(settingskeys::DefSavePath);
-    return autosave::copyName(m_documentName, folder);
+    return autosave::copyPath(m_copyNumber);
 }
 
 void TfmTavEditor::tmrAutoSaveTimer()
 {
+    // A document as it was opened or saved has nothing to recover.
+    if (!m_editor->document()->isModified()) {
+        forgetSafetyCopy();
+        return;
+    }
     const QString path = AutoSaveName();
-    // Only what changed since the last copy, or a copy that went missing
-    // (another window of the same file deleted it on closing).
+    // Only what changed since the last copy, or a copy that went missing.
     if (!m_copyDue && path == m_lastCopy && QFile::exists(path))
         return;
     QString error;
@@ -377,14 +382,26 @@ void TfmTavEditor::tmrAutoSaveTimer()
         m_lastCopy = path;
         m_copyDue = false;
         m_lastAutoSaveError.clear();
-        autosave::noteCopy(this, path, m_documentName);
+        autosave::noteCopy(this, path, m_documentName, true);
         return;
     }
-    // The copy is for a bad day only; a failure is tried again next minute.
+    // The copy is for a bad day only; a failure is tried again next minute,
+    // and the user hears of it once.
     if (error != m_lastAutoSaveError)
         qCWarning(lcAutoSave, "Safety copy %s not written: %s", qUtf8Printable(path),
                   qUtf8Printable(error));
     m_lastAutoSaveError = error;
+    autosave::warnOnce(this, error);
+}
+
+void TfmTavEditor::forgetSafetyCopy()
+{
+    m_copyDue = true;
+    if (m_lastCopy.isEmpty())
+        return;
+    autosave::remove(m_lastCopy);
+    autosave::forgetCopy(this);
+    m_lastCopy.clear();
 }
 
 bool TfmTavEditor::FormCloseQuery()
@@ -435,8 +452,5 @@ void TfmTavEditor::FormClose()
 void TfmTavEditor::DropSafetyCopy()
 {
     m_autoSaveTimer->stop();
-    autosave::remove(AutoSaveName());
-    if (!m_lastCopy.isEmpty())
-        autosave::remove(m_lastCopy);
-    autosave::forgetCopy(this);
+    forgetSafetyCopy();
 }

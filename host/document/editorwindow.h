@@ -72,7 +72,8 @@ public:
     void SelectionChange();
     void FilePrint();
 
-    // The safety copy's name for the current document name.
+    // The safety copy's path: the user's private copies folder, a name of
+    // this program and window.
     QString AutoSaveName() const;
     void tmrAutoSaveTimer();
     // Deletes the safety copy and its journal entry, as closing the window
@@ -130,12 +131,15 @@ private:
     void watchDocument(QTextDocument *document);
     // Shows the caret's place once the layout reached it.
     void caretLaidOut();
+    // Deletes the safety copy, if any, and its journal entry.
+    void forgetSafetyCopy();
 
     TRichEdit *m_editor = nullptr;
     QMenu *m_popup = nullptr;
     QTimer *m_autoSaveTimer = nullptr;
     QString m_documentName;
     FileDialogState *m_saveDialog = nullptr;
+    int m_copyNumber = 0;        // names the safety copy within this program
     QString m_lastCopy;          // where the last safety copy went
     QString m_lastAutoSaveError; // reported once until it changes
     bool m_copyDue = true;       // changed since the last safety copy

@@ -26,6 +26,9 @@ public:
     virtual TfmTavEditor *CreateDocumentWindow() = 0;
     // Creates and shows a new untitled document ("Документ1", ...).
     virtual TfmTavEditor *FileNew() = 0;
+    // Makes later untitled documents count on from `number`, so that a
+    // restored "Документ<number>" keeps its name.
+    virtual void TakeUntitledNumber(int number) = 0;
     // Restores a minimized document window and makes it the active one.
     virtual void bringToFront(TfmTavEditor *window) = 0;
 

@@ -69,6 +69,9 @@ public:
 
     // Number of untitled documents made since the window was created.
     int UntitledCount() const { return m_untitledCount; }
+    // Counts an untitled number as used (a recovered "Документ3"), so New
+    // goes on after it.
+    void TakeUntitledNumber(int number) override { m_untitledCount = qMax(m_untitledCount, number); }
 
     // True when loading the settings failed: the program ends after start-up.
     bool terminateRequested() const { return m_terminateRequested; }

@@ -1,5 +1,7 @@
 #include "plugins/pluginhost.h"
 
+#include "plugins/elfcheck.h"
+
 #include "plugin_api.h"
 #include "plugins/fullreport.h"
 #include "plugins/pluginicon.h"
@@ -99,6 +101,11 @@ void PlugInHost::LoadPlugIns(const QString &folder)
 void *PlugInHost::openPlugIn(const QString &path, ScanEntry &entry)
 {
     qCDebug(lcPlugIns, "found %s", qUtf8Printable(entry.file));
+    if (!elfcheck::fits(path, &entry.reason)) {
+        qCWarning(lcPlugIns, "skipped %s: %s", qUtf8Printable(entry.file),
+                  qUtf8Printable(entry.reason));
+        return nullptr;
+    }
     dlerror();
     void *library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {
@@ -141,6 +148,15 @@ bool PlugInHost::registerLibrary(void *library, ScanEntry &entry)
         }
     } catch (const std::bad_alloc &) {
         entry.reason = QStringLiteral("out of memory");
+        return false;
+    } catch (const std::exception &error) {
+        // A plug-in that throws fails to load like any other.
+        entry.reason = QStringLiteral("exception: %1").arg(QString::fromLocal8Bit(error.what()));
+        qCWarning(lcPlugIns, "%s: %s", qUtf8Printable(entry.file), qUtf8Printable(entry.reason));
+        return false;
+    } catch (...) {
+        entry.reason = QStringLiteral("exception");
+        qCWarning(lcPlugIns, "%s: %s", qUtf8Printable(entry.file), qUtf8Printable(entry.reason));
         return false;
     }
     entry.stage = Stage::ItemsRegistered;

@@ -1,43 +1,37 @@
 #include "recovery/autosave.h"
 
+#include "privatefiles.h"
+#include "prompts.h"
 #include "recovery/autosavejournal.h"
 #include "rtfcodec.h"
 
 #include <QFile>
-#include <QSaveFile>
+
+#include <atomic>
 
 namespace autosave {
 
-QString copyName(const QString &documentName, const QString &defaultFolder)
+int nextWindowNumber()
 {
-    QString path = documentName;
-    if (!path.contains(QLatin1Char('/')))
-        path = defaultFolder + path;
-    const int slash = int(path.lastIndexOf(QLatin1Char('/')));
-    return path.left(slash + 1) + QStringLiteral(".~$") + path.mid(slash + 1);
+    static std::atomic<int> last{0};
+    return ++last;
+}
+
+QString copyPath(int number)
+{
+    return AutoSaveJournal::instance().copyPath(number);
 }
 
 bool write(const QTextDocument &document, const QString &path, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
+    if (!AutoSaveJournal::instance().prepare(error))
         return false;
-    }
-    const QByteArray bytes = rtf::write(document);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return privatefiles::write(path, rtf::write(document), error);
 }
 
 void remove(const QString &path)
 {
-    if (!path.isEmpty() && QFile::exists(path))
+    if (!path.isEmpty())
         QFile::remove(path);
 }
 
@@ -48,12 +42,13 @@ int interval(int normalMs)
     return ok ? qMax(50, ms) : normalMs;
 }
 
-void noteCopy(const void *owner, const QString &path, const QString &documentName)
+void noteCopy(const void *owner, const QString &path, const QString &documentName, bool modified)
 {
     SafetyCopy copy;
     copy.copyPath = path;
     copy.documentName = documentName;
     copy.untitled = !documentName.contains(QLatin1Char('/'));
+    copy.modified = modified;
     copy.written = QDateTime::currentDateTimeUtc();
     AutoSaveJournal::instance().record(owner, copy);
 }
@@ -61,6 +56,31 @@ void noteCopy(const void *owner, const QString &path, const QString &documentNam
 void forgetCopy(const void *owner)
 {
     AutoSaveJournal::instance().forget(owner);
+}
+
+namespace {
+bool warned = false;
+} // namespace
+
+void rearmWarning()
+{
+    warned = false;
+}
+
+void warnOnce(QWidget *parent, const QString &error)
+{
+    if (warned)
+        return;
+    warned = true;
+    prompts::Message message;
+    message.parent = parent;
+    message.icon = QMessageBox::Warning;
+    message.caption = QStringLiteral("Предупреждение");
+    message.text = QStringLiteral("Не удалось записать страховую копию документа в папку %1: %2.\n"
+                                  "Работа продолжается, но после сбоя несохранённый текст не "
+                                  "восстановить: сохраняйте документ сами.")
+                       .arg(AutoSaveJournal::instance().copiesFolder(), error);
+    prompts::show(message);
 }
 
 } // namespace autosave

@@ -1,22 +1,24 @@
-// The safety copy of a document: its name, hidden beside the document (or in
-// the default folder for an untitled one), its writing as rich text, and its
-// entry in the journal of live copies (autosavejournal.h).
+// The safety copy of a changed document: written as rich text into the user's
+// private copies folder under a name of this program and window
+// (autosavejournal.h), noted in the journal, and removed once the document is
+// saved or closed.
 #pragma once
 
 #include <QString>
 
 class QTextDocument;
+class QWidget;
 
 namespace autosave {
 
-// The copy's name for a document name: the document's folder, then ".~$",
-// then its file name. A name without a folder (an untitled document) is first
-// put into `defaultFolder`, a folder path ending with '/' or empty for the
-// current folder. "/texts/a.rtf" gives "/texts/.~$a.rtf".
-QString copyName(const QString &documentName, const QString &defaultFolder);
+// A number for a new document window, unique in this program.
+int nextWindowNumber();
 
-// Writes the document as RTF to `path`, atomically. On failure returns false
-// with the reason in *error.
+// The copy's path for the document window numbered `number`.
+QString copyPath(int number);
+
+// Writes the document as RTF to `path` (0600), atomically, after making the
+// copies folder private. On failure returns false with the reason in *error.
 bool write(const QTextDocument &document, const QString &path, QString *error = nullptr);
 
 // Deletes the copy if it exists; failures are ignored.
@@ -28,7 +30,14 @@ int interval(int normalMs);
 
 // Notes in the journal that `owner` (a document window) wrote its copy of
 // `documentName` to `path` just now; forgetCopy notes that it is gone.
-void noteCopy(const void *owner, const QString &path, const QString &documentName);
+void noteCopy(const void *owner, const QString &path, const QString &documentName,
+              bool modified = true);
 void forgetCopy(const void *owner);
+
+// Tells the user, once per run, that safety copies cannot be written; the
+// work goes on.
+void warnOnce(QWidget *parent, const QString &error);
+// Lets the next failure warn again, as in a new run.
+void rearmWarning();
 
 } // namespace autosave

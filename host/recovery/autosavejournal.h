@@ -1,11 +1,19 @@
-// The journal of live safety copies: every program notes each copy it writes
-// (where it lies, the document's name, whether the document was untitled,
-// when it was written) in a small file of its own in the user's state folder,
-// "$XDG_STATE_HOME/tarnavel/" (by default "~/.local/state/tarnavel/"). A copy
-// deleted on close leaves the journal; a journal left empty is deleted. After
-// a crash the dead program's journal still lists its copies, and the next
-// start offers them back. One file per process, written atomically, so one
-// program's normal exit never hides another's crash.
+// The journal of live safety copies. Every running program has an instance
+// name of its own (random), and keeps in the user's state folder
+// "$XDG_STATE_HOME/tarnavel/" (by default "~/.local/state/tarnavel/"):
+// - "autosave-<instance>.lock", locked (flock) for as long as it runs: a
+//   journal whose lock anyone can take belongs to a program no longer running,
+//   whichever PID namespace it ran in;
+// - "autosave-<instance>.json", the copies it wrote (the copy's file name, the
+//   document's name, untitled or not, modified or not, when written), written
+//   whole and renamed into place, deleted when left empty;
+// - its copies in "copies/" (0700), named "<instance>-<number>.rtf" (0600), one
+//   per document window.
+// The next start takes the lock of a dead program's journal while it offers
+// its copies, so two starting programs never offer the same copies. Nothing
+// in a journal is trusted: only regular files of the user of at most 1 MB are
+// read, and only files in "copies/" named for that journal's instance are
+// ever read or deleted.
 #pragma once
 
 #include <QDateTime>
@@ -14,70 +22,91 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 struct SafetyCopy
 {
-    QString copyPath;
+    QString copyPath; // inside the copies folder
     QString documentName;
     bool untitled = false;
+    bool modified = true;
     QDateTime written;
-};
-
-// A running process: its id and its start time in clock ticks since boot,
-// so that an id the system handed on to another process is not taken for the
-// one that wrote a journal.
-struct ProcessId
-{
-    qint64 pid = 0;
-    quint64 started = 0;
-
-    static ProcessId current();
-    // The process running under `pid` now; started is 0 when there is none.
-    static ProcessId of(qint64 pid);
-    bool isRunning() const;
 };
 
 class AutoSaveJournal
 {
 public:
-    AutoSaveJournal(const QString &folder, const ProcessId &process);
+    // The journal of instance `instanceName` in the state folder `folder`.
+    AutoSaveJournal(const QString &folder, const QString &instanceName);
+    // Releases the lock: what the journal still lists is left for the next
+    // start, as after a crash.
+    ~AutoSaveJournal();
+    AutoSaveJournal(const AutoSaveJournal &) = delete;
+    AutoSaveJournal &operator=(const AutoSaveJournal &) = delete;
 
     // This process's journal in the user's state folder.
     static AutoSaveJournal &instance();
     static QString defaultFolder();
+    // A fresh random instance name (16 hexadecimal digits).
+    static QString newInstanceName();
+
+    QString instanceName() const { return m_instance; }
+    QString copiesFolder() const;
+    // The copy of the document window numbered `number` in this program.
+    QString copyPath(int number) const;
+    // Makes the state and copies folders private and takes the lock; false,
+    // with the reason in *error, when the copies cannot be kept.
+    bool prepare(QString *error = nullptr);
 
     // Notes the copy an owner (a document window) wrote last; an owner has
-    // one copy at a time. Two owners may share a copy.
+    // one copy at a time.
     void record(const void *owner, const SafetyCopy &copy);
-    // The owner's copy is gone (deleted on close or on renaming).
+    // The owner's copy is gone (deleted on close or on saving).
     void forget(const void *owner);
 
     QList<SafetyCopy> entries() const;
     QString fileName() const { return m_fileName; }
+    QString lockName() const;
 
 private:
-    void save() const;
+    void save();
 
+    QString m_folder;
+    QString m_instance;
     QString m_fileName;
-    ProcessId m_process;
+    int m_lockFd = -1;
     QHash<const void *, SafetyCopy> m_copies;
     QList<const void *> m_order; // owners in the order they first wrote
 };
 
 namespace autosavejournal {
 
-// Copies listed by journals of programs no longer running whose files still
-// exist, oldest first; a copy that a running program lists too is its own and
-// not offered. Journals left with nothing that exists are deleted.
+// The copies left by programs no longer running, claimed: their journals'
+// locks are held until this goes, so no other start offers them meanwhile.
+class Orphans
+{
+public:
+    explicit Orphans(const QString &folder);
+    ~Orphans();
+    Orphans(const Orphans &) = delete;
+    Orphans &operator=(const Orphans &) = delete;
+
+    // Oldest first. Entries whose copy is missing are dropped from their
+    // journals; journals left with nothing are deleted.
+    QList<SafetyCopy> copies() const;
+    // Deletes these copies (restored or thrown away) and their entries.
+    void remove(const QList<SafetyCopy> &copies);
+
+private:
+    struct Journal;
+    QString m_folder;
+    QList<std::shared_ptr<Journal>> m_journals;
+};
+
+// The copies Orphans would offer now (claimed and released at once).
 QList<SafetyCopy> orphanedCopies(const QString &folder);
 
-// Removes copies (by path) from the journals of programs no longer running.
-void dropCopies(const QString &folder, const QStringList &copyPaths);
-
-// Moves each copy to a name of its own beside it ("~" and its time appended)
-// and notes that in its journal, so that a window of this program writing a
-// copy under the same document name cannot overwrite it while it waits.
-// Returns the copies under their new names (a copy that cannot be moved keeps
-// its name).
-QList<SafetyCopy> setAside(const QString &folder, const QList<SafetyCopy> &copies);
+// True when `name` is a copy's file name for `instanceName`.
+bool isCopyName(const QString &name, const QString &instanceName);
 
 } // namespace autosavejournal

@@ -3,20 +3,24 @@
 #include "document/editorwindow.h"
 #include "document/richedit.h"
 #include "frame/documentlist.h"
+#include "privatefiles.h"
 #include "prompts.h"
 #include "recovery/autosave.h"
 #include "recovery/recoverysignals.h"
 #include "rtfcodec.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QTimer>
 
 Q_LOGGING_CATEGORY(lcRecovery, "tarnavel.recovery")
 
 namespace recovery {
 namespace {
+
+// A copy is the text of one document window: bounded like a document.
+constexpr qint64 MaxCopyBytes = qint64(1) << 30;
 
 Chooser &installedChooser()
 {
@@ -42,21 +46,11 @@ bool confirmDelete(QWidget *parent, int count)
                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-void deleteCopies(const QList<SafetyCopy> &copies, const QString &folder)
+void restoreCopies(DocumentList &documents, const QList<SafetyCopy> &copies,
+                   autosavejournal::Orphans &orphans)
 {
-    QStringList paths;
-    for (const SafetyCopy &copy : copies) {
-        if (!QFile::remove(copy.copyPath) && QFile::exists(copy.copyPath))
-            qCWarning(lcRecovery, "Safety copy %s not deleted", qUtf8Printable(copy.copyPath));
-        else
-            paths << copy.copyPath;
-    }
-    autosavejournal::dropCopies(folder, paths);
-}
-
-void restoreCopies(DocumentList &documents, const QList<SafetyCopy> &copies, const QString &folder)
-{
-    QStringList restored, unreadable;
+    QList<SafetyCopy> restored;
+    QStringList unreadable;
     for (const SafetyCopy &copy : copies) {
         QString error;
         TfmTavEditor *window = restore(documents, copy, &error);
@@ -67,10 +61,9 @@ void restoreCopies(DocumentList &documents, const QList<SafetyCopy> &copies, con
             continue;
         }
         // The window now keeps a copy of its own under this program.
-        autosave::remove(copy.copyPath);
-        restored << copy.copyPath;
+        restored << copy;
     }
-    autosavejournal::dropCopies(folder, restored);
+    orphans.remove(restored);
     if (!unreadable.isEmpty())
         prompts::error(documents.frameWidget(),
                        QStringLiteral("Не удалось прочитать страховые копии; они сохранены до "
@@ -85,6 +78,22 @@ QList<SafetyCopy> pick(const QList<SafetyCopy> &copies, const QList<int> &rows)
         if (row >= 0 && row < copies.size())
             picked << copies.at(row);
     return picked;
+}
+
+// The number of an untitled name ("Документ3" gives 3); 0 for any other.
+int untitledNumber(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^Документ([1-9][0-9]{0,8})$"));
+    const QRegularExpressionMatch match = pattern.match(name);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+bool nameTaken(const DocumentList &documents, const QString &name)
+{
+    for (const TfmTavEditor *window : documents.documentWindows())
+        if (window->DocumentName() == name)
+            return true;
+    return false;
 }
 
 void writeFreshCopies(DocumentList &documents, int signalNumber)
@@ -113,52 +122,49 @@ Chooser setChooser(Chooser chooser)
 
 TfmTavEditor *restore(DocumentList &documents, const SafetyCopy &copy, QString *error)
 {
-    QFile file(copy.copyPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
+    QByteArray bytes;
+    if (!privatefiles::read(copy.copyPath, {MaxCopyBytes, true, false}, &bytes, error))
         return nullptr;
-    }
-    const QByteArray bytes = file.readAll();
     if (!rtf::isRtf(bytes)) {
         if (error)
             *error = QStringLiteral("не RTF");
         return nullptr;
     }
     TfmTavEditor *window = nullptr;
-    if (copy.untitled) {
+    const int number = copy.untitled ? untitledNumber(copy.documentName) : 0;
+    if (copy.untitled && (number == 0 || nameTaken(documents, copy.documentName))) {
         window = documents.FileNew();
     } else {
         window = documents.CreateDocumentWindow();
         window->AssignDocumentName(copy.documentName);
+        documents.TakeUntitledNumber(number);
     }
     QTextDocument *document = window->Editor()->document();
     rtf::read(bytes, document, error);
-    document->setModified(true);
-    window->ShowModifiedMark(true);
+    document->setModified(copy.modified);
+    window->ShowModifiedMark(copy.modified);
     window->tmrAutoSaveTimer();
     return window;
 }
 
 void offer(DocumentList &documents, const QString &folder)
 {
-    QList<SafetyCopy> copies = autosavejournal::orphanedCopies(folder);
+    // Claimed until the user has answered: another start offers none of them.
+    autosavejournal::Orphans orphans(folder);
+    const QList<SafetyCopy> copies = orphans.copies();
     if (copies.isEmpty())
         return;
-    // Whatever is chosen, a copy left waiting must not be overwritten by a
-    // window of this program that takes the same document name.
-    copies = autosavejournal::setAside(folder, copies);
     for (;;) {
         const Answer answer = choose(documents.frameWidget(), copies);
         const QList<SafetyCopy> chosen = pick(copies, answer.chosen);
         if (answer.action == Action::Later || chosen.isEmpty())
             return;
         if (answer.action == Action::Restore) {
-            restoreCopies(documents, chosen, folder);
+            restoreCopies(documents, chosen, orphans);
             return;
         }
         if (confirmDelete(documents.frameWidget(), int(chosen.size()))) {
-            deleteCopies(chosen, folder);
+            orphans.remove(chosen);
             return;
         }
     }
@@ -166,11 +172,10 @@ void offer(DocumentList &documents, const QString &folder)
 
 void install(DocumentList &documents)
 {
-    QWidget *frame = documents.frameWidget();
-    auto *signals_ = new ShutdownSignals(frame);
-    QObject::connect(signals_, &ShutdownSignals::received, frame,
+    auto *signals_ = new ShutdownSignals(documents.frameWidget());
+    QObject::connect(signals_, &ShutdownSignals::received, documents.frameWidget(),
                      [&documents](int number) { writeFreshCopies(documents, number); });
-    QTimer::singleShot(0, frame, [&documents] { offer(documents); });
+    QTimer::singleShot(0, documents.frameWidget(), [&documents] { offer(documents); });
 }
 
 } // namespace recovery

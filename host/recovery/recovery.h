@@ -1,7 +1,8 @@
 // Recovering documents after a crash: at start, the safety copies that
 // programs no longer running left behind are offered in the recovery dialog;
-// a restored copy opens in a document window under its document's name,
-// marked modified (an untitled one as a new untitled document). And on
+// a restored copy opens in a document window under its document's name
+// (an untitled one keeps its number when no open window has it), marked
+// modified if it was. And on
 // SIGTERM or SIGHUP the program writes fresh copies of changed documents
 // before it ends.
 #pragma once

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -55,7 +56,7 @@ void expectLines(const linetext::LineText &text, const std::vector<std::string> 
     EXPECT_EQ(jumping.line(text.count()), "") << name << " behind the end";
 }
 
-// A file with the bytes, opened as the tool opens it (mapped).
+// A file with the bytes, opened as the tool opens it.
 class TempFile
 {
 public:
@@ -227,6 +228,36 @@ TEST(FileBytes, ReportsWhatCannotBeRead)
     EXPECT_EQ(error, "cannot open /nonexistent/a.txt: No such file or directory");
     EXPECT_FALSE(linetext::FileBytes::open("/tmp", &error));
     EXPECT_EQ(error, "cannot read /tmp: Is a directory");
+}
+
+// What is not a regular file is refused at once: a device without end, a
+// FIFO nobody writes to (which would block the open).
+TEST(FileBytes, RefusesWhatIsNotARegularFile)
+{
+    char folder[] = "/tmp/linetext-XXXXXX";
+    ASSERT_TRUE(::mkdtemp(folder));
+    const std::string fifo = std::string(folder) + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string &path : {std::string("/dev/zero"), fifo}) {
+        std::string error;
+        EXPECT_FALSE(linetext::FileBytes::open(path, &error)) << path;
+        EXPECT_EQ(error, "cannot read " + path + ": not a regular file");
+    }
+    ::unlink(fifo.c_str());
+    ::rmdir(folder);
+}
+
+// A file cut short after it was opened: its bytes stay readable (a mapping
+// would fault past the new end).
+TEST(FileBytes, SurvivesAFileThatShrinks)
+{
+    const std::string text(8 << 20, 'a');
+    const TempFile file(text);
+    auto bytes = file.open();
+    ASSERT_TRUE(bytes);
+    ASSERT_EQ(::truncate(file.path.c_str(), 0), 0);
+    EXPECT_EQ(bytes->bytes().size(), text.size());
+    EXPECT_EQ(bytes->bytes().find_first_not_of('a'), std::string_view::npos);
 }
 
 } // namespace

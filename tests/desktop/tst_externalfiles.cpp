@@ -3,6 +3,7 @@
 // message for a file that does not exist.
 #include "app/externalfiles.h"
 #include "app/instancelink.h"
+#include "privatefiles.h"
 #include "prompts.h"
 
 #include <QFile>
@@ -14,8 +15,13 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <QDir>
+
+#include <csignal>
 #include <future>
+#include <thread>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -104,6 +110,145 @@ private slots:
         QVERIFY(!TInstanceLink::handOver(TInstanceLink::nameFor({}), files, 200));
     }
 
+    // Any name arrives as it was given: line breaks, spaces, Cyrillic, long.
+    void namesSurviveTheHandOver_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("a line break in a name") << QStringList{"/texts/a\n/etc/passwd", "/texts/b.rtf"};
+        QTest::newRow("an empty line's worth") << QStringList{"/texts/a\n\nb.rtf"};
+        QTest::newRow("Cyrillic and spaces") << QStringList{"/Мои тексты/сеанс №1 .rtf"};
+        QTest::newRow("a long name") << QStringList{"/" + QString(3000, QChar(0x0436))};
+        QTest::newRow("many files") << QStringList{"/1", "/2", "/3", "/4", "/5", "/6", "/7"};
+    }
+    void namesSurviveTheHandOver()
+    {
+        QFETCH(QStringList, files);
+        const QString name = QStringLiteral("names");
+        TInstanceLink running(name);
+        QVERIFY(running.listen());
+        QSignalSpy received(&running, &TInstanceLink::filesReceived);
+        auto client = std::async(std::launch::async, [&] { return TInstanceLink::handOver(name, files); });
+        QVERIFY(received.wait(5000));
+        QVERIFY(client.get());
+        QCOMPARE(received.first().first().toStringList(), files);
+    }
+
+    // The socket lives only in a folder of the user's own with mode 0700:
+    // the runtime folder when it is one, else the private state folder.
+    void socketFolderIsPrivate_data()
+    {
+        QTest::addColumn<QString>("runtime");
+        QTest::addColumn<bool>("used");
+        QTest::newRow("a private runtime folder") << "private" << true;
+        QTest::newRow("no runtime folder") << "unset" << false;
+        QTest::newRow("a runtime folder open to others") << "open" << false;
+        QTest::newRow("a runtime folder of another user") << "other user" << false;
+        QTest::newRow("a link to a private folder") << "link" << false;
+        QTest::newRow("a relative path") << "relative" << false;
+    }
+    void socketFolderIsPrivate()
+    {
+        QFETCH(QString, runtime);
+        QFETCH(bool, used);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("run");
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QString value = folder;
+        if (runtime == "open") {
+            QVERIFY(QFile::setPermissions(folder, QFile::Permissions(0x7755)));
+        } else if (runtime == "other user") {
+            if (::geteuid() != 0)
+                QSKIP("needs root to give a folder to another user");
+            QCOMPARE(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+        } else if (runtime == "link") {
+            value = dir.filePath("link");
+            QVERIFY(QFile::link(folder, value));
+        } else if (runtime == "relative") {
+            value = "run";
+        }
+        const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+        if (runtime == "unset")
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(value));
+        const QString chosen = TInstanceLink::socketFolder();
+        qputenv("XDG_RUNTIME_DIR", saved);
+        QCOMPARE(chosen == folder, used);
+        QVERIFY(privatefiles::isPrivateFolder(chosen));
+        if (!used)
+            QCOMPARE(chosen, privatefiles::stateFolder());
+    }
+
+    // A listener that is not the user's program, or one that never finishes
+    // answering, does not get the start to give up its files or wait.
+    void badListenersAreLeft_data()
+    {
+        QTest::addColumn<QString>("listener");
+        QTest::newRow("silent") << "silent";
+        QTest::newRow("trickling its answer") << "trickle";
+        QTest::newRow("answering something else") << "wrong";
+        QTest::newRow("another user's") << "other user";
+    }
+    void badListenersAreLeft()
+    {
+        QFETCH(QString, listener);
+        const QString name = "bad-" + listener;
+        const QByteArray path = QFile::encodeName(TInstanceLink::socketPath(name));
+        QFile::remove(QFile::decodeName(path));
+        const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, path.constData(), sizeof address.sun_path);
+        QCOMPARE(::bind(server, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        QByteArray heard;
+        pid_t child = -1;
+        std::thread serving;
+        if (listener == "other user") {
+            if (::geteuid() != 0)
+                QSKIP("needs root to listen as another user");
+            // The listener's credentials are taken when it starts to listen.
+            child = ::fork();
+            if (child == 0) {
+                if (::setgid(65534) != 0 || ::setuid(65534) != 0 || ::listen(server, 1) != 0)
+                    ::_exit(1);
+                const int peer = ::accept(server, nullptr, nullptr);
+                char buffer[256];
+                while (::read(peer, buffer, sizeof buffer) > 0)
+                    ::_exit(3); // it heard a name
+                ::_exit(0);
+            }
+        } else {
+            QCOMPARE(::listen(server, 1), 0);
+            serving = std::thread([&] {
+                const int peer = ::accept(server, nullptr, nullptr);
+                char buffer[256];
+                const ssize_t got = ::read(peer, buffer, sizeof buffer);
+                if (got > 0)
+                    heard = QByteArray(buffer, int(got));
+                for (int i = 0; listener != "silent" && i < 40; ++i) {
+                    if (::send(peer, listener == "wrong" ? "NO\n" : "O", listener == "wrong" ? 3 : 1,
+                               MSG_NOSIGNAL) < 0)
+                        break;
+                    ::usleep(50000);
+                }
+                ::usleep(listener == "silent" ? 1500000 : 0);
+                ::close(peer);
+            });
+        }
+        QVERIFY(!TInstanceLink::handOver(name, {"/secret/plan.rtf"}, 1000));
+        if (child > 0) {
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            QVERIFY(!WIFEXITED(status) || WEXITSTATUS(status) != 3);
+        } else {
+            serving.join();
+        }
+        ::close(server);
+        QFile::remove(QFile::decodeName(path));
+    }
+
     void socketLeftByACrashIsTakenOver()
     {
         const QString name = QStringLiteral("crashed");
@@ -129,7 +274,7 @@ private slots:
         QLocalSocket socket;
         socket.connectToServer(TInstanceLink::socketPath("strict"));
         QVERIFY(socket.waitForConnected(1000));
-        socket.write("GET / HTTP/1.0\n\n");
+        socket.write("GET / HTTP/1.0\r\n\r\n");
         socket.flush();
         QTRY_COMPARE(socket.state(), QLocalSocket::UnconnectedState);
         QCOMPARE(received.count(), 0);

@@ -5,6 +5,7 @@
 #include "document/richedit.h"
 #include "frame/mainwindow.h"
 #include "recovery/autosave.h"
+#include "recovery/autosavejournal.h"
 #include "settingsstore.h"
 #include "testhelpers.h"
 #include "teststore.h"
@@ -338,52 +339,54 @@ void DocumentWindowTest::closeQueryOfUntitledKeepsText()
     QCOMPARE(window->Editor()->toPlainText(), QStringLiteral("несохраненный текст"));
 }
 
+// Whatever the document's name or folder, its copy goes into the user's
+// private copies folder under a name of this program and window.
 void DocumentWindowTest::autoSaveName_data()
 {
     QTest::addColumn<QString>("document");
-    QTest::addColumn<QString>("folder");
-    QTest::addColumn<QString>("copy");
-    QTest::newRow("file") << "/texts/a.rtf"
-                          << "/work/"
-                          << "/texts/.~$a.rtf";
-    QTest::newRow("untitled") << "Документ3"
-                              << "/work/"
-                              << "/work/.~$Документ3";
-    QTest::newRow("untitled, no folder") << "Документ3"
-                                         << ""
-                                         << ".~$Документ3";
-    QTest::newRow("no name") << ""
-                             << "/work/"
-                             << "/work/.~$";
-    QTest::newRow("txt keeps its extension") << "/t/b.txt"
-                                             << ""
-                                             << "/t/.~$b.txt";
+    QTest::newRow("file") << "/texts/a.rtf";
+    QTest::newRow("untitled") << "Документ3";
+    QTest::newRow("no name") << "";
+    QTest::newRow("folder missing") << "/no/such/folder/a.rtf";
+    QTest::newRow("read-only folder") << "readonly/a.rtf";
 }
 
 void DocumentWindowTest::autoSaveName()
 {
     QFETCH(QString, document);
-    QFETCH(QString, folder);
-    QFETCH(QString, copy);
-    QCOMPARE(autosave::copyName(document, folder), copy);
+    if (document.startsWith("readonly/")) {
+        QVERIFY(QDir(m_dir->path()).mkdir("readonly"));
+        QVERIFY(QFile::setPermissions(m_dir->filePath("readonly"), QFile::ReadOwner | QFile::ExeOwner));
+        document = m_dir->filePath(document);
+    }
+    TfmTavEditor *window = m_main->FileNew();
+    window->AssignDocumentName(document);
+    window->Editor()->insertPlainText("Страховая копия");
+    window->tmrAutoSaveTimer();
+    const QString copy = window->AutoSaveName();
+    const QString copies = AutoSaveJournal::instance().copiesFolder();
+    QCOMPARE(QFileInfo(copy).path(), copies);
+    QVERIFY(autosavejournal::isCopyName(QFileInfo(copy).fileName(),
+                                        AutoSaveJournal::instance().instanceName()));
+    QFile file(copy);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith("{\\rtf"));
+    QCOMPARE(file.permissions() & 0x0077, QFile::Permissions());
+    QCOMPARE(AutoSaveJournal::instance().entries().value(0).documentName, document);
+    QVERIFY(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    if (document.contains("readonly"))
+        QVERIFY(QFile::setPermissions(m_dir->filePath("readonly"), QFile::Permissions(0x7700)));
 }
 
 void DocumentWindowTest::autoSaveWritesAndDeletes()
 {
-    FakeStore store;
-    SettingsStore::SetStringValue("DefSavePath", m_dir->path() + "/");
     TfmTavEditor *untitled = m_main->FileNew();
-    untitled->Editor()->setPlainText("Страховая копия");
-    const QString copy = m_dir->filePath(".~$Документ1");
-    QCOMPARE(untitled->AutoSaveName(), copy);
+    untitled->Editor()->insertPlainText("Страховая копия");
+    const QString copy = untitled->AutoSaveName();
     untitled->tmrAutoSaveTimer();
-    QFile file(copy);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(file.readAll().startsWith("{\\rtf"));
-    file.close();
+    QVERIFY(QFile::exists(copy));
     untitled->tmrAutoSaveTimer(); // replaces the copy
     QVERIFY(QFile::exists(copy));
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 
     MessageRecorder messages(QMessageBox::No);
     QVERIFY(untitled->close());
@@ -391,52 +394,65 @@ void DocumentWindowTest::autoSaveWritesAndDeletes()
 
     // The copies of windows still open go when the program exits normally.
     TfmTavEditor *other = m_main->FileNew();
+    other->Editor()->insertPlainText("ещё");
     other->tmrAutoSaveTimer();
-    QVERIFY(QFile::exists(other->AutoSaveName()));
     const QString otherCopy = other->AutoSaveName();
+    QVERIFY(QFile::exists(otherCopy));
     QVERIFY(m_main->close());
     QVERIFY(!QFile::exists(otherCopy));
+    QVERIFY(AutoSaveJournal::instance().entries().isEmpty());
 }
 
 void DocumentWindowTest::autoSaveFailuresAreQuiet()
 {
+    // A failure to write a copy is logged once per reason (the user is told
+    // once per run: tests/recovery).
     TfmTavEditor *window = m_main->FileNew();
-    window->AssignDocumentName(m_dir->filePath("no/such/folder/a.rtf"));
+    window->Editor()->insertPlainText("текст");
+    const QString state = AutoSaveJournal::defaultFolder();
+    QDir(state).removeRecursively();
+    QVERIFY(QDir().mkpath(QFileInfo(state).path()));
+    QFile blocker(state);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    autosave::rearmWarning();
     MessageRecorder messages;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Safety copy .* not written"));
     window->tmrAutoSaveTimer();
     window->tmrAutoSaveTimer(); // the same failure is not logged again
-    QVERIFY(messages.messages.isEmpty());
+    QCOMPARE(messages.messages.size(), 1);
     QVERIFY(!QFile::exists(window->AutoSaveName()));
+    QVERIFY(QFile::remove(state));
 }
 
 void DocumentWindowTest::autoSaveFollowsRename()
 {
     TfmTavEditor *window = m_main->FileNew();
     window->AssignDocumentName(m_dir->filePath("old.rtf"));
+    window->Editor()->insertPlainText("текст");
     window->tmrAutoSaveTimer();
-    const QString oldCopy = m_dir->filePath(".~$old.rtf");
-    QVERIFY(QFile::exists(oldCopy));
+    const QString copy = window->AutoSaveName();
+    QVERIFY(QFile::exists(copy));
     window->AssignDocumentName(m_dir->filePath("new.rtf"));
-    QVERIFY(!QFile::exists(oldCopy));
-    window->tmrAutoSaveTimer();
-    QVERIFY(QFile::exists(m_dir->filePath(".~$new.rtf")));
+    QCOMPARE(window->AutoSaveName(), copy);
+    QCOMPARE(AutoSaveJournal::instance().entries().value(0).documentName, m_dir->filePath("new.rtf"));
 }
 
 void DocumentWindowTest::sharedCopyName()
 {
-    // Two windows on one file share the copy; closing one deletes it and the
-    // other's next tick writes it again.
+    // Two windows on one file have a copy each; closing one leaves the
+    // other's.
     const QString name = m_dir->filePath("same.rtf");
     TfmTavEditor *one = m_main->FileNew();
     TfmTavEditor *two = m_main->FileNew();
-    one->AssignDocumentName(name);
-    two->AssignDocumentName(name);
-    two->tmrAutoSaveTimer();
-    QVERIFY(QFile::exists(one->AutoSaveName()));
+    for (TfmTavEditor *window : {one, two}) {
+        window->AssignDocumentName(name);
+        window->Editor()->insertPlainText("текст");
+        window->tmrAutoSaveTimer();
+    }
+    QVERIFY(one->AutoSaveName() != two->AutoSaveName());
+    MessageRecorder messages(QMessageBox::No);
     QVERIFY(one->close());
-    QVERIFY(!QFile::exists(two->AutoSaveName()));
-    two->tmrAutoSaveTimer();
     QVERIFY(QFile::exists(two->AutoSaveName()));
 }
 

@@ -13,8 +13,11 @@
 #include <QFile>
 #include <QPointer>
 #include <QSvgRenderer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -60,6 +63,9 @@ private slots:
     void loadFolder_data();
     void loadFolder();
     void filesThatAreNoPlugIns();
+    void unsafeFilesAreNeverLoaded_data();
+    void unsafeFilesAreNeverLoaded();
+    void throwingPlugInFailsLikeAnyOther();
     void itemsOfAPlugIn();
     void itemRunsInItsLibrary_data();
     void itemRunsInItsLibrary();
@@ -231,7 +237,7 @@ void PlugInHostTest::filesThatAreNoPlugIns()
     const Expected expected[] = {
         {"a_two.so", PlugInHost::Stage::ItemsRegistered, ""},
         {"b_three.so", PlugInHost::Stage::ItemsRegistered, ""},
-        {"c_notlib.so", PlugInHost::Stage::Found, "c_notlib.so"},
+        {"c_notlib.so", PlugInHost::Stage::Found, "not an ELF file"},
         {"d_infoonly.so", PlugInHost::Stage::Loaded, "no GetItemsInfo"},
         {"e_zero.so", PlugInHost::Stage::ItemsRegistered, ""},
         {"f_missingdep.so", PlugInHost::Stage::Found, "fixturedep.so"},
@@ -247,6 +253,68 @@ void PlugInHostTest::filesThatAreNoPlugIns()
     // Loaded and freed again during the scan; the plug-ins stay.
     QVERIFY(!stillLoaded(scenario("mixed") + QStringLiteral("/d_infoonly.so")));
     QVERIFY(stillLoaded(scenario("mixed") + QStringLiteral("/e_zero.so")));
+}
+
+// Files that would fault or hang the loader are looked at first and
+// skipped: the scan goes on with the rest.
+void PlugInHostTest::unsafeFilesAreNeverLoaded_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("truncated library") << "truncated" << "truncated";
+    QTest::newRow("FIFO (not even listed)") << "fifo" << "";
+    QTest::newRow("link to a FIFO") << "fifo link" << "not a regular file";
+    QTest::newRow("empty file") << "empty" << "not an ELF file";
+}
+
+void PlugInHostTest::unsafeFilesAreNeverLoaded()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString good = scenario("mixed") + "/a_two.so";
+    QVERIFY(QFile::copy(good, dir.filePath("z_two.so")));
+    const QString bad = dir.filePath("b_bad.so");
+    if (kind == "truncated") {
+        QVERIFY(QFile::copy(good, bad));
+        QFile file(bad);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(file.size() / 2));
+    } else if (kind == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(bad).constData(), 0600), 0);
+    } else if (kind == "fifo link") {
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600), 0);
+        QVERIFY(QFile::link(dir.filePath("pipe"), bad));
+    } else {
+        QFile file(bad);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    HostWindow window;
+    if (!reason.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("skipped b_bad.so: "));
+    window.host->LoadPlugIns(dir.path());
+    const QList<PlugInHost::ScanEntry> &log = window.host->scanLog();
+    QCOMPARE(log.size(), reason.isEmpty() ? 1 : 2);
+    if (!reason.isEmpty()) {
+        QCOMPARE(log[0].file, QString("b_bad.so"));
+        QCOMPARE(log[0].stage, PlugInHost::Stage::Found);
+        QVERIFY2(log[0].reason.contains(reason), qPrintable(log[0].reason));
+    }
+    QCOMPARE(log.last().file, QString("z_two.so"));
+    QCOMPARE(log.last().stage, PlugInHost::Stage::ItemsRegistered);
+}
+
+void PlugInHostTest::throwingPlugInFailsLikeAnyOther()
+{
+    HostWindow window;
+    MessageRecorder messages;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("b_throws.so: exception: fixture failure"));
+    window.host->LoadPlugIns(scenario("throwing"));
+    const QList<PlugInHost::ScanEntry> &log = window.host->scanLog();
+    QCOMPARE(log.size(), 2);
+    QCOMPARE(log[1].stage, PlugInHost::Stage::ExportsResolved);
+    QCOMPARE(messages.messages.size(), 1);
+    QCOMPARE(messages.messages[0].text, QString("Ошибка загрузки модулей"));
 }
 
 void PlugInHostTest::itemsOfAPlugIn()

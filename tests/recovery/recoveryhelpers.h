@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTextDocument>
 
+#include <memory>
+
 // Writes `text` as an RTF document to `path`.
 inline bool writeRtf(const QString &path, const QString &text)
 {
@@ -35,11 +37,27 @@ inline QStringList journalFiles(const QString &folder)
     return QDir(folder).entryList({"autosave-*.json"}, QDir::Files, QDir::Name);
 }
 
-// A process that is not running: this process's id with another start time,
-// as when the system has handed a dead program's id on.
-inline ProcessId deadProcess(quint64 started = 1)
+// A program that wrote copies and then died: its journal in `folder` lists
+// each (document name, text) as the copy of window 1, 2, ... Returns the
+// copies' paths.
+inline QStringList deadProgram(const QString &folder,
+                               const QList<std::pair<QString, QString>> &documents,
+                               bool modified = true)
 {
-    ProcessId id = ProcessId::current();
-    id.started = started;
-    return id;
+    QStringList paths;
+    AutoSaveJournal dead(folder, AutoSaveJournal::newInstanceName());
+    if (!dead.prepare())
+        return paths;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    int number = 0;
+    for (const auto &[name, text] : documents) {
+        const QString path = dead.copyPath(++number);
+        if (!writeRtf(path, text))
+            return {};
+        dead.record(reinterpret_cast<const void *>(quintptr(number)),
+                    SafetyCopy{path, name, !name.contains('/'), modified,
+                               now.addSecs(number - int(documents.size()))});
+        paths << path;
+    }
+    return paths;
 }

@@ -56,14 +56,12 @@ int runChild(const QString &mode, const QString &file)
     opened->AssignDocumentName(file);
     opened->Editor()->moveCursor(QTextCursor::End);
     typeText(opened->Editor(), typedMore);
-    if (mode == "term") {
-        // A document with a copy but no change: a signal leaves nothing of it
-        // to recover.
-        TfmTavEditor *unchanged = main.FileNew();
-        unchanged->Editor()->setPlainText(QStringLiteral("не изменен"));
-        unchanged->Editor()->document()->setModified(false);
-        unchanged->tmrAutoSaveTimer();
-    }
+    // A document without a change since it was opened: nothing of it is
+    // kept, so nothing is offered.
+    TfmTavEditor *unchanged = main.FileNew();
+    unchanged->Editor()->setPlainText(QStringLiteral("не изменен"));
+    unchanged->Editor()->document()->setModified(false);
+    unchanged->tmrAutoSaveTimer();
 
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {

@@ -3,6 +3,7 @@
 #include "document/editorwindow.h"
 #include "document/richedit.h"
 #include "frame/mainwindow.h"
+#include "recovery/autosave.h"
 #include "recovery/recovery.h"
 #include "recoveryhelpers.h"
 #include "settingsstore.h"
@@ -15,7 +16,11 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <QScopeGuard>
+
 #include <memory>
+#include <sys/mount.h>
+#include <unistd.h>
 
 class RecoveryWindowsTest : public QObject
 {
@@ -31,6 +36,12 @@ private slots:
     void theDialog();
     void copyWrittenOnlyWhenDue_data();
     void copyWrittenOnlyWhenDue();
+    void copyOnlyWhileChanged_data();
+    void copyOnlyWhileChanged();
+    void restoredNames_data();
+    void restoredNames();
+    void copyFailureWarnsOnce_data();
+    void copyFailureWarnsOnce();
 
 private:
     // Leaves the copies of a crashed program: a named document and an untitled one.
@@ -66,14 +77,11 @@ void RecoveryWindowsTest::crashedProgram()
 {
     m_named = m_dir->filePath("письмо.rtf");
     QVERIFY(writeRtf(m_named, "Сохраненный текст"));
-    m_namedCopy = m_dir->filePath(".~$письмо.rtf");
-    QVERIFY(writeRtf(m_namedCopy, "Сохраненный текст и несохраненная правка"));
-    m_untitledCopy = m_dir->filePath(".~$Документ1");
-    QVERIFY(writeRtf(m_untitledCopy, "Новый текст"));
-    AutoSaveJournal dead(m_state, deadProcess());
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    dead.record(&dead, SafetyCopy{m_namedCopy, m_named, false, now.addSecs(-60)});
-    dead.record(this, SafetyCopy{m_untitledCopy, "Документ1", true, now});
+    const QStringList copies = deadProgram(
+        m_state, {{m_named, "Сохраненный текст и несохраненная правка"}, {"Документ1", "Новый текст"}});
+    QCOMPARE(copies.size(), 2);
+    m_namedCopy = copies[0];
+    m_untitledCopy = copies[1];
 }
 
 void RecoveryWindowsTest::answers_data()
@@ -162,20 +170,64 @@ void RecoveryWindowsTest::unreadableCopyIsReportedAndKept()
     QCOMPARE(left[0].documentName, QString("Документ1"));
 }
 
-// A copy kept for later lies apart from the name this program's windows
-// write, so a new untitled document cannot overwrite it.
+// A copy kept for later keeps its name and text: this program's windows
+// write copies of their own, and the next start offers the same copies again.
 void RecoveryWindowsTest::restoredCopyIsNotOverwrittenMeanwhile()
 {
     crashedProgram();
-    recovery::setChooser([](QWidget *, const QList<SafetyCopy> &) { return recovery::Answer{}; });
+    for (int start = 0; start < 2; ++start) {
+        recovery::setChooser([](QWidget *, const QList<SafetyCopy> &) { return recovery::Answer{}; });
+        recovery::offer(*m_main, m_state);
+        TfmTavEditor *fresh = m_main->FileNew();
+        fresh->Editor()->insertPlainText("другой текст");
+        fresh->tmrAutoSaveTimer();
+        QVERIFY(fresh->AutoSaveName() != m_untitledCopy);
+        const QList<SafetyCopy> left = autosavejournal::orphanedCopies(m_state);
+        QCOMPARE(left.size(), 2);
+        QCOMPARE(left[0].copyPath, m_namedCopy);
+        QCOMPARE(left[1].copyPath, m_untitledCopy);
+        QCOMPARE(readRtf(m_untitledCopy), QString("Новый текст"));
+    }
+}
+
+// A restored document comes back under its name: an untitled one keeps its
+// number when no open window has it (and New goes on after it), and only a
+// document that was modified comes back modified.
+void RecoveryWindowsTest::restoredNames_data()
+{
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<int>("openBefore"); // untitled windows open already
+    QTest::addColumn<QString>("restoredAs");
+    QTest::addColumn<QString>("nextNew");
+    QTest::newRow("untitled, its number free") << "Документ2" << true << 0 << "Документ2" << "Документ3";
+    QTest::newRow("untitled, its number taken") << "Документ1" << true << 1 << "Документ2" << "Документ3";
+    QTest::newRow("untitled, a lower number free") << "Документ3" << true << 1 << "Документ3" << "Документ4";
+    QTest::newRow("named, modified") << "/texts/a.rtf" << true << 0 << "/texts/a.rtf" << "Документ1";
+    QTest::newRow("named, not modified") << "/texts/a.rtf" << false << 0 << "/texts/a.rtf" << "Документ1";
+}
+
+void RecoveryWindowsTest::restoredNames()
+{
+    QFETCH(QString, document);
+    QFETCH(bool, modified);
+    QFETCH(int, openBefore);
+    QFETCH(QString, restoredAs);
+    QFETCH(QString, nextNew);
+    for (int i = 0; i < openBefore; ++i)
+        m_main->FileNew();
+    QCOMPARE(deadProgram(m_state, {{document, "текст"}}, modified).size(), 1);
+    recovery::setChooser([](QWidget *, const QList<SafetyCopy> &) {
+        return recovery::Answer{recovery::Action::Restore, {0}};
+    });
     recovery::offer(*m_main, m_state);
-    TfmTavEditor *fresh = m_main->FileNew();
-    QCOMPARE(fresh->AutoSaveName(), m_untitledCopy);
-    fresh->tmrAutoSaveTimer();
-    QCOMPARE(readRtf(m_untitledCopy), QString());
-    const QList<SafetyCopy> left = autosavejournal::orphanedCopies(m_state);
-    QCOMPARE(left.size(), 2);
-    QCOMPARE(readRtf(left[1].copyPath), QString("Новый текст"));
+    QCOMPARE(int(windows().size()), openBefore + 1);
+    TfmTavEditor *restored = windows().last();
+    QCOMPARE(restored->DocumentName(), restoredAs);
+    QCOMPARE(restored->Editor()->toPlainText(), QString("текст"));
+    QCOMPARE(restored->Editor()->document()->isModified(), modified);
+    QCOMPARE(m_main->FileNew()->DocumentName(), nextNew);
+    QVERIFY(autosavejournal::orphanedCopies(m_state).isEmpty());
 }
 
 void RecoveryWindowsTest::theDialog()
@@ -216,6 +268,7 @@ void RecoveryWindowsTest::copyWrittenOnlyWhenDue_data()
     QTest::newRow("text typed") << "type" << true;
     QTest::newRow("only the format changed") << "bold" << true;
     QTest::newRow("copy deleted meanwhile") << "delete" << true;
+    QTest::newRow("undone to the text as it was") << "unmodify" << false;
 }
 
 void RecoveryWindowsTest::copyWrittenOnlyWhenDue()
@@ -223,7 +276,7 @@ void RecoveryWindowsTest::copyWrittenOnlyWhenDue()
     QFETCH(QString, change);
     QFETCH(bool, written);
     TfmTavEditor *window = m_main->FileNew();
-    window->Editor()->setPlainText("Текст");
+    window->Editor()->insertPlainText("Текст");
     window->tmrAutoSaveTimer();
     const QString copy = window->AutoSaveName();
     QCOMPARE(readRtf(copy), QString("Текст"));
@@ -239,14 +292,112 @@ void RecoveryWindowsTest::copyWrittenOnlyWhenDue()
         window->Editor()->setFontWeight(QFont::Bold);
     } else if (change == "delete") {
         QVERIFY(QFile::remove(copy));
+    } else if (change == "unmodify") {
+        window->Editor()->document()->setModified(false);
     }
     window->tmrAutoSaveTimer();
-    QCOMPARE(readRtf(copy) != "метка", written);
+    QCOMPARE(QFile::exists(copy) && readRtf(copy) != "метка", written);
+    // The copy is the user's alone, in their private folder.
+    if (written) {
+        QVERIFY(copy.startsWith(m_state + "/copies/"));
+        QCOMPARE(QFileInfo(copy).permissions() & 0x0077, QFile::Permissions());
+    }
     // Closing deletes the copy and leaves the journal.
     MessageRecorder answers(QMessageBox::No);
     window->close();
     QVERIFY(!QFile::exists(copy));
     QVERIFY(AutoSaveJournal::instance().entries().isEmpty());
+}
+
+// A copy exists only while the document differs from its file: none for a
+// document as opened, none after saving, and two programs never share one.
+void RecoveryWindowsTest::copyOnlyWhileChanged_data()
+{
+    QTest::addColumn<QString>("history");
+    QTest::addColumn<bool>("copy");
+    QTest::newRow("opened, unchanged") << "open" << false;
+    QTest::newRow("opened, changed") << "open type" << true;
+    QTest::newRow("changed, then saved") << "open type save" << false;
+    QTest::newRow("saved, then changed again") << "open type save type" << true;
+    QTest::newRow("untitled, typed into") << "new type" << true;
+}
+
+void RecoveryWindowsTest::copyOnlyWhileChanged()
+{
+    QFETCH(QString, history);
+    QFETCH(bool, copy);
+    const QString file = m_dir->filePath("текст.rtf");
+    QVERIFY(writeRtf(file, "Текст"));
+    TfmTavEditor *window = nullptr;
+    for (const QString &step : history.split(' ')) {
+        if (step == "open") {
+            window = m_main->CreateDocumentWindow();
+            QVERIFY(window->LoadDocumentFile(file));
+        } else if (step == "new") {
+            window = m_main->FileNew();
+        } else if (step == "type") {
+            window->Editor()->moveCursor(QTextCursor::End);
+            window->Editor()->insertPlainText("!");
+        } else if (step == "save") {
+            QVERIFY(window->SaveDocument());
+        }
+        window->tmrAutoSaveTimer();
+    }
+    QCOMPARE(QFile::exists(window->AutoSaveName()), copy);
+    QCOMPARE(AutoSaveJournal::instance().entries().size(), copy ? 1 : 0);
+    // Nothing is ever written beside the document.
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"текст.rtf"});
+}
+
+// Safety copies that cannot be written (the state folder is blocked, the disk
+// is full): the user hears of it once, and the work goes on.
+void RecoveryWindowsTest::copyFailureWarnsOnce_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a file where the state folder goes") << "blocked" << "";
+    QTest::newRow("full disk") << "full" << "Недостаточно места на диске";
+}
+
+void RecoveryWindowsTest::copyFailureWarnsOnce()
+{
+    QFETCH(QString, failure);
+    QFETCH(QString, reason);
+    autosave::rearmWarning();
+    QDir(m_state).removeRecursively();
+    bool mounted = false;
+    if (failure == "blocked") {
+        QVERIFY(writeRtf(m_state, "не папка"));
+    } else {
+        QVERIFY(QDir().mkpath(m_state));
+        if (::geteuid() != 0 ||
+            ::mount("tmpfs", QFile::encodeName(m_state).constData(), "tmpfs", 0, "size=64k,mode=0700") != 0)
+            QSKIP("a small tmpfs cannot be mounted here");
+        mounted = true;
+        QVERIFY(AutoSaveJournal::instance().prepare());
+        QFile filler(m_state + "/filler");
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    const auto unmount = qScopeGuard([&] {
+        if (mounted)
+            ::umount2(QFile::encodeName(m_state).constData(), MNT_DETACH);
+        QFile::remove(m_state);
+    });
+    TfmTavEditor *window = m_main->FileNew();
+    window->Editor()->insertPlainText("Текст, который не пропадёт");
+    MessageRecorder messages;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Safety copy .* not written"));
+    window->tmrAutoSaveTimer();
+    window->Editor()->insertPlainText("!");
+    window->tmrAutoSaveTimer();
+    QCOMPARE(messages.messages.size(), 1);
+    QCOMPARE(messages.messages[0].icon, QMessageBox::Warning);
+    QVERIFY2(messages.messages[0].text.contains(reason), qPrintable(messages.messages[0].text));
+    QVERIFY(window->Editor()->document()->isModified());
+    QVERIFY(window->Editor()->toPlainText().startsWith("Текст, который"));
 }
 
 QTEST_MAIN(RecoveryWindowsTest)
