@@ -309,7 +309,7 @@ void WordFlowTest::wordsAsWritersGiveThem()
     MessageRecorder messages;
     QList<int> shown;
     QStringList titles;
-    QList<ModalScript::Step> steps{{WordDialog, [&](QWidget *w) {
+    QList<ModalDriver::Step> steps{{WordDialog, [&](QWidget *w) {
                                         child<QLineEdit>(w, "Edit1")->setText(typed);
                                         if (stressShown < 0) {
                                             qobject_cast<TfmGetWord *>(w)->btNextClick();
@@ -333,7 +333,7 @@ void WordFlowTest::wordsAsWritersGiveThem()
                       }});
         steps.append(closeWith(WordDialog, "btCancel"));
     }
-    ModalScript script(steps);
+    ModalDriver script(steps);
     MainProc(&document, "Документ1", 1);
 
     QVERIFY(script.unexpected.isEmpty());
