@@ -73,7 +73,8 @@ private slots:
         QVERIFY2(modals.unexpected.isEmpty(), qPrintable(modals.unexpected.join(", ")));
         QCOMPARE(entered, QStringLiteral("ДОМ"));
         QVERIFY(reportSeen);
-        QCOMPARE(reportTitle, QStringLiteral("ДОМ"));
+        // The report names the word with the stress mark over its О.
+        QCOMPARE(reportTitle, QStringLiteral("ДО\u0301М"));
     }
 };
 
