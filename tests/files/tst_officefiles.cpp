@@ -258,6 +258,10 @@ void OfficeFilesTest::failedSaveLeavesEverything()
     const office::Waiter previous = office::setWaiter([failure, pid](qint64 elapsed) {
         if (failure == OfficeFailure::Killed && elapsed >= 0)
             ::kill(-pid_t(pid), SIGKILL);
+        // A stopped office cannot answer before the limit, however quick it
+        // would be; the bridge then ends it.
+        if (failure == OfficeFailure::TimedOut && elapsed >= 0)
+            ::kill(-pid_t(pid), SIGSTOP);
         return failure != OfficeFailure::Cancelled;
     });
     if (failure == OfficeFailure::TimedOut)
