@@ -1,15 +1,20 @@
 // tarnavel-cli textprofile FILE...: the phonosemantic profile of documents
 // and the words that carry it.
 #include "command.h"
+#include "document.h"
 #include "filebatch.h"
 #include "markedwordio.h"
-#include "texttally.h"
+#include "phonostatlib.h"
 
 #include "cp1251.h"
 #include "normfreqlink.h"
 #include "phonotables.h"
+#include "roundtext.h"
+#include "textprofile.h"
 
 #include <cstdio>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -17,6 +22,7 @@ using sonprobe::ScaleCount;
 
 const char kSynopsis[] = "textprofile FILE... [OPTIONS] [UKR]";
 const char kNoSounds[] = "no sounds";
+const char kNoLeadingSounds[] = "no leading sounds";
 
 struct Settings
 {
@@ -33,14 +39,43 @@ struct Result
     std::vector<std::pair<int, std::vector<textprobe::Carrier>>> carriers; // by pole
 };
 
-Result compute(const cli::MarkedText &text, const Settings &settings, int threads)
+textprobe::WordTally wordsOf(const cli::MarkedText &text)
 {
-    const cli::TextTally tally = cli::tallyText(text, settings.carriers > 0, threads);
+    textprobe::WordTally words;
+    if (text.lines)
+        words.addCp1251(text.lines->bytes());
+    else
+        words.addUtf16(std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16.utf16()),
+                                           size_t(text.utf16.size())));
+    return words;
+}
+
+// The profile from the library's statistics and, when carriers are wanted, the
+// words: on two threads when the file may use them.
+Result compute(const cli::Phonostat &library, const cli::MarkedText &text, const Settings &settings,
+               int threads)
+{
+    std::unique_ptr<linetext::LineText> unmarked;
+    const linetext::LineText *lines = text.lines.get();
+    if (!lines) {
+        unmarked = textprobe::unmarkedLines(std::u16string_view(
+            reinterpret_cast<const char16_t *>(text.utf16.utf16()), size_t(text.utf16.size())));
+        lines = unmarked.get();
+    }
     Result result;
-    result.profile = textprobe::profileOf(tally.sounds);
-    if (!result.profile.HasSounds || settings.carriers == 0)
+    std::optional<textprobe::WordTally> words;
+    if (settings.carriers > 0 && threads > 1) {
+        std::thread helper([&] { words.emplace(wordsOf(text)); });
+        result.profile = textprobe::profileOf(library, *lines, threads - 1);
+        helper.join();
+    } else {
+        result.profile = textprobe::profileOf(library, *lines, threads);
+    }
+    if (!result.profile.hasValues() || settings.carriers == 0)
         return result;
-    const textprobe::CarrierIndex index(*tally.words);
+    if (!words)
+        words.emplace(wordsOf(text));
+    const textprobe::CarrierIndex index(*words);
     for (int i = 0; i < ScaleCount; ++i)
         if (result.profile.Values[size_t(i)] >= sonprobe::SignificanceThreshold) {
             const int pole = result.profile.Poles[size_t(i)];
@@ -88,11 +123,27 @@ std::string profileText(const std::string &path, const Result &result, const Set
 {
     std::string out = settings.named ? "file\t" + cli::tsvCell(path) + "\n" : std::string();
     const textprobe::TextProfile &p = result.profile;
-    if (!p.HasSounds)
+    if (!p.hasSounds())
         return out + kNoSounds + "\n";
+    if (!p.hasValues())
+        return out + kNoLeadingSounds + "\n";
     cli::appendEntryLines(out, p.Values.data(), p.Poles.data());
     appendCarrierLines(out, result);
     return out;
+}
+
+// The leading sounds as a JSON list of {sound, excess}: the excess over the
+// norm in percentage points.
+void appendLeadingJson(std::string &out, const textprobe::TextProfile &profile)
+{
+    out += ",\"leading\":[";
+    for (size_t i = 0; i < profile.Leading.size(); ++i) {
+        const textprobe::LeadingSound &sound = profile.Leading[i];
+        out += i ? ",{\"sound\":" : "{\"sound\":";
+        cli::appendJsonString(out, cp1251::decode(sound.Code));
+        out += ",\"excess\":" + roundtext::format(sound.Weight * 100, 3) + '}';
+    }
+    out += ']';
 }
 
 // One JSON object on one line.
@@ -101,8 +152,10 @@ std::string profileJson(const std::string &path, const Result &result, const Set
     std::string out = "{\"file\":";
     cli::appendJsonString(out, path);
     const textprobe::TextProfile &p = result.profile;
-    out += ",\"sounds\":" + std::to_string(p.Letters) + ",\"profile\":";
-    if (!p.HasSounds)
+    out += ",\"sounds\":" + std::to_string(p.Sounds);
+    appendLeadingJson(out, p);
+    out += ",\"profile\":";
+    if (!p.hasValues())
         return out + "null}\n";
     cli::appendEntriesJson(out, p.Values.data(), p.Poles.data());
     if (settings.carriers > 0)
@@ -122,11 +175,11 @@ std::string summaryHeader()
 
 // One row: the file, its sounds and each scale's value in scale order (the
 // rounded mean rating: above the pole threshold it leans to the second pole,
-// else to the first); empty cells for a text without sounds.
+// else to the first); empty cells for a text without leading sounds.
 std::string summaryRow(const std::string &path, const Result &result)
 {
     const textprobe::TextProfile &p = result.profile;
-    std::string out = cli::tsvCell(path) + '\t' + std::to_string(p.Letters);
+    std::string out = cli::tsvCell(path) + '\t' + std::to_string(p.Sounds);
     std::array<double, ScaleCount> means{};
     for (int i = 0; i < ScaleCount; ++i) {
         const int pole = p.Poles[size_t(i)];
@@ -134,7 +187,7 @@ std::string summaryRow(const std::string &path, const Result &result)
     }
     for (int k = 0; k < ScaleCount; ++k) {
         out += '\t';
-        if (p.HasSounds)
+        if (p.hasValues())
             cli::appendValue(out, means[size_t(k)]);
     }
     return out + '\n';
@@ -144,11 +197,12 @@ bool settingsFrom(const std::vector<std::string> &rawArgs, Settings *settings, i
                   std::vector<std::string> *files, std::string *problem)
 {
     cli::Arguments args;
-    if (!args.parse(rawArgs,
-                    {{"--carriers", "K"}, {"--format", "text|json"}, {"--summary"}, cli::kJobsOption},
-                    problem) ||
-        !args.number("--carriers", 1, 1000, "a number of words from 1 to 1000",
-                     &settings->carriers, problem) ||
+    if (!args.parse(
+            rawArgs,
+            {{"--carriers", "K"}, {"--format", "text|json"}, {"--summary"}, cli::kJobsOption},
+            problem) ||
+        !args.number("--carriers", 1, 1000, "a number of words from 1 to 1000", &settings->carriers,
+                     problem) ||
         !cli::jobsFrom(args, jobs, problem))
         return false;
     settings->json = args.value("--format") == "json";
@@ -172,6 +226,9 @@ int runTextProfile(const std::vector<std::string> &rawArgs)
     std::string problem;
     if (!settingsFrom(rawArgs, &settings, &jobs, &files, &problem))
         return cli::usageError(kSynopsis, problem);
+    const cli::Phonostat library;
+    if (const std::string why = library.problem(); !why.empty())
+        return cli::failure(why);
     const sonprobe::NormFreqLink norms;
     if (!norms.ok())
         return cli::failure(norms.error());
@@ -183,7 +240,7 @@ int runTextProfile(const std::vector<std::string> &rawArgs)
         cli::MarkedText text;
         if (!cli::readMarkedDocument(path, &text, &fileResult.error, threads))
             return fileResult;
-        const Result result = compute(text, settings, threads);
+        const Result result = compute(library, text, settings, threads);
         fileResult.ok = true;
         fileResult.out = settings.summary ? summaryRow(path, result)
                          : settings.json  ? profileJson(path, result, settings)
@@ -200,10 +257,14 @@ TARNAVEL_CLI_COMMAND(
     "of each on the 25 scales, strongest first, one scale a line:\n"
     "  POLE<TAB>VALUE   the pole the text leans to and its value; values of 3.4\n"
     "                   and more are significant.\n"
-    "Every letter with a sound counts with its rating on each scale, weighted by\n"
-    "1 / (its frequency in ordinary speech); a vowel counts as stressed only where\n"
-    "the text marks the stress with a combining acute accent (U+0301) after it.\n"
-    "A text without a sound prints \"no sounds\" instead.\n"
+    "The profile comes from the text's leading sounds: the sounds that \"text\"\n"
+    "reports with a z value above 1 (\"meanz\" lines with N = the text's sounds),\n"
+    "the ones the text uses more often than ordinary speech. Each weighs w = its\n"
+    "relative frequency minus its norm; a scale's value is the sum of w times the\n"
+    "sound's rating on the scale divided by the sum of w, rounded, turned to its\n"
+    "pole and ranked as \"word\" does. Stress marks do not change the profile.\n"
+    "A text without a sound prints \"no sounds\", one in which no sound occurs\n"
+    "more often than its norm \"no leading sounds\", instead of the 25 lines.\n"
     "With several files, each file's lines follow a line \"file<TAB>FILE\".\n"
     "A file that cannot be read is reported on standard error and the others\n"
     "go on; the exit status is then 1.\n"
@@ -212,15 +273,19 @@ TARNAVEL_CLI_COMMAND(
     "                  that carry it most, strongest first, one a line:\n"
     "                  carrier<TAB>POLE<TAB>WORD<TAB>STRESS<TAB>VALUE<TAB>OCCURRENCES\n"
     "                  (each word profiled as \"word\" profiles it, stressed on its\n"
-    "                  first vowel unless the text marks the stress)\n"
-    "  --format json   one JSON object a line per file: file, sounds, the profile\n"
-    "                  as a list of {pole, scale, value, significant} (null without\n"
-    "                  sounds) and with --carriers a list of {pole, words: [{word,\n"
-    "                  stress, value, occurrences}]}\n"
+    "                  first vowel unless the text marks the stress or the word has\n"
+    "                  ё; words of one letter and function words are left out)\n"
+    "  --format json   one JSON object a line per file: file, sounds, the leading\n"
+    "                  sounds as a list of {sound, excess} (excess: frequency minus\n"
+    "                  norm in percentage points, strongest first), the profile as\n"
+    "                  a list of {pole, scale, value, significant} (null without\n"
+    "                  leading sounds) and with --carriers a list of {pole, words:\n"
+    "                  [{word, stress, value, occurrences}]}\n"
     "  --summary       one tab-separated row per file under one header row: file,\n"
     "                  sounds, then every scale's value in scale order (the mean\n"
     "                  rating: above 2.6 the text leans to the scale's second pole,\n"
-    "                  else to its first); empty cells for a text without sounds\n"
+    "                  else to its first); empty cells for a text without leading\n"
+    "                  sounds\n"
     "  --jobs N        read and compute N files at once (default: the number of\n"
     "                  cores); the output keeps the order of the files\n"
     "With UKR the Ukrainian inventory is used.",

@@ -32,8 +32,7 @@ int runWord(const std::vector<std::string> &rawArgs)
     std::string problem;
     int givenStress = -1;
     if (!args.parse(rawArgs, {kFormatOption, {"--stress", "N"}}, &problem) ||
-        !args.number("--stress", 0, 999999999, "a position counted from 1", &givenStress,
-                     &problem))
+        !args.number("--stress", 0, 999999999, "a position counted from 1", &givenStress, &problem))
         return cli::usageError(kWordSynopsis, problem);
     const auto &operands = args.operands();
     if (operands.size() != 1)
@@ -57,7 +56,8 @@ int runWord(const std::vector<std::string> &rawArgs)
         return cli::Refused;
     }
     int stress = 0;
-    if (!cli::chooseStress(marked.word, marked.markedStress, givenStress, &stress, &problem))
+    if (!cli::chooseStress(marked.word, marked.markedStress, givenStress, &stress, &problem,
+                           marked.impliedStress))
         return cli::usageError(kWordSynopsis, problem);
 
     const sonprobe::TFonoSemWord profile = cli::computeProfile(marked.word, stress);
@@ -91,7 +91,8 @@ void profileListedWord(std::string_view given, size_t lineNumber, Format format,
     std::string problem = marked.problem;
     int stress = 0;
     bool accepted = problem.empty() && sonprobe::TFonoSemWord().CheckWord(marked.word);
-    if (accepted && !cli::chooseStress(marked.word, marked.markedStress, -1, &stress, &problem))
+    if (accepted && !cli::chooseStress(marked.word, marked.markedStress, -1, &stress, &problem,
+                                       marked.impliedStress))
         accepted = false;
     if (!problem.empty())
         std::fprintf(stderr, "tarnavel-cli: line %zu: %s\n", lineNumber, problem.c_str());
@@ -115,7 +116,8 @@ int runWords(const std::vector<std::string> &rawArgs)
         return cli::usageError(kWordsSynopsis, problem);
     const auto &operands = args.operands();
     if (operands.size() != 1)
-        return cli::usageError(kWordsSynopsis, operands.empty() ? "no file given" : "one file only");
+        return cli::usageError(kWordsSynopsis,
+                               operands.empty() ? "no file given" : "one file only");
     const Format format = formatFrom(args);
     // The list as UTF-8 lines (Windows-1251 decoded once), as documents are read.
     auto file = linetext::FileBytes::open(operands.front(), &problem);
@@ -155,9 +157,11 @@ TARNAVEL_CLI_COMMAND(
     "Prints the profile of WORD on the 25 scales, strongest first, one scale a line:\n"
     "  POLE<TAB>VALUE   the pole the word leans to, with a value above 2.6 and up\n"
     "                   to 4.8; values of 3.4 and more are significant.\n"
-    "WORD is Russian (with UKR, Ukrainian), in either case. The stress falls on the\n"
-    "first vowel unless it is marked in the word, by \"+\" before the stressed vowel\n"
-    "or a combining acute accent (U+0301) after it, or given as an option.\n"
+    "WORD is Russian (with UKR, Ukrainian), in either case; blanks and punctuation\n"
+    "around it are dropped. The stress falls on the first vowel unless it is marked\n"
+    "in the word, by \"+\" before the stressed vowel or a combining acute accent\n"
+    "(U+0301) after it, or given as an option; a word with ё is read with е\n"
+    "in its place, stressed there unless another stress is marked or given.\n"
     "Options:\n"
     "  --stress N      the position of the stressed vowel, counting every character\n"
     "                  from 1 (ь included); 0 only for a word without vowels\n"

@@ -1,6 +1,7 @@
 #include "markedwordio.h"
 
 #include "cp1251.h"
+#include "wordinput.h"
 
 #include <array>
 #include <charconv>
@@ -9,9 +10,6 @@
 namespace cli {
 
 namespace {
-
-constexpr char32_t kCombiningAcute = 0x0301;
-constexpr char32_t kCombiningBreve = 0x0306;
 
 unsigned char byteOf(char c)
 {
@@ -36,43 +34,16 @@ std::array<int, sonprobe::ScaleCount> poleIndexes(const sonprobe::TFonoSemWord &
 
 MarkedWord readMarkedWord(std::string_view utf8)
 {
+    const sonprobe::EnteredWord entered = sonprobe::readEnteredWord(utf8, true);
     MarkedWord result;
-    bool plusPending = false;
-    int marks = 0;
-    size_t pos = 0;
-    while (pos < utf8.size()) {
-        const char32_t ch = cp1251::nextUtf8(utf8, pos);
-        if (ch == '+' || ch == kCombiningAcute) {
-            ++marks;
-            if (ch == '+')
-                plusPending = true;
-            else if (result.word.empty())
-                result.problem = "the stress mark stands before any letter";
-            else
-                result.markedStress = int(result.word.size());
-            continue;
-        }
-        if (ch == kCombiningBreve && !result.word.empty() &&
-            cp1251::toLower(byteOf(result.word.back())) == 0xE8) { // и + breve is й
-            result.word.back() = char(byteOf(result.word.back()) + 1);
-            continue;
-        }
-        const int byte = cp1251::fromUnicode(ch);
-        result.word += byte < 0 ? '?' : char(byte);
-        if (plusPending) {
-            result.markedStress = int(result.word.size());
-            plusPending = false;
-        }
-    }
-    if (plusPending)
-        result.problem = "the stress mark \"+\" stands at the end of the word";
-    else if (marks > 1)
-        result.problem = "the word has more than one stress mark";
+    result.word = entered.Word;
+    (entered.Marked ? result.markedStress : result.impliedStress) = entered.Stress;
+    result.problem = entered.Problem;
     return result;
 }
 
 bool chooseStress(const std::string &word, int markedStress, int given, int *stress,
-                  std::string *problem)
+                  std::string *problem, int impliedStress)
 {
     if (markedStress > 0 && given >= 0 && given != markedStress) {
         *problem = "the stress mark is on position " + std::to_string(markedStress) +
@@ -81,7 +52,10 @@ bool chooseStress(const std::string &word, int markedStress, int given, int *str
     }
     int vowels = 0;
     const int first = sonprobe::FirstVowelPosition(word, &vowels);
-    const int position = markedStress > 0 ? markedStress : given >= 0 ? given : first;
+    const int position = markedStress > 0    ? markedStress
+                         : given >= 0        ? given
+                         : impliedStress > 0 ? impliedStress
+                                             : first;
     if (position == 0 && vowels == 0) {
         *stress = 0;
         return true;

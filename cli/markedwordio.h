@@ -9,23 +9,27 @@
 
 namespace cli {
 
-// A word as typed: UTF-8, the stress possibly marked by a combining acute
-// accent (U+0301) after the stressed vowel or by "+" before it.
+// A word as typed, read as the word dialog reads it (sonprobe::readEnteredWord):
+// UTF-8, blanks and punctuation around it dropped, the stress possibly marked
+// by a combining acute accent (U+0301) after the stressed vowel or by "+"
+// before it, ё read as е carrying the stress.
 struct MarkedWord
 {
-    std::string word;     // Windows-1251, marks removed ('?' for what it lacks)
-    int markedStress = 0; // the marked position (from 1, every character), 0 without a mark
-    std::string problem;  // why the marks cannot be used; empty when they can
+    std::string word;      // Windows-1251, marks removed ('?' for what it lacks)
+    int markedStress = 0;  // the marked position (from 1, every character), 0 without a mark
+    int impliedStress = 0; // without a mark: the position of the first ё, else 0
+    std::string problem;   // why the marks cannot be used; empty when they can
 };
 
 MarkedWord readMarkedWord(std::string_view utf8);
 
 // The stress position of a word: the marked one, else the given one (`given`
-// < 0 when none was given), else the first vowel (0 without a vowel). Returns
-// false with a reason in *problem when that position is not a vowel of the
-// word, or when a mark and the given position disagree.
+// < 0 when none was given), else the implied one (ё's), else the first vowel
+// (0 without a vowel). Returns false with a reason in *problem when that
+// position is not a vowel of the word, or when a mark and the given position
+// disagree.
 bool chooseStress(const std::string &word, int markedStress, int given, int *stress,
-                  std::string *problem);
+                  std::string *problem, int impliedStress = 0);
 
 // The profile of an accepted word (Windows-1251) with its stress.
 sonprobe::TFonoSemWord computeProfile(const std::string &word, int stress);

@@ -1,7 +1,7 @@
-// The text profile: tallying a text's sounds (UTF-16 as the editor holds it,
-// Windows-1251 as the tool reads it), the profile from the tally, and the
-// carrier words of every pole, over a generated Russian text of a few thousand
-// distinct words that repeat as in real prose.
+// The text profile: the library's statistics of a text (UTF-16 as the editor
+// holds it, Windows-1251 lines as the tool reads it) with the leading sounds
+// and the values, and the carrier words of every pole, over a generated
+// Russian text of a few thousand distinct words that repeat as in real prose.
 #include "benchtext.h"
 #include "normfreqlink.h"
 #include "textprofile.h"
@@ -22,46 +22,52 @@ const sonprobe::NormFreqLink &link()
     return instance;
 }
 
-void BM_TallyUtf16(benchmark::State &state)
+const cli::Phonostat &library()
 {
-    const std::u16string text = utf16Of(makeText(size_t(state.range(0))));
-    for (auto _ : state) {
-        textprobe::SoundTally tally;
-        tally.addUtf16(text);
-        benchmark::DoNotOptimize(tally);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+    static const cli::Phonostat instance;
+    return instance;
 }
-BENCHMARK(BM_TallyUtf16)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
-void BM_TallyCp1251(benchmark::State &state)
+bool ready(benchmark::State &state)
 {
-    const std::string text = makeText(size_t(state.range(0)));
-    for (auto _ : state) {
-        textprobe::SoundTally tally;
-        tally.addCp1251(text);
-        benchmark::DoNotOptimize(tally);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+    std::string problem = library().problem();
+    if (problem.empty() && !link().ok())
+        problem = link().error();
+    if (!problem.empty())
+        state.SkipWithError(problem.c_str());
+    return problem.empty();
 }
-BENCHMARK(BM_TallyCp1251)->Arg(1'000'000)->Arg(100'000'000)->Unit(benchmark::kMillisecond);
 
-// Tally and profile together, as the plug-in's item runs them.
+// The profile as the plug-in's item runs it: the editor's UTF-16 text as the
+// library's lines, its statistics, the leading sounds and the 25 values.
 void BM_TextProfile(benchmark::State &state)
 {
-    if (!link().ok()) {
-        state.SkipWithError(link().error().c_str());
+    if (!ready(state))
         return;
-    }
-    const std::u16string text = utf16Of(makeText(1'000'000));
-    for (auto _ : state) {
-        textprobe::SoundTally tally;
-        tally.addUtf16(text);
-        benchmark::DoNotOptimize(textprobe::profileOf(tally));
-    }
+    const std::u16string text = utf16Of(makeText(size_t(state.range(0))));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            textprobe::profileOf(library(), *textprobe::unmarkedLines(text), 2));
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
-BENCHMARK(BM_TextProfile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextProfile)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The profile of Windows-1251 lines, as the command-line tool reads a file.
+void BM_TextProfileCp1251(benchmark::State &state)
+{
+    if (!ready(state))
+        return;
+    const auto lines = linetext::LineText::own(makeText(size_t(state.range(0))));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(textprobe::profileOf(library(), *lines, int(state.range(1))));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(lines->bytes().size()));
+}
+BENCHMARK(BM_TextProfileCp1251)
+    ->Args({1'000'000, 1})
+    ->Args({1'000'000, 2})
+    ->Args({100'000'000, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The words of the text, every word's profile, and the carriers of all 50
 // poles.

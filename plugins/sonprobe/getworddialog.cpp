@@ -1,7 +1,7 @@
 #include "getworddialog.h"
 
-#include "fonosemword.h"
 #include "dialogsize.h"
+#include "fonosemword.h"
 #include "icons.h"
 #include "libraries.h"
 #include "normfreqlink.h"
@@ -10,6 +10,7 @@
 #include "reportwindow.h"
 #include "stressdialog.h"
 #include "wordentry.h"
+#include "wordinput.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -52,7 +53,8 @@ TfmGetWord::TfmGetWord(QWidget *parent)
     setProperty("helpSection", QStringLiteral("word-dialog"));
     setWindowTitle(QStringLiteral("Фоносемантика слова"));
     setWindowIcon(icon(Picture::Item));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFont(QFont(QStringLiteral("Times New Roman"), 8));
 
     QLabel *prompt = boldLabel(QStringLiteral("Введите слово:"), "Label1", this);
@@ -64,8 +66,9 @@ TfmGetWord::TfmGetWord(QWidget *parent)
     entry.setBold(true);
     m_edit->setFont(entry);
     pluginkit::makeUpperCase(m_edit);
-    QLabel *rule = boldLabel(QStringLiteral("Слово необходимо вводить только русскими буквами, без пробелов"),
-                             "Label2", this);
+    QLabel *rule =
+        boldLabel(QStringLiteral("Слово необходимо вводить только русскими буквами, без пробелов"),
+                  "Label2", this);
     rule->setAlignment(Qt::AlignCenter);
     rule->setWordWrap(true);
     rule->setMinimumSize(189, std::max(26, rule->heightForWidth(189)));
@@ -135,10 +138,15 @@ void TfmGetWord::run(QWidget *documentWindow)
 
 void TfmGetWord::btNextClick()
 {
+    // The word as a writer selects or types it: blanks and punctuation around
+    // it dropped, a stress mark or ё taken as the stress.
+    const EnteredWord entered = readEnteredWord(m_edit->text().toStdString());
     TFonoSemWord word;
-    word.Word = pluginkit::toCp1251(m_edit->text());
-    if (!word.CheckWord(word.Word)) {
-        prompts::error(this, QStringLiteral("Слово не принадлежит русскому языку, или содержит недопустимые символы"));
+    word.Word = entered.Word;
+    if (!entered.Problem.empty() || !word.CheckWord(word.Word)) {
+        prompts::error(
+            this, QStringLiteral(
+                      "Слово не принадлежит русскому языку, или содержит недопустимые символы"));
         m_edit->selectAll();
         m_edit->setFocus();
         return;
@@ -147,6 +155,8 @@ void TfmGetWord::btNextClick()
         TfmSetUdarenie stress(this);
         int position = 0;
         const bool choose = TfmSetUdarenie::InitStress(word.Word, &position);
+        if (entered.Stress > 0)
+            position = entered.Stress;
         word.Stress = position;
         if (choose) {
             stress.setWord(word.Word, position);

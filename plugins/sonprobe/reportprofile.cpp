@@ -11,10 +11,19 @@ ReportProfile ReportProfile::from(const TFonoSemWord &word)
 {
     ReportProfile profile;
     profile.word = pluginkit::fromCp1251(word.Word);
+    profile.stress = word.Stress;
     for (int i = 0; i < ScaleCount; ++i)
         profile.entries.append({pluginkit::fromCp1251(word.Poles[i]), word.Values[i],
                                 word.Values[i] >= SignificanceThreshold});
     return profile;
+}
+
+QString ReportProfile::markedWord() const
+{
+    QString marked = word;
+    if (stress > 0 && stress <= marked.size())
+        marked.insert(stress, QChar(0x0301));
+    return marked;
 }
 
 int ReportProfile::significantCount() const
@@ -42,7 +51,7 @@ QString shortValue(double value)
 chart::Data chartData(const ReportProfile &profile)
 {
     chart::Data data;
-    data.title = profile.word;
+    data.title = profile.markedWord();
     data.origin = SignificanceThreshold;
     for (qsizetype i = profile.entries.size() - 1; i >= 0; --i) {
         const ReportEntry &e = profile.entries[i];
@@ -51,7 +60,8 @@ chart::Data chartData(const ReportProfile &profile)
     }
     // Legend row k names entry k: the strongest first.
     for (qsizetype k = 0; k < data.points.size(); ++k)
-        data.legend.append(shortValue(profile.entries[k].value) + QLatin1Char(' ') + profile.entries[k].pole);
+        data.legend.append(shortValue(profile.entries[k].value) + QLatin1Char(' ') +
+                           profile.entries[k].pole);
     return data;
 }
 

@@ -22,9 +22,13 @@ struct ReportEntry
 struct ReportProfile
 {
     QString word;
+    int stress = 0;             // the stressed position in word (from 1), 0 for none
     QList<ReportEntry> entries; // strongest first
 
     static ReportProfile from(const TFonoSemWord &word);
+    // The word with a stress mark (U+0301) over its stressed vowel, as the
+    // report's tab and chart name it.
+    QString markedWord() const;
     // The number of significant entries; they are the first ones.
     int significantCount() const;
 };
@@ -36,7 +40,8 @@ QString shortValue(double value);
 
 // The chart of the report: the significant entries from the weakest (point 0,
 // the lowest bar) to the strongest, the legend from the strongest down, the
-// value axis from the significance threshold, the word as the title.
+// value axis from the significance threshold, the word with its stress mark as
+// the title.
 chart::Data chartData(const ReportProfile &profile);
 
 // The 25 rows as tab-separated text, "pole<TAB>value" per line, for

@@ -213,7 +213,7 @@ void TfmReport::FillChart()
     for (int i = 0; i < data.points.size(); ++i)
         data.legend.append(Chart1GetLegendText(i));
     m_chart->setData(data);
-    m_pages->setTabText(0, m_profile.word);
+    m_pages->setTabText(0, m_profile.markedWord());
     if (data.points.isEmpty()) {
         m_chartStack->setCurrentWidget(m_noValues);
         m_saveToFile->setEnabled(false);

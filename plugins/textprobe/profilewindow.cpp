@@ -29,7 +29,8 @@ QLabel *bigNote(const QString &text, const char *name, QWidget *parent)
 } // namespace
 
 TextProfileWindow::TextProfileWindow(const ProfileReport &report, QWidget *parent)
-    : TextWindow(QStringLiteral("Фоносемантика текста"), "fmTextProfile", QStringLiteral("text-profile"), parent),
+    : TextWindow(QStringLiteral("Фоносемантика текста"), "fmTextProfile",
+                 QStringLiteral("text-profile"), parent),
       m_report(report)
 {
     auto *content = new QWidget(this);
@@ -43,9 +44,18 @@ TextProfileWindow::TextProfileWindow(const ProfileReport &report, QWidget *paren
     layout->addWidget(totals);
     chart::ChartWidget *chart = createChart();
     if (report.letters == 0) {
-        layout->addWidget(bigNote(QStringLiteral("В тексте нет звуков"), "NoSoundsLabel", content), 1);
+        layout->addWidget(bigNote(QStringLiteral("В тексте нет звуков"), "NoSoundsLabel", content),
+                          1);
+        chart->hide();
+    } else if (!report.hasValues()) {
+        layout->addWidget(bigNote(leadingText(report), "NoLeadingLabel", content), 1);
         chart->hide();
     } else {
+        auto *leading = new QLabel(leadingText(report), content);
+        leading->setObjectName(QStringLiteral("lbLeading"));
+        leading->setWordWrap(true);
+        leading->setTextFormat(Qt::PlainText);
+        layout->addWidget(leading);
         auto *split = new QSplitter(Qt::Vertical, content);
         split->addWidget(createProfile(chart));
         split->addWidget(createCarriers());
@@ -73,7 +83,8 @@ QWidget *TextProfileWindow::createProfile(chart::ChartWidget *chart)
     row->setContentsMargins(0, 0, 0, 0);
     if (m_report.profile.significantCount() == 0) {
         chart->hide();
-        row->addWidget(bigNote(QStringLiteral("Нет значимых признаков!"), "NoValuesLabel", profile), 3);
+        row->addWidget(bigNote(QStringLiteral("Нет значимых признаков!"), "NoValuesLabel", profile),
+                       3);
     } else {
         row->addWidget(chart, 3);
     }
@@ -95,7 +106,8 @@ QWidget *TextProfileWindow::createCarriers()
                                  QStringLiteral("Встречается")});
     m_carriers->setRootIsDecorated(true);
     for (const CarrierGroup &g : m_report.carriers) {
-        auto *pole = new QTreeWidgetItem(m_carriers, {g.pole, sonprobe::formatValue(g.value), QString()});
+        auto *pole =
+            new QTreeWidgetItem(m_carriers, {g.pole, sonprobe::formatValue(g.value), QString()});
         QFont bold = pole->font(0);
         bold.setBold(true);
         for (int c = 0; c < 2; ++c) {
@@ -103,7 +115,8 @@ QWidget *TextProfileWindow::createCarriers()
             pole->setForeground(c, Qt::red);
         }
         for (const CarrierWord &w : g.words)
-            new QTreeWidgetItem(pole, {w.word, sonprobe::formatValue(w.value), QString::number(w.occurrences)});
+            new QTreeWidgetItem(
+                pole, {w.word, sonprobe::formatValue(w.value), QString::number(w.occurrences)});
         if (g.words.isEmpty())
             new QTreeWidgetItem(pole, {QStringLiteral("нет слов с этим признаком")});
     }
@@ -120,7 +133,7 @@ QWidget *TextProfileWindow::createCarriers()
 
 bool TextProfileWindow::hasChart() const
 {
-    return m_report.letters > 0 && m_report.profile.significantCount() > 0;
+    return m_report.hasValues() && m_report.profile.significantCount() > 0;
 }
 
 QStringList TextProfileWindow::section(const QString &picturePath) const

@@ -28,7 +28,8 @@ sonprobe::ReportProfile reportProfile(const TextProfile &profile, const QString 
     sonprobe::ReportProfile report;
     report.word = title;
     for (int i = 0; i < ScaleCount; ++i)
-        report.entries.append({pluginkit::fromCp1251(sonprobe::PoleNames[profile.Poles[i]]), profile.Values[i],
+        report.entries.append({pluginkit::fromCp1251(sonprobe::PoleNames[profile.Poles[i]]),
+                               profile.Values[i],
                                profile.Values[i] >= sonprobe::SignificanceThreshold});
     return report;
 }
@@ -74,8 +75,8 @@ bool analyseSounds(const DocumentText &text, const QString &documentName, Sounds
         return false;
     }
     // One conversion of the whole text; the exports read its lines as views.
-    const auto lines = linetext::LineText::fromUtf16(reinterpret_cast<const char16_t *>(text.text.utf16()),
-                                                     size_t(text.text.size()));
+    const auto lines = linetext::LineText::fromUtf16(
+        reinterpret_cast<const char16_t *>(text.text.utf16()), size_t(text.text.size()));
     report->source = sourceOf(documentName, text.selection);
     report->makeup = soundMakeup(library, *lines);
     return true;
@@ -84,23 +85,28 @@ bool analyseSounds(const DocumentText &text, const QString &documentName, Sounds
 bool analyseProfile(const DocumentText &text, const QString &documentName, ProfileReport *report,
                     QString *error)
 {
-    const sonprobe::NormFreqLink link(pluginkit::bareName(QStringLiteral("phonostat")).toStdString());
-    if (!link.ok()) {
-        *error = QString::fromStdString(link.error());
+    const cli::Phonostat library;
+    const sonprobe::NormFreqLink link(
+        pluginkit::bareName(QStringLiteral("phonostat")).toStdString());
+    std::string problem = library.problem();
+    if (problem.empty() && !link.ok())
+        problem = link.error();
+    if (!problem.empty()) {
+        *error = QString::fromStdString(problem);
         return false;
     }
     const std::u16string_view chars(reinterpret_cast<const char16_t *>(text.text.utf16()),
                                     size_t(text.text.size()));
-    SoundTally sounds;
-    sounds.addUtf16(chars);
-    const TextProfile profile = profileOf(sounds);
+    const TextProfile profile = profileOf(library, *unmarkedLines(chars), 2);
     report->source = sourceOf(documentName, text.selection);
-    report->letters = profile.HasSounds ? profile.Letters : 0;
+    report->letters = profile.Sounds;
+    report->leading.clear();
     report->carriers.clear();
-    if (!profile.HasSounds) {
-        report->profile = sonprobe::ReportProfile{report->source.caption(), {}};
+    report->profile = sonprobe::ReportProfile{report->source.caption(), 0, {}};
+    for (const LeadingSound &sound : profile.Leading)
+        report->leading.append({codeText(sound.Code), sound.Weight * 100});
+    if (!profile.hasValues())
         return true;
-    }
     report->profile = reportProfile(profile, report->source.caption());
     WordTally words;
     words.addUtf16(chars);

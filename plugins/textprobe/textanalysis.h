@@ -52,12 +52,23 @@ struct CarrierGroup
     QList<CarrierWord> words;
 };
 
+// A leading sound: one the text uses more often than ordinary speech.
+struct LeadingEntry
+{
+    QString sound;       // "л'"
+    double excess = 0.0; // its frequency minus its norm, in percentage points
+};
+
 struct ProfileReport
 {
     TextSource source;
-    quint64 letters = 0;      // the letters that counted; 0: the text has no sounds
-    sonprobe::ReportProfile profile; // profile.word: the document's caption
-    QList<CarrierGroup> carriers;    // one per significant pole, strongest first
+    quint64 letters = 0;         // the text's sounds; 0: the text has none
+    QList<LeadingEntry> leading; // strongest excess first; empty: no sound above its norm
+    sonprobe::ReportProfile
+        profile; // profile.word: the document's caption; no entries without leading sounds
+    QList<CarrierGroup> carriers; // one per significant pole, strongest first
+
+    bool hasValues() const { return !leading.isEmpty(); }
 };
 
 // Up to this many carrier words per pole.

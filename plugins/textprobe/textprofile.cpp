@@ -1,9 +1,14 @@
 #include "textprofile.h"
 
+#include "functionwords.h"
+
 #include "cp1251.h"
 #include "fonosemword.h"
+#include "wordinput.h"
 
 #include <algorithm>
+#include <cstring>
+#include <thread>
 
 namespace textprobe {
 
@@ -37,149 +42,132 @@ bool isCyrillicLetter(unsigned char lower)
     return lower >= 0x80 && cp1251::toUpper(lower) != lower;
 }
 
-// Paired consonants have a soft form (and so, harmlessly, do signs and
-// non-letters, which never reach the profile).
-bool hasSoftForm(unsigned char letter)
+// The rating row of a sound code as the library gives it ("т'", "а").
+const double *ratingsOf(const std::string &code)
 {
-    return !Vowels.contains(letter) && !UnpairedConsonants.contains(letter);
+    const int row = FindRatingRow(code);
+    return row ? RatingTable[size_t(row) - 1].Ratings : nullptr;
 }
 
-SoundTally::Form formOf(unsigned char letter, unsigned char follower)
+std::string codeOf(const SoundRow &row)
 {
-    return hasSoftForm(letter) && SofteningLetters.contains(follower) ? SoundTally::Soft : SoundTally::Plain;
+    return std::string(row.Code, std::min<size_t>(row.CodeLength, sizeof row.Code));
 }
 
-// Whether the active inventory has the letter's sound (as the word check asks).
-bool inInventory(unsigned char letter)
+double normOf(decltype(&GetNormFreq) normFreq, const std::string &code)
 {
-    const unsigned char code[2] = {1, letter};
+    unsigned char buffer[8] = {};
+    buffer[0] = static_cast<unsigned char>(std::min<size_t>(code.size(), 7));
+    std::memcpy(buffer + 1, code.data(), buffer[0]);
+    return normFreq ? normFreq(buffer) : 0.0;
+}
+
+// The frequency GetRealFreq gave a code.
+double frequencyOf(const SoundFigures &figures, const std::string &code)
+{
+    for (const SoundRow &row : figures.Frequencies)
+        if (row.CodeLength > 0 && codeOf(row) == code)
+            return row.Value;
+    return 0.0;
+}
+
+// Whether the active inventory is Ukrainian: it has і.
+bool ukrainianInventory()
+{
+    const unsigned char code[2] = {1, 0xB3};
     return GetNormFreqProc && GetNormFreqProc(code) != 0.0;
-}
-
-double normOf(unsigned char letter, SoundTally::Form form)
-{
-    if (Vowels.contains(letter)) {
-        const char code[2] = {char(letter), '/'};
-        const int row = FindVowelRow({code, form == SoundTally::Stressed ? 2u : 1u});
-        return row ? VowelFreqTable[row - 1].Value : 0.0;
-    }
-    const unsigned char code[3] = {static_cast<unsigned char>(form == SoundTally::Soft ? 2 : 1), letter, '\''};
-    return GetNormFreqProc ? GetNormFreqProc(code) : 0.0;
-}
-
-const double *ratingsOf(unsigned char letter, SoundTally::Form form)
-{
-    // Vowels are rated by the letter alone, stressed or not.
-    const char code[2] = {char(letter), '\''};
-    const int row = FindRatingRow({code, form == SoundTally::Soft ? 2u : 1u});
-    return row ? RatingTable[row - 1].Ratings : nullptr;
 }
 
 } // namespace
 
-void SoundTally::addCp1251(std::string_view text)
+SoundFigures soundFigures(const cli::Phonostat &library, const linetext::LineText &text,
+                          int threads)
 {
-    // A histogram of (lower-case letter, whether the next character softens),
-    // in four interleaved copies so that neighbouring increments do not wait
-    // for each other; folded into the forms at the end.
-    static const auto tables = [] {
-        struct
-        {
-            unsigned char lower[256];
-            unsigned char softens[256];
-        } t;
-        for (int b = 0; b < 256; ++b) {
-            t.lower[b] = cp1251::toLower(static_cast<unsigned char>(b));
-            t.softens[b] = SofteningLetters.contains(t.lower[b]) ? 1 : 0;
-        }
-        return t;
-    }();
-    const size_t n = text.size();
-    if (n == 0)
-        return;
-    const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
-    std::vector<std::uint64_t> pairs(4 * 512, 0);
-    size_t i = 0;
-    for (; i + 4 < n; i += 4) {
-        ++pairs[0 * 512 + tables.lower[bytes[i]] * 2 + tables.softens[bytes[i + 1]]];
-        ++pairs[1 * 512 + tables.lower[bytes[i + 1]] * 2 + tables.softens[bytes[i + 2]]];
-        ++pairs[2 * 512 + tables.lower[bytes[i + 2]] * 2 + tables.softens[bytes[i + 3]]];
-        ++pairs[3 * 512 + tables.lower[bytes[i + 3]] * 2 + tables.softens[bytes[i + 4]]];
+    SoundFigures figures;
+    const auto count = [&] {
+        linetext::LineCursor cursor(text);
+        figures.Sounds = library.soundCount(cursor.list());
+    };
+    const auto frequencies = [&] {
+        linetext::LineCursor cursor(text);
+        library.realFreq(cursor.list(), figures.Frequencies);
+    };
+    constexpr size_t kTwoThreadsFrom = size_t(256) << 10;
+    if (threads > 1 && text.bytes().size() >= kTwoThreadsFrom) {
+        std::thread helper(count);
+        frequencies();
+        helper.join();
+    } else {
+        count();
+        frequencies();
     }
-    for (; i + 1 < n; ++i)
-        ++pairs[tables.lower[bytes[i]] * 2 + tables.softens[bytes[i + 1]]];
-    ++pairs[tables.lower[bytes[n - 1]] * 2]; // the last letter has no follower
-    for (int letter = 0; letter < 256; ++letter) {
-        std::uint64_t hard = 0, beforeSoftening = 0;
-        for (int copy = 0; copy < 4; ++copy) {
-            hard += pairs[copy * 512 + letter * 2];
-            beforeSoftening += pairs[copy * 512 + letter * 2 + 1];
-        }
-        const auto l = static_cast<unsigned char>(letter);
-        m_counts[letter][Plain] += hard;
-        m_counts[letter][hasSoftForm(l) ? Soft : Plain] += beforeSoftening;
-    }
+    if (figures.Sounds > 0)
+        figures.StandingCount =
+            library.meanZ(figures.Frequencies, figures.Sounds, figures.Standing);
+    return figures;
 }
 
-void SoundTally::addUtf16(std::u16string_view text)
-{
-    // A letter is counted once its follower is known; a stress mark turns the
-    // vowel before it into its stressed form and is no follower itself.
-    bool pending = false;
-    unsigned char letter = NoLetter;
-    Form form = Plain;
-    for (char16_t ch : text) {
-        if (ch == StressMark) {
-            if (pending && Vowels.contains(letter))
-                form = Stressed;
-            continue;
-        }
-        const unsigned char next = lowerByte(ch);
-        if (pending)
-            ++m_counts[letter][form == Stressed ? Stressed : formOf(letter, next)];
-        letter = next;
-        form = Plain;
-        pending = true;
-    }
-    if (pending)
-        ++m_counts[letter][form];
-}
-
-TextProfile profileOf(const SoundTally &tally)
+TextProfile profileOf(const SoundFigures &figures, decltype(&GetNormFreq) normFreq)
 {
     TextProfile profile;
-    double total = 0.0;
-    std::array<double, ScaleCount> sums{};
-    for (int letter = 0x80; letter < 256; ++letter) {
-        for (int f = 0; f < SoundTally::FormCount; ++f) {
-            const auto form = SoundTally::Form(f);
-            const std::uint64_t count = tally.count(static_cast<unsigned char>(letter), form);
-            if (count == 0 || letter == SoftSign || !inInventory(static_cast<unsigned char>(letter)))
-                continue;
-            const double frequency = normOf(static_cast<unsigned char>(letter), form);
-            const double *ratings = ratingsOf(static_cast<unsigned char>(letter), form);
-            if (!(frequency > 0.0) || !ratings)
-                continue; // no sound of the inventory
-            const double weight = double(count) / frequency;
-            total += weight;
-            for (int k = 0; k < ScaleCount; ++k)
-                sums[k] += ratings[k] * weight;
-            profile.Letters += count;
-        }
-    }
-    if (profile.Letters == 0)
+    profile.Sounds = figures.Sounds;
+    if (figures.Sounds == 0)
         return profile;
-    for (int k = 0; k < ScaleCount; ++k)
-        sums[k] /= total;
-    RankScaleMeans(sums, profile.Values, profile.Poles);
-    profile.HasSounds = true;
+    for (int32_t i = 0; i < figures.StandingCount && i < PHONOSTAT_ROWS; ++i) {
+        const SoundRow &row = figures.Standing[i];
+        if (!(row.Value > 1.0))
+            continue; // below its norm
+        LeadingSound sound;
+        sound.Code = codeOf(row);
+        sound.Z = row.Value;
+        sound.Frequency = frequencyOf(figures, sound.Code);
+        sound.Norm = normOf(normFreq, sound.Code);
+        sound.Weight = sound.Frequency - sound.Norm;
+        if (sound.Weight > 0.0 && ratingsOf(sound.Code))
+            profile.Leading.push_back(sound);
+    }
+    std::stable_sort(
+        profile.Leading.begin(), profile.Leading.end(),
+        [](const LeadingSound &a, const LeadingSound &b) { return a.Weight > b.Weight; });
+    if (profile.Leading.empty())
+        return profile;
+    double total = 0.0;
+    std::array<double, ScaleCount> means{};
+    for (const LeadingSound &sound : profile.Leading) {
+        const double *ratings = ratingsOf(sound.Code);
+        total += sound.Weight;
+        for (int k = 0; k < ScaleCount; ++k)
+            means[size_t(k)] += sound.Weight * ratings[k];
+    }
+    for (double &mean : means)
+        mean /= total;
+    RankScaleMeans(means, profile.Values, profile.Poles);
     return profile;
+}
+
+TextProfile profileOf(const cli::Phonostat &library, const linetext::LineText &text, int threads)
+{
+    return profileOf(soundFigures(library, text, threads), library.normFreq);
+}
+
+std::unique_ptr<linetext::LineText> unmarkedLines(std::u16string_view text)
+{
+    if (text.find(StressMark) == text.npos)
+        return linetext::LineText::fromUtf16(text.data(), text.size());
+    std::u16string unmarked;
+    unmarked.reserve(text.size());
+    for (char16_t ch : text)
+        if (ch != StressMark)
+            unmarked += ch;
+    return linetext::LineText::fromUtf16(unmarked.data(), unmarked.size());
 }
 
 void WordTally::finish(std::string &word, int &stress)
 {
-    if (!word.empty())
-        ++m_words[Key{word, stress}];
+    if (!word.empty()) {
+        const int stressed = readYo(word, stress);
+        ++m_words[Key{word, stressed}];
+    }
     word.clear();
     stress = 0;
 }
@@ -220,10 +208,13 @@ void WordTally::addUtf16(std::u16string_view text)
 CarrierIndex::CarrierIndex(const WordTally &words)
 {
     m_words.reserve(words.words().size());
+    const bool ukrainian = ukrainianInventory();
     TFonoSemWord profile;
     for (const auto &[key, occurrences] : words.words()) {
+        if (key.Word.size() < 2 || isFunctionWord(key.Word, ukrainian))
+            continue; // no meaning of its own
         if (!profile.CheckWord(key.Word))
-            continue; // ё, ъ, other alphabets: the word profile refuses them
+            continue; // ъ, other alphabets: the word profile refuses them
         profile.Word = key.Word;
         profile.Stress = key.Stress ? key.Stress : FirstVowelPosition(key.Word);
         profile.Calculate();
@@ -250,7 +241,8 @@ std::vector<Carrier> CarrierIndex::carriersOf(int pole, size_t limit) const
         // The word's own pole on the scale: the second above the pole threshold.
         if ((onSecond > PoleThreshold) != second)
             continue;
-        carriers.push_back({p.Key->Word, p.Stress, second ? onSecond : 6 - onSecond, p.Occurrences});
+        carriers.push_back(
+            {p.Key->Word, p.Stress, second ? onSecond : 6 - onSecond, p.Occurrences});
     }
     const auto stronger = [](const Carrier &a, const Carrier &b) {
         if (a.Value != b.Value)

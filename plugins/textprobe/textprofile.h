@@ -1,30 +1,48 @@
-// The phonosemantic profile of a whole text, and the words that carry it.
+// The phonosemantic profile of a whole text, from its leading sounds, and the
+// words that carry it.
 //
-// The method. Every letter of the text that stands for a sound of the active
-// inventory contributes its rating on each of the 25 scales with the weight
-// 1 / (its frequency in ordinary speech); ь, ъ, ё and letters outside the
-// inventory are skipped, as the sound statistics skip them. The frequency is
-// taken as a word's profile takes it: a vowel's from the vowel frequency table,
-// in its stressed form only where the text marks the stress with U+0301 after
-// the vowel; a consonant's from GetNormFreq of its sound code, soft when the
-// next character is a softening letter. A scale's value is the weighted mean of
-// the ratings, rounded and turned into a pole exactly as for a word. So a sound
-// weighs in proportion to how much more often it occurs in the text than in
-// ordinary speech, and a text of one repeated word gets that word's profile
-// without the weights a word gives its first and its stressed letter.
+// The method. A text's sound colouring is carried by the sounds it uses more
+// often than ordinary speech does, its leading sounds:
+// 1. The text's sound statistics come from phonostat.so exactly as the sounds
+//    window gets them: N = GetSoundCharCount, each sound's frequency from
+//    GetRealFreq (rounded as the library returns it), and the sounds that
+//    stand out from GetMeanSoundChar_Z with that N.
+// 2. The leading sounds are those of the stand-out set whose z value (as the
+//    library returns it) is above 1. Each weighs w = its frequency minus its
+//    norm (GetNormFreq): its excess over ordinary speech.
+// 3. A scale's value is the sum of w × the sound's rating on that scale,
+//    divided by the sum of w. The rating is the word profile's rating of the
+//    sound code (a soft consonant its own row; with UKR the same rows as for
+//    words).
+// 4. Rounding, poles, ranking (ties included) and significance are those of a
+//    word (sonprobe::RankScaleMeans): values of 3.4 and more are significant.
+// A text without sounds has no profile, nor has a text none of whose sounds
+// occurs more often than its norm. Stress marks do not enter the method, which
+// works on letter statistics: callers drop them (unmarkedLines).
+//
+// Why not every sound: weighting every sound of a text, however it is
+// weighted, averages over the whole inventory; over a text of more than a few
+// hundred sounds that average is the mean rating of the language's sounds, the
+// same for every text. Only the excess over the norm tells texts apart.
 //
 // The carriers of a pole are the text's distinct words, each profiled as the
 // word plug-in profiles it (stressed on its first vowel unless the text marks
-// the stress), ranked by their value on that pole.
+// the stress or the word has ё), ranked by their value on that pole. Words of
+// one letter and function words (prepositions, conjunctions, particles,
+// pronouns: the table in functionwords.cpp) carry no meaning of their own and
+// are left out.
 //
-// Text comes as Windows-1251 bytes or as UTF-16 (which can mark stresses).
-// Norms come through sonprobe::GetNormFreqProc. Qt-free.
+// Text comes as Windows-1251 lines (linetext) for the method, as Windows-1251
+// bytes or UTF-16 (which can mark stresses) for the words. Qt-free.
 #pragma once
 
+#include "linetext.h"
+#include "phonostatlib.h"
 #include "phonotables.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -37,42 +55,60 @@ using sonprobe::ScaleCount;
 // U+0301 COMBINING ACUTE ACCENT, the stress mark.
 constexpr char16_t StressMark = 0x0301;
 
-// How often each letter occurs in each of its forms: plain (a vowel without a
-// stress mark, a hard or unpaired consonant), soft consonant, stressed vowel.
-// Feed a text in as many pieces as convenient; each piece ends a line, so its
-// last letter has no follower.
-class SoundTally
+// A sound the text uses more often than ordinary speech.
+struct LeadingSound
 {
-public:
-    void addCp1251(std::string_view text);
-    void addUtf16(std::u16string_view text);
-
-    enum Form { Plain, Soft, Stressed, FormCount };
-    // Lower-case Windows-1251 letter, form.
-    std::uint64_t count(unsigned char letter, Form form) const { return m_counts[letter][form]; }
-    void add(unsigned char letter, Form form, std::uint64_t n = 1) { m_counts[letter][form] += n; }
-
-private:
-    std::array<std::array<std::uint64_t, FormCount>, 256> m_counts{};
+    std::string Code;     // Windows-1251, as the library gives it ("л'")
+    double Frequency = 0; // GetRealFreq
+    double Norm = 0;      // GetNormFreq
+    double Z = 0;         // GetMeanSoundChar_Z, above 1
+    double Weight = 0;    // Frequency - Norm, above 0; × 100 the excess in percentage points
 };
 
 struct TextProfile
 {
-    // False when the text holds no letter with a sound: then nothing else is set.
-    bool HasSounds = false;
-    // The letters that counted.
-    std::uint64_t Letters = 0;
+    // GetSoundCharCount of the text; 0 when it has no sounds, and then nothing
+    // else is set.
+    std::uint32_t Sounds = 0;
+    // Strongest excess first (equal ones in table order). Empty when no sound
+    // occurs more often than its norm, and then the text has no values.
+    std::vector<LeadingSound> Leading;
     // Ranked from the strongest down, as a word's results; Poles index PoleNames.
     std::array<double, ScaleCount> Values{};
     std::array<int, ScaleCount> Poles{};
+
+    bool hasSounds() const { return Sounds > 0; }
+    bool hasValues() const { return !Leading.empty(); }
 };
 
-// The profile of the tallied text. Needs GetNormFreqProc.
-TextProfile profileOf(const SoundTally &tally);
+// What the method reads from the library about one text.
+struct SoundFigures
+{
+    std::uint32_t Sounds = 0;                  // GetSoundCharCount
+    SoundRow Frequencies[PHONOSTAT_ROWS] = {}; // GetRealFreq, in table order
+    SoundRow Standing[PHONOSTAT_ROWS] = {};    // GetMeanSoundChar_Z
+    std::int32_t StandingCount = 0;
+};
+
+// Asks the library about the text; with `threads` > 1 the count and the
+// frequencies of a long text are taken at once.
+SoundFigures soundFigures(const cli::Phonostat &library, const linetext::LineText &text,
+                          int threads = 1);
+
+// The method on the library's figures; `normFreq` is GetNormFreq.
+TextProfile profileOf(const SoundFigures &figures, decltype(&GetNormFreq) normFreq);
+
+// Both steps.
+TextProfile profileOf(const cli::Phonostat &library, const linetext::LineText &text,
+                      int threads = 1);
+
+// UTF-16 text (an editor's) as the method's lines, its stress marks dropped.
+std::unique_ptr<linetext::LineText> unmarkedLines(std::u16string_view text);
 
 // The distinct words of a text with how often each occurs. A word is a run of
-// Cyrillic letters (a stress mark inside it belongs to it), lower-cased; a
-// marked stress is part of the word's identity.
+// Cyrillic letters (a stress mark inside it belongs to it), lower-cased, with
+// ё read as е carrying the stress (sonprobe::readYo); a marked stress is part
+// of the word's identity.
 class WordTally
 {
 public:
@@ -82,12 +118,15 @@ public:
     struct Key
     {
         std::string Word; // lower-case Windows-1251
-        int Stress;       // position from 1 of the marked vowel, 0 unmarked
+        int Stress;       // position from 1 of the marked (or ё's) vowel, 0 unmarked
         bool operator==(const Key &o) const { return Stress == o.Stress && Word == o.Word; }
     };
     struct KeyHash
     {
-        size_t operator()(const Key &k) const { return std::hash<std::string>()(k.Word) ^ size_t(k.Stress) * 0x9E3779B9u; }
+        size_t operator()(const Key &k) const
+        {
+            return std::hash<std::string>()(k.Word) ^ size_t(k.Stress) * 0x9E3779B9u;
+        }
     };
     const std::unordered_map<Key, std::uint32_t, KeyHash> &words() const { return m_words; }
 
@@ -98,13 +137,15 @@ private:
 
 struct Carrier
 {
-    std::string Word; // lower-case Windows-1251, as the text has it
-    int Stress;       // the stressed position used (the marked or the first vowel)
+    std::string Word; // lower-case Windows-1251, as the text has it (ё as е)
+    int Stress;       // the stressed position used (the marked, ё's or the first vowel)
     double Value;     // the word's value on the pole
     std::uint32_t Occurrences;
 };
 
-// Every profiled word's value on every pole, computed once for a text.
+// Every profiled word's value on every pole, computed once for a text. Words
+// of one letter and function words of the active inventory's language are
+// left out.
 class CarrierIndex
 {
 public:

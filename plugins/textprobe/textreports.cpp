@@ -19,19 +19,21 @@ QString escaped(const QString &text)
 
 void heading(QStringList &out, const QString &title, const QString &caption)
 {
-    out << QStringLiteral("<p align=\"center\"><font size=\"5\">") + title + QStringLiteral("<br>") + escaped(caption) +
-               QStringLiteral("</font></p>");
+    out << QStringLiteral("<p align=\"center\"><font size=\"5\">") + title +
+               QStringLiteral("<br>") + escaped(caption) + QStringLiteral("</font></p>");
 }
 
 void note(QStringList &out, const QString &text)
 {
-    out << QStringLiteral("<p align=\"center\"><font size=\"3\">") + text + QStringLiteral("</font></p>");
+    out << QStringLiteral("<p align=\"center\"><font size=\"3\">") + text +
+               QStringLiteral("</font></p>");
 }
 
 void picture(QStringList &out, const QString &path)
 {
     if (!path.isEmpty())
-        out << QStringLiteral("<p align=\"center\"><img src=\"") + escaped(path) + QStringLiteral("\"></p>");
+        out << QStringLiteral("<p align=\"center\"><img src=\"") + escaped(path) +
+                   QStringLiteral("\"></p>");
 }
 
 void tableStart(QStringList &out)
@@ -45,7 +47,8 @@ void row(QStringList &out, const QStringList &cells, const QString &colour, bool
     const int width = 100 / int(cells.size());
     out << QStringLiteral("<tr>");
     for (const QString &cell : cells)
-        out << QStringLiteral("<td align=\"center\" valign=\"middle\" width=\"%1%\"><font size=\"3\" color=\"%2\">%3%4%5"
+        out << QStringLiteral("<td align=\"center\" valign=\"middle\" width=\"%1%\"><font "
+                              "size=\"3\" color=\"%2\">%3%4%5"
                               "</font></td>")
                    .arg(width)
                    .arg(colour, bold ? QStringLiteral("<b>") : QString(), escaped(cell),
@@ -55,7 +58,8 @@ void row(QStringList &out, const QStringList &cells, const QString &colour, bool
 
 QString csvField(const QString &text)
 {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')))
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n')))
         return text;
     QString quoted = text;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -101,15 +105,29 @@ QStringList soundsSection(const SoundsReport &report, const QString &picturePath
     }
     picture(out, picturePath);
     tableStart(out);
-    row(out, {QStringLiteral("Звук"), QStringLiteral("Количество"), QStringLiteral("Частота"), QStringLiteral("Норма"),
-              QStringLiteral("z")},
+    row(out,
+        {QStringLiteral("Звук"), QStringLiteral("Количество"), QStringLiteral("Частота"),
+         QStringLiteral("Норма"), QStringLiteral("z")},
         Black, true);
     for (const SoundLine &s : m.Rows)
-        row(out, {codeText(s.Code), localNumber(s.Count, 0), localNumber(s.Frequency, 5), localNumber(s.Norm, 3),
-                  localNumber(s.Z, 4)},
+        row(out,
+            {codeText(s.Code), localNumber(s.Count, 0), localNumber(s.Frequency, 5),
+             localNumber(s.Norm, 3), localNumber(s.Z, 4)},
             s.Stands ? Red : Black);
     out << QStringLiteral("</table>");
     return out;
+}
+
+QString leadingText(const ProfileReport &report)
+{
+    if (report.letters == 0)
+        return {};
+    if (report.leading.isEmpty())
+        return QStringLiteral("Ни один звук не встречается чаще нормы");
+    QStringList sounds;
+    for (const LeadingEntry &e : report.leading)
+        sounds << e.sound + QStringLiteral(" +") + localNumber(e.excess, 1);
+    return QStringLiteral("Ведущие звуки: ") + sounds.join(QStringLiteral("; "));
 }
 
 QStringList profileSection(const ProfileReport &report, const QString &picturePath)
@@ -120,6 +138,9 @@ QStringList profileSection(const ProfileReport &report, const QString &picturePa
         note(out, QStringLiteral("В тексте нет звуков"));
         return out;
     }
+    note(out, escaped(leadingText(report)));
+    if (!report.hasValues())
+        return out;
     picture(out, picturePath);
     tableStart(out);
     for (const sonprobe::ReportEntry &e : report.profile.entries)
@@ -134,9 +155,11 @@ QStringList profileSection(const ProfileReport &report, const QString &picturePa
             words << QStringLiteral("%1 (%2, %3 р.)")
                          .arg(escaped(w.word), sonprobe::formatValue(w.value))
                          .arg(w.occurrences);
-        out << QStringLiteral("<p><font size=\"3\"><font color=\"#ff0000\">%1 %2</font>: %3</font></p>")
+        out << QStringLiteral(
+                   "<p><font size=\"3\"><font color=\"#ff0000\">%1 %2</font>: %3</font></p>")
                    .arg(escaped(g.pole), sonprobe::formatValue(g.value),
-                        words.isEmpty() ? QStringLiteral("нет слов") : words.join(QStringLiteral(", ")));
+                        words.isEmpty() ? QStringLiteral("нет слов")
+                                        : words.join(QStringLiteral(", ")));
     }
     return out;
 }
@@ -156,26 +179,37 @@ QByteArray htmlPage(const QStringList &section)
 
 QByteArray soundsCsv(const SoundsReport &report)
 {
-    QString text = csvLine({QStringLiteral("Звук"), QStringLiteral("Количество"), QStringLiteral("Частота"),
-                            QStringLiteral("Норма"), QStringLiteral("z")});
+    QString text =
+        csvLine({QStringLiteral("Звук"), QStringLiteral("Количество"), QStringLiteral("Частота"),
+                 QStringLiteral("Норма"), QStringLiteral("z")});
     for (const SoundLine &s : report.makeup.Rows)
-        text += csvLine({codeText(s.Code), cNumber(s.Count, 0), cNumber(s.Frequency, 5), cNumber(s.Norm, 3),
-                         cNumber(s.Z, 4)});
+        text += csvLine({codeText(s.Code), cNumber(s.Count, 0), cNumber(s.Frequency, 5),
+                         cNumber(s.Norm, 3), cNumber(s.Z, 4)});
     return utf8WithMark(text);
 }
 
 QByteArray profileCsv(const ProfileReport &report)
 {
-    QString text = csvLine({QStringLiteral("Полюс"), QStringLiteral("Значение"), QStringLiteral("Значимый")});
+    QString text =
+        csvLine({QStringLiteral("Полюс"), QStringLiteral("Значение"), QStringLiteral("Значимый")});
     for (const sonprobe::ReportEntry &e : report.profile.entries)
-        text += csvLine({e.pole, cNumber(e.value, 2), e.significant ? QStringLiteral("да") : QStringLiteral("нет")});
+        text += csvLine({e.pole, cNumber(e.value, 2),
+                         e.significant ? QStringLiteral("да") : QStringLiteral("нет")});
+    if (report.letters > 0) {
+        text += QStringLiteral("\r\n");
+        text +=
+            csvLine({QStringLiteral("Ведущий звук"), QStringLiteral("Превышение нормы, п. п.")});
+        for (const LeadingEntry &e : report.leading)
+            text += csvLine({e.sound, cNumber(e.excess, 1)});
+    }
     if (!report.carriers.isEmpty()) {
         text += QStringLiteral("\r\n");
-        text += csvLine({QStringLiteral("Полюс"), QStringLiteral("Слово"), QStringLiteral("Значение"),
-                         QStringLiteral("Встречается")});
+        text += csvLine({QStringLiteral("Полюс"), QStringLiteral("Слово"),
+                         QStringLiteral("Значение"), QStringLiteral("Встречается")});
         for (const CarrierGroup &g : report.carriers)
             for (const CarrierWord &w : g.words)
-                text += csvLine({g.pole, w.word, cNumber(w.value, 2), QString::number(w.occurrences)});
+                text +=
+                    csvLine({g.pole, w.word, cNumber(w.value, 2), QString::number(w.occurrences)});
     }
     return utf8WithMark(text);
 }

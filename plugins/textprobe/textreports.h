@@ -24,9 +24,16 @@ QByteArray htmlPage(const QStringList &section);
 // CSV, UTF-8 with a byte-order mark, comma-separated, decimal points: a
 // header line, then one line per sound (code, count, frequency, norm, z).
 QByteArray soundsCsv(const SoundsReport &report);
-// The 25 poles with their values and significance, an empty line, then the
-// carrier words (pole, word, value, occurrences).
+// The 25 poles with their values and significance (none without leading
+// sounds), an empty line, the leading sounds (sound, excess in percentage
+// points), then after another empty line the carrier words (pole, word,
+// value, occurrences).
 QByteArray profileCsv(const ProfileReport &report);
+
+// The line that names the leading sounds, strongest excess first, with their
+// excess in percentage points ("Ведущие звуки: л +2,1; м +1,4"), or says that
+// no sound occurs more often than its norm. Empty for a text without sounds.
+QString leadingText(const ProfileReport &report);
 
 // A number with `decimals` places in the user's locale.
 QString localNumber(double value, int decimals);

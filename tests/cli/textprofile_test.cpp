@@ -3,6 +3,7 @@
 // standard input and jobs. Runs plain and with UKR (passed on to the tool).
 #include "clirun.h"
 
+#include "normtext.h"
 #include "textprofile.h"
 
 #include "cp1251.h"
@@ -72,25 +73,39 @@ std::string twoDecimals(double value)
     return text;
 }
 
+const cli::Phonostat &library()
+{
+    static const cli::Phonostat instance;
+    return instance;
+}
+
 textprobe::TextProfile coreProfile(const std::u16string &text)
 {
     EXPECT_TRUE(link().ok()) << link().error();
-    textprobe::SoundTally tally;
-    tally.addUtf16(text);
-    return textprobe::profileOf(tally);
+    EXPECT_EQ(library().problem(), "");
+    return textprobe::profileOf(library(), *textprobe::unmarkedLines(text));
 }
 
 // What the tool should print for a text, from the core.
 std::string expectedLines(const std::u16string &text)
 {
     const textprobe::TextProfile p = coreProfile(text);
-    if (!p.HasSounds)
+    if (!p.hasSounds())
         return "no sounds\n";
+    if (!p.hasValues())
+        return "no leading sounds\n";
     std::string out;
     for (int i = 0; i < sonprobe::ScaleCount; ++i)
         out += cp1251::decode(sonprobe::PoleNames[p.Poles[size_t(i)]]) + "\t" +
                twoDecimals(p.Values[size_t(i)]) + "\n";
     return out;
+}
+
+// A text with sounds but none above its norm.
+std::string ordinaryText()
+{
+    EXPECT_TRUE(link().ok()) << link().error();
+    return normProportionedText(sonprobe::GetNormFreqProc);
 }
 
 // Files written for one test into a folder of their own.
@@ -141,14 +156,18 @@ TEST(TextProfile, EveryFormOfATextGivesTheCoresProfile)
     const std::vector<Case> cases = {
         {"UTF-8", kMother, u16(kMother)},
         {"Windows-1251", cp1251::encode(kMother), u16(kMother)},
-        {"marked stresses", "Ма\u0301ма мы\u0301ла ра\u0301му\r\n", u"Ма\u0301ма мы\u0301ла ра\u0301му"},
-        {"marked stresses after a byte-order mark", "\xEF\xBB\xBF" "до\u0301м\n",
+        {"marked stresses", "Ма\u0301ма мы\u0301ла ра\u0301му\r\n",
+         u"Ма\u0301ма мы\u0301ла ра\u0301му"},
+        {"marked stresses after a byte-order mark",
+         "\xEF\xBB\xBF"
+         "до\u0301м\n",
          u"до\u0301м"},
         {"one repeated word over lines", "дом дом\r\nдом\n\nДОМ", u"дом дом\nдом\n\nДОМ"},
         {"Ukrainian letters", "Ніч і день, їжак і ґанок.", u16("Ніч і день, їжак і ґанок.")},
         {"rich text with a marked stress", rtfMarked, u"Ма\u0301ть и дом\nлес"},
         {"no sounds", "123, abc! ь ъ\n", u16("123, abc! ь ъ\n")},
         {"empty", "", u""},
+        {"no leading sounds", ordinaryText(), u16(ordinaryText())},
     };
     for (const Case &c : cases) {
         const CliRun run = textprofile({folder.write("text", c.bytes)});
@@ -156,7 +175,10 @@ TEST(TextProfile, EveryFormOfATextGivesTheCoresProfile)
         EXPECT_EQ(run.out, expectedLines(c.text)) << c.name;
     }
     EXPECT_EQ(expectedLines(u"ма\u0301ть"), textprofile({folder.write("a", "ма\u0301ть")}).out);
-    EXPECT_NE(expectedLines(u"ма\u0301ть"), expectedLines(u"мать")); // the mark tells
+    // Stress marks do not enter the method.
+    EXPECT_EQ(textprofile({folder.write("b", "Ма\u0301ма мы\u0301ла ра\u0301му")}).out,
+              textprofile({folder.write("c", "Мама мыла раму")}).out);
+    EXPECT_EQ(textprofile({folder.write("d", ordinaryText())}).out, "no leading sounds\n");
 }
 
 TEST(TextProfile, JsonHoldsTheProfileAndTheCarriersOfEverySignificantPole)
@@ -171,6 +193,21 @@ TEST(TextProfile, JsonHoldsTheProfileAndTheCarriersOfEverySignificantPole)
     ASSERT_EQ(split(run.out, '\n').size(), 2u); // one object, one line
     const QJsonObject object = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
     EXPECT_EQ(object["file"].toString().toStdString(), path);
+    // The leading sounds, strongest excess first, in percentage points.
+    const textprobe::TextProfile core = coreProfile(u16(kMother));
+    EXPECT_EQ(object["sounds"].toInt(), int(core.Sounds));
+    const QJsonArray leading = object["leading"].toArray();
+    ASSERT_EQ(size_t(leading.size()), core.Leading.size());
+    ASSERT_FALSE(leading.isEmpty());
+    for (int i = 0; i < leading.size(); ++i) {
+        EXPECT_EQ(leading[i]["sound"].toString().toStdString(),
+                  cp1251::decode(core.Leading[size_t(i)].Code));
+        EXPECT_NEAR(leading[i]["excess"].toDouble(), core.Leading[size_t(i)].Weight * 100, 5e-4);
+    }
+    // м: 3 of 23 sounds (of 22 under UKR, which lacks ы), 13.043 % (13.636 %)
+    // against a norm of 2.5 %.
+    EXPECT_EQ(leading[0]["sound"].toString(), QStringLiteral("м"));
+    EXPECT_DOUBLE_EQ(leading[0]["excess"].toDouble(), ukrainianRun() ? 11.136 : 10.543);
     const QJsonArray profile = object["profile"].toArray();
     ASSERT_EQ(profile.size(), 25);
     std::vector<std::string> significant;
@@ -206,8 +243,10 @@ TEST(TextProfile, JsonHoldsTheProfileAndTheCarriersOfEverySignificantPole)
             const std::string own = runCli(args).out;
             EXPECT_NE(own.find(name + "\t" + twoDecimals(w["value"].toDouble()) + "\n"),
                       std::string::npos)
-                << word << " on " << name << ":\n" << own;
-            EXPECT_EQ(w["occurrences"].toInt(), word == "мать" || word == "и" ? 2 : 1) << word;
+                << word << " on " << name << ":\n"
+                << own;
+            EXPECT_EQ(w["occurrences"].toInt(), word == "мать" ? 2 : 1) << word;
+            EXPECT_NE(word, "и") << "a function word carries nothing";
         }
     }
 
@@ -227,7 +266,12 @@ TEST(TextProfile, JsonHoldsTheProfileAndTheCarriersOfEverySignificantPole)
 
     // A text without sounds has no profile.
     const CliRun none = textprofile({"--format", "json", "--carriers", "2", "-"}, "123\n");
-    EXPECT_EQ(none.out, "{\"file\":\"-\",\"sounds\":0,\"profile\":null}\n");
+    EXPECT_EQ(none.out, "{\"file\":\"-\",\"sounds\":0,\"leading\":[],\"profile\":null}\n");
+    // Nor has a text without leading sounds.
+    const CliRun ordinary = textprofile({"--format", "json", "-"}, ordinaryText());
+    EXPECT_EQ(ordinary.out,
+              "{\"file\":\"-\",\"sounds\":" + std::to_string(ukrainianRun() ? 970 : 974) +
+                  ",\"leading\":[],\"profile\":null}\n");
 }
 
 TEST(TextProfile, SummaryHasARowPerReadableFile)
@@ -235,12 +279,13 @@ TEST(TextProfile, SummaryHasARowPerReadableFile)
     const Folder folder;
     const std::string mother = folder.write("mother.txt", kMother);
     const std::string none = folder.write("none.txt", "42\n");
+    const std::string ordinary = folder.write("ordinary.txt", ordinaryText());
     const std::string missing = folder.write("x", "") + "-missing";
-    const CliRun run = textprofile({"--summary", mother, missing, none});
+    const CliRun run = textprofile({"--summary", mother, missing, none, ordinary});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "tarnavel-cli: cannot open " + missing + ": No such file or directory\n");
     const auto rows = split(run.out, '\n');
-    ASSERT_EQ(rows.size(), 4u) << run.out;
+    ASSERT_EQ(rows.size(), 5u) << run.out;
 
     const auto header = split(rows[0], '\t');
     ASSERT_EQ(header.size(), 27u);
@@ -257,11 +302,13 @@ TEST(TextProfile, SummaryHasARowPerReadableFile)
         const double value = std::stod(parts[1]);
         cells[size_t(pole / 2)] = twoDecimals(pole % 2 ? value : 6 - value);
     }
-    std::string expected = mother + "\t" + std::to_string(coreProfile(u16(kMother)).Letters);
+    std::string expected = mother + "\t" + std::to_string(coreProfile(u16(kMother)).Sounds);
     for (const std::string &cell : cells)
         expected += "\t" + cell;
     EXPECT_EQ(rows[1], expected);
     EXPECT_EQ(rows[2], none + "\t0" + std::string(25, '\t'));
+    EXPECT_EQ(rows[3],
+              ordinary + "\t" + std::to_string(ukrainianRun() ? 970 : 974) + std::string(25, '\t'));
 }
 
 TEST(TextProfile, StandardInputAndJobsChangeNothing)

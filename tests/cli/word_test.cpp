@@ -56,12 +56,35 @@ TEST(WordCommand, PrintsTheRankedProfile)
         {"word", "дом", "RU"},
         {"word", "дом", "UKR"},
         {"word", "д+ом", "--stress", "2"},
+        // Blanks and punctuation around the word, as a selection brings them.
+        {"word", "дом "},
+        {"word", "\u00abДом\u00bb,"},
+        {"word", " \u2014 до\u0301м!\u2026"},
     };
     for (const auto &args : calls) {
         const CliRun run = runCli(args);
         EXPECT_EQ(run.status, 0) << args[1] << "\n" << run.err;
         EXPECT_EQ(run.out, domLines()) << args[1];
         EXPECT_EQ(run.err, "") << args[1];
+    }
+    // ё is е carrying the stress, unless another stress is marked or given.
+    struct Yo
+    {
+        std::vector<std::string> args;
+        std::vector<std::string> same;
+    };
+    const Yo yo[] = {
+        {{"word", "тёплая"}, {"word", "теплая", "--stress", "2"}},
+        {{"word", "ВЕДЁТ"}, {"word", "ведет", "--stress", "4"}},
+        {{"word", "ЁЖ"}, {"word", "еж", "--stress", "1"}},
+        {{"word", "тёпла\u0301я"}, {"word", "теплая", "--stress", "5"}},
+        {{"word", "тёплая", "--stress", "5"}, {"word", "теплая", "--stress", "5"}},
+        {{"word", "те\u0308плая"}, {"word", "теплая", "--stress", "2"}}, // a decomposed ё
+    };
+    for (const Yo &c : yo) {
+        const CliRun run = runCli(c.args);
+        EXPECT_EQ(run.status, 0) << c.args[1] << "\n" << run.err;
+        EXPECT_EQ(run.out, runCli(c.same).out) << c.args[1];
     }
     // A decomposed й (и and a combining breve) reads as й.
     const CliRun decomposed = runCli({"word", "вои\u0306на"});
@@ -84,9 +107,10 @@ TEST(WordCommand, Json)
 TEST(WordCommand, RefusedWordsExitWithThree)
 {
     const std::vector<std::vector<std::string>> calls = {
-        {"word", "ДОМ1"}, {"word", "ЁЖ"},    {"word", "ЇЖАК"},     {"word", "ЭХО", "UKR"},
-        {"word", "ЬЬ"},   {"word", "дом "},  {"word", "dom"},      {"word", "МЫШЬ", "ukr"},
-        {"word", "д😀м"},  {"word", "ОБЪЕМ"}, {"word", "\xff\xfe"},
+        {"word", "ДОМ1"},     {"word", "ЇЖАК"},        {"word", "ЭХО", "UKR"}, {"word", "ЬЬ"},
+        {"word", "dom"},      {"word", "МЫШЬ", "ukr"}, {"word", "д😀м"},        {"word", "ОБЪЕМ"},
+        {"word", "\xff\xfe"}, {"word", "ДО М"},        {"word", "КТО-ТО"},     {"word", "«ОБЪЁМ»"},
+        {"word", "..."},      {"word", "1дом"},
     };
     for (const auto &args : calls) {
         const CliRun run = runCli(args);

@@ -125,10 +125,10 @@ void ReportTest::chartShowsTheSignificantEntries()
     QVERIFY(QTest::qWaitForWindowExposed(&report));
 
     QCOMPARE(report.windowTitle(), QStringLiteral("Фоносемантика слова"));
-    QCOMPARE(report.findChild<QTabWidget *>(QStringLiteral("PageControl1"))->tabText(0), QStringLiteral("ДОМ"));
+    QCOMPARE(report.findChild<QTabWidget *>(QStringLiteral("PageControl1"))->tabText(0), QStringLiteral("ДО\u0301М"));
     QCOMPARE(report.findChild<QTabWidget *>(QStringLiteral("PageControl1"))->tabText(1), QStringLiteral("Таблица"));
     const chart::Data &data = report.chart()->data();
-    QCOMPARE(data.title, QStringLiteral("ДОМ"));
+    QCOMPARE(data.title, QStringLiteral("ДО\u0301М"));
     QCOMPARE(report.pointCount(), 15);
     // Point 0 is the weakest significant entry, the last one the strongest.
     QCOMPARE(data.points.first().label, QStringLiteral("Активный"));

@@ -3,6 +3,7 @@
 #define TARNAVEL_PLUGIN_BUILD
 #include "plugin_api.h"
 
+#include "chartwidget.h"
 #include "domprofile.h"
 #include "getworddialog.h"
 #include "layoutcheck.h"
@@ -59,6 +60,8 @@ private slots:
     void longWordScrolls();
     void dialogsFitTheirText();
     void twoWordsAreRefused();
+    void wordsAsWritersGiveThem_data();
+    void wordsAsWritersGiveThem();
     void missingLibraryShowsOnlyItsMessage_data();
     void missingLibraryShowsOnlyItsMessage();
 };
@@ -90,18 +93,21 @@ void WordFlowTest::selectedWordGoesStraightToItsReport()
              entry << child<QLineEdit>(w, "Edit1")->text();
              clickLater(child<QPushButton>(w, "btNext"));
          }},
-        {Report, [&](QWidget *w) {
-            auto *report = qobject_cast<TfmReport *>(w);
-            QVERIFY(report);
-            caption << report->findChild<QTabWidget *>(QStringLiteral("PageControl1"))->tabText(0);
-            const auto *table = report->findChild<ReportTable *>();
-            for (int i = 0; i < table->NameLabels().size(); ++i) {
-                rows << table->NameLabels()[i]->text() + QLatin1Char(' ') + table->ValueLabels()[i]->text();
-                if (table->NameLabels()[i]->palette().color(QPalette::WindowText) == QColor(Qt::red))
-                    reds << table->NameLabels()[i]->text();
-            }
-            clickLater(child<QPushButton>(w, "btOk"));
-        }},
+        {Report,
+         [&](QWidget *w) {
+             auto *report = qobject_cast<TfmReport *>(w);
+             QVERIFY(report);
+             caption << report->findChild<QTabWidget *>(QStringLiteral("PageControl1"))->tabText(0);
+             const auto *table = report->findChild<ReportTable *>();
+             for (int i = 0; i < table->NameLabels().size(); ++i) {
+                 rows << table->NameLabels()[i]->text() + QLatin1Char(' ') +
+                             table->ValueLabels()[i]->text();
+                 if (table->NameLabels()[i]->palette().color(QPalette::WindowText) ==
+                     QColor(Qt::red))
+                     reds << table->NameLabels()[i]->text();
+             }
+             clickLater(child<QPushButton>(w, "btOk"));
+         }},
         closeWith(WordDialog, "btCancel"),
     });
     MainProc(&document, "Документ1", 1);
@@ -109,12 +115,14 @@ void WordFlowTest::selectedWordGoesStraightToItsReport()
     QCOMPARE(script.seen, (QStringList{WordDialog, Report, WordDialog}));
     QVERIFY(script.unexpected.isEmpty());
     QCOMPARE(entry, QStringList{"ДОМ"});
-    QCOMPARE(caption, QStringList{"ДОМ"});
+    // The tab names the word with the stress mark over its stressed vowel.
+    QCOMPARE(caption, QStringList{"ДО\u0301М"});
     // The worked profile of ДОМ stressed on О, in rank order; red down to the
     // last value at or above 3.4.
     QStringList expected, expectedRed;
     for (const auto &[pole, value] : kDomProfile) {
-        expected << QString::fromStdString(pole) + QLatin1Char(' ') + QLocale().toString(std::stod(value), 'f', 2);
+        expected << QString::fromStdString(pole) + QLatin1Char(' ') +
+                        QLocale().toString(std::stod(value), 'f', 2);
         if (std::stod(value) >= 3.4)
             expectedRed << QString::fromStdString(pole);
     }
@@ -135,20 +143,21 @@ void WordFlowTest::stressMovesRightAndBack()
              child<QLineEdit>(w, "Edit1")->setText(QStringLiteral("мама"));
              clickLater(child<QPushButton>(w, "btNext"));
          }},
-        {StressDialog, [&](QWidget *w) {
-            auto *stress = qobject_cast<TfmSetUdarenie *>(w);
-            QVERIFY(stress);
-            auto record = [&] {
-                positions << stress->StressPos();
-                marks << stress->paintBox()->geometryNow().mark.center().x();
-            };
-            record();
-            for (const char *button : {"btRight", "btRight", "btLeft"}) {
-                child<QPushButton>(w, button)->click();
-                record();
-            }
-            clickLater(child<QPushButton>(w, "btNext"));
-        }},
+        {StressDialog,
+         [&](QWidget *w) {
+             auto *stress = qobject_cast<TfmSetUdarenie *>(w);
+             QVERIFY(stress);
+             auto record = [&] {
+                 positions << stress->StressPos();
+                 marks << stress->paintBox()->geometryNow().mark.center().x();
+             };
+             record();
+             for (const char *button : {"btRight", "btRight", "btLeft"}) {
+                 child<QPushButton>(w, button)->click();
+                 record();
+             }
+             clickLater(child<QPushButton>(w, "btNext"));
+         }},
         closeWith(Report, "btOk"),
         closeWith(WordDialog, "btCancel"),
     });
@@ -185,7 +194,10 @@ void WordFlowTest::markSitsOverTheStressedLetter()
     const qreal letterRight = g.textTopLeft.x() + fm.horizontalAdvance(word.left(position));
     const qreal middle = g.mark.center().x();
     QVERIFY2(qAbs(middle - (letterLeft + letterRight) / 2) < 1.0,
-             qPrintable(QStringLiteral("mark at %1, letter %2..%3").arg(middle).arg(letterLeft).arg(letterRight)));
+             qPrintable(QStringLiteral("mark at %1, letter %2..%3")
+                            .arg(middle)
+                            .arg(letterLeft)
+                            .arg(letterRight)));
     // A rising stroke at the top of the text line.
     QCOMPARE(g.mark.p1().y(), g.textTopLeft.y());
     QCOMPARE(g.mark.p2().y(), g.textTopLeft.y() - 5);
@@ -195,7 +207,9 @@ void WordFlowTest::markSitsOverTheStressedLetter()
 void WordFlowTest::longWordScrolls()
 {
     TfmSetUdarenie dialog;
-    dialog.setWord("\xf7\xe5\xeb\xee\xe2\xe5\xea\xee\xed\xe5\xed\xe0\xe2\xe8\xf1\xf2\xed\xe8\xf7\xe5\xf1\xf2\xe2\xee", 2);
+    dialog.setWord("\xf7\xe5\xeb\xee\xe2\xe5\xea\xee\xed\xe5\xed\xe0\xe2\xe8\xf1\xf2\xed\xe8\xf7"
+                   "\xe5\xf1\xf2\xe2\xee",
+                   2);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     StressView *view = dialog.paintBox();
@@ -250,11 +264,89 @@ void WordFlowTest::twoWordsAreRefused()
     QCOMPARE(script.seen, QStringList{WordDialog});
     QVERIFY(script.unexpected.isEmpty());
     QCOMPARE(messages.messages.size(), 1);
-    QCOMPARE(messages.messages[0].text,
-             QStringLiteral("Слово не принадлежит русскому языку, или содержит недопустимые символы"));
+    QCOMPARE(
+        messages.messages[0].text,
+        QStringLiteral("Слово не принадлежит русскому языку, или содержит недопустимые символы"));
     QCOMPARE(messages.messages[0].caption, QStringLiteral("Ошибка"));
     QCOMPARE(messages.messages[0].icon, QMessageBox::Critical);
     QCOMPARE(selected, QStringLiteral("ДОМ КОТ"));
+}
+
+void WordFlowTest::wordsAsWritersGiveThem_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>(
+        "stressShown");                 // where the stress dialog opens; 0: no dialog, -1: refused
+    QTest::addColumn<QString>("title"); // the report's tab and chart
+    QTest::newRow("ё is the stress")
+        << QStringLiteral("тёплая") << 2 << QStringLiteral("ТЕ\u0301ПЛАЯ");
+    QTest::newRow("ё in a word of one vowel")
+        << QStringLiteral("ЁЖ") << 0 << QStringLiteral("Е\u0301Ж");
+    QTest::newRow("a stress mark")
+        << QStringLiteral("поко\u0301й") << 4 << QStringLiteral("ПОКО\u0301Й");
+    QTest::newRow("a mark outweighs ё")
+        << QStringLiteral("ве\u0301дёт") << 2 << QStringLiteral("ВЕ\u0301ДЕТ");
+    QTest::newRow("blank and comma after it")
+        << QStringLiteral("дом, ") << 0 << QStringLiteral("ДО\u0301М");
+    QTest::newRow("quotes and a full stop")
+        << QStringLiteral(" «мама».") << 2 << QStringLiteral("МА\u0301МА");
+    QTest::newRow("ъ is refused") << QStringLiteral("объём") << -1 << QString();
+    QTest::newRow("a hyphen inside is refused") << QStringLiteral("кто-то") << -1 << QString();
+    QTest::newRow("a mark on a consonant is refused")
+        << QStringLiteral("дом\u0301") << -1 << QString();
+    QTest::newRow("punctuation alone is refused") << QStringLiteral("…") << -1 << QString();
+}
+
+// The word dialog takes words as they are selected or typed: blanks and
+// punctuation around them dropped, ё and a stress mark as the stress, which
+// the stress dialog opens with and the report shows.
+void WordFlowTest::wordsAsWritersGiveThem()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, stressShown);
+    QFETCH(QString, title);
+    FakeDocument document(QString(), 0, 0);
+    MessageRecorder messages;
+    QList<int> shown;
+    QStringList titles;
+    QList<ModalScript::Step> steps{{WordDialog, [&](QWidget *w) {
+                                        child<QLineEdit>(w, "Edit1")->setText(typed);
+                                        if (stressShown < 0) {
+                                            qobject_cast<TfmGetWord *>(w)->btNextClick();
+                                            clickLater(child<QPushButton>(w, "btCancel"));
+                                        } else {
+                                            clickLater(child<QPushButton>(w, "btNext"));
+                                        }
+                                    }}};
+    if (stressShown > 0)
+        steps.append({StressDialog, [&](QWidget *w) {
+                          shown << qobject_cast<TfmSetUdarenie *>(w)->StressPos();
+                          clickLater(child<QPushButton>(w, "btNext"));
+                      }});
+    if (stressShown >= 0) {
+        steps.append({Report, [&](QWidget *w) {
+                          auto *report = qobject_cast<TfmReport *>(w);
+                          titles << report->findChild<QTabWidget *>(QStringLiteral("PageControl1"))
+                                        ->tabText(0)
+                                 << report->chart()->data().title;
+                          clickLater(child<QPushButton>(w, "btOk"));
+                      }});
+        steps.append(closeWith(WordDialog, "btCancel"));
+    }
+    ModalScript script(steps);
+    MainProc(&document, "Документ1", 1);
+
+    QVERIFY(script.unexpected.isEmpty());
+    if (stressShown < 0) {
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages[0].text,
+                 QStringLiteral(
+                     "Слово не принадлежит русскому языку, или содержит недопустимые символы"));
+        return;
+    }
+    QVERIFY(messages.messages.isEmpty());
+    QCOMPARE(shown, stressShown ? QList<int>{stressShown} : QList<int>{});
+    QCOMPARE(titles, (QStringList{title, title}));
 }
 
 void WordFlowTest::missingLibraryShowsOnlyItsMessage_data()
@@ -275,7 +367,8 @@ void WordFlowTest::missingLibraryShowsOnlyItsMessage()
     pluginkit::setBareName(QStringLiteral("phonostat"), QString());
 
     QCOMPARE(messages.messages.size(), 1);
-    QCOMPARE(messages.messages[0].text, QStringLiteral("Ошибка загрузки библиотеки \"phonostat.so\""));
+    QCOMPARE(messages.messages[0].text,
+             QStringLiteral("Ошибка загрузки библиотеки \"phonostat.so\""));
     QCOMPARE(messages.messages[0].caption, QStringLiteral("Ошибка"));
     QCoreApplication::processEvents();
     QVERIFY(script.seen.isEmpty() && script.unexpected.isEmpty());

@@ -1,25 +1,33 @@
-// The text profile: the method on small texts, both ways of feeding a text,
-// both inventories, and the carrier words. Runs plain and with UKR.
+// The text profile: the leading-sounds method on small texts worked by hand,
+// texts without a leading sound and without sounds, both inventories, stress
+// marks, and the carrier words. Runs plain and with UKR.
 #include "textprofile.h"
 
 #include "fonosemword.h"
 #include "language.h"
 #include "normfreqlink.h"
+#include "normtext.h"
 #include "phonotables.h"
 
 #include "cp1251.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 using namespace textprobe;
 using sonprobe::PoleNames;
 
 namespace {
 
-std::string cp(const std::string &utf8) { return cp1251::encode(utf8); }
+std::string cp(const std::string &utf8)
+{
+    return cp1251::encode(utf8);
+}
 
 std::u16string u16(const std::string &utf8)
 {
@@ -30,7 +38,10 @@ std::u16string u16(const std::string &utf8)
     return out;
 }
 
-bool ukrainianRun() { return language::selectsUkrainian(language::processArguments()); }
+bool ukrainianRun()
+{
+    return language::selectsUkrainian(language::processArguments());
+}
 
 const sonprobe::NormFreqLink &link()
 {
@@ -38,141 +49,235 @@ const sonprobe::NormFreqLink &link()
     return instance;
 }
 
-double norm(const std::string &utf8Code)
+const cli::Phonostat &library()
 {
-    const std::string code = cp(utf8Code);
-    std::string buffer(1, char(code.size()));
-    buffer += code;
-    return sonprobe::GetNormFreqProc(reinterpret_cast<const unsigned char *>(buffer.data()));
+    static const cli::Phonostat instance;
+    return instance;
 }
 
-double vowelFreq(const std::string &utf8Code)
+TextProfile of(const std::string &utf8)
 {
-    const int row = sonprobe::FindVowelRow(cp(utf8Code));
-    return row ? sonprobe::VowelFreqTable[row - 1].Value : 0.0;
+    return profileOf(library(), *unmarkedLines(u16(utf8)));
 }
 
-double rating(const std::string &utf8Code, int scale) { return sonprobe::GetRating(cp(utf8Code), scale); }
-
-// The ranked results of hand-weighted sounds: (code for the rating, weight).
-TextProfile expected(const std::vector<std::pair<std::string, double>> &sounds)
+std::string poleOf(const TextProfile &p, int rank)
 {
-    std::array<double, ScaleCount> means{};
-    double total = 0;
-    for (const auto &s : sounds)
-        total += s.second;
-    for (int k = 0; k < ScaleCount; ++k) {
-        for (const auto &s : sounds)
-            means[k] += rating(s.first, k + 1) * s.second;
-        means[k] /= total;
-    }
-    TextProfile p;
-    p.HasSounds = true;
-    p.Letters = sounds.size();
-    sonprobe::RankScaleMeans(means, p.Values, p.Poles);
-    return p;
-}
-
-TextProfile ofUtf16(const std::string &utf8)
-{
-    SoundTally tally;
-    tally.addUtf16(u16(utf8));
-    return profileOf(tally);
-}
-
-TextProfile ofCp1251(const std::string &utf8)
-{
-    SoundTally tally;
-    tally.addCp1251(cp(utf8));
-    return profileOf(tally);
-}
-
-void expectSame(const TextProfile &a, const TextProfile &b, const std::string &what)
-{
-    ASSERT_EQ(a.HasSounds, b.HasSounds) << what;
-    EXPECT_EQ(a.Letters, b.Letters) << what;
-    for (int i = 0; i < ScaleCount; ++i) {
-        EXPECT_EQ(a.Poles[i], b.Poles[i]) << what << " rank " << i + 1;
-        EXPECT_DOUBLE_EQ(a.Values[i], b.Values[i]) << what << " rank " << i + 1;
-    }
+    return cp1251::decode(PoleNames[p.Poles[size_t(rank)]]);
 }
 
 class TextProfileTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(link().ok()) << link().error(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(link().ok()) << link().error();
+        ASSERT_EQ(library().problem(), "");
+    }
 };
+
+// A small text, the leading sounds the library's statistics give it and the
+// strongest results of its profile, worked by hand from the norms and the
+// rating table. Two of them in full:
+//
+// Лилия: л' л' (л before и is soft), и и, я: N = 5; frequencies л' 0.4, и 0.4,
+// я 0.2. z of л' = (0.4 - 0.017) / sqrt(0.017 × 0.983 / 5) = 6.62, of и
+// (norm 0.056) 3.35, of я (0.024) 2.57: all three lead. w: л' 0.383,
+// и 0.344, я 0.176; the sum 0.903. Scale 1 (ratings л' 1.8, и 1.7, я 1.8):
+// S = 0.383 × 1.8 + 0.344 × 1.7 + 0.176 × 1.8 = 1.591, v = 1.591 / 0.903
+// = 1.76, at most 2.6: "Хороший" with 6 - 1.76 = 4.24. Scale 3 (л' 2.0,
+// и 1.8, я 2.7): S = 1.8604, v = 2.06: "Нежный" 3.94. Under UKR и has the
+// norm 0.032: w 0.368, sum 0.927; scale 1 S = 1.6318, v = 1.76, still 4.24;
+// scale 3 S = 1.9036, v = 2.05: "Нежный" 3.95.
+//
+// Гром: г, р, о, м once each: N = 4, every frequency 0.25. z of г
+// = (0.25 - 0.012) / sqrt(0.012 × 0.988 / 4) = 4.37, р (0.024) 2.95, м
+// (0.025) 2.88, о (0.102) 0.98: о is no leading sound. w: г 0.238,
+// р 0.226, м 0.225; sum 0.689. Scale 4 (г 4.2, р 4.7, м 3.5):
+// S = 0.9996 + 1.0622 + 0.7875 = 2.8493, v = 4.1354 → 4.14, above 2.6:
+// "Мужественный" 4.14. Scale 3 (г 3.8, р 4.6, м 3.2): S = 2.664, v = 3.87:
+// "Грубый". So the soft text is "Нежный", the harsh one "Грубый".
+struct Case
+{
+    const char *text;
+    enum Inventory
+    {
+        Russian,
+        Ukrainian,
+        Both
+    } inventory;
+    std::vector<std::pair<std::string, double>> leading; // code, w; strongest first
+    std::vector<std::pair<std::string, double>> first;   // the strongest results
+    std::pair<std::string, double> also;                 // a further result, anywhere
+};
+
+const Case Cases[] = {
+    {"Лилия",
+     Case::Russian,
+     {{"л'", 0.383}, {"и", 0.344}, {"я", 0.176}},
+     {{"Хороший", 4.24}, {"Безопасный", 4.07}, {"Красивый", 4.06}},
+     {"Нежный", 3.94}},
+    {"Лилия",
+     Case::Ukrainian,
+     {{"л'", 0.383}, {"и", 0.368}, {"я", 0.176}},
+     {{"Хороший", 4.24}, {"Безопасный", 4.07}, {"Красивый", 4.06}},
+     {"Нежный", 3.95}},
+    {"Гром",
+     Case::Both,
+     {{"г", 0.238}, {"р", 0.226}, {"м", 0.225}},
+     {{"Мужественный", 4.14}, {"Могучий", 3.96}, {"Грубый", 3.87}},
+     {"Плохой", 2.87}},
+    // і is no sound of the Russian inventory; н before it is soft in both.
+    // Equal values keep scale order: Горячий (scale 9) before Короткий (21).
+    {"Ніч",
+     Case::Russian,
+     {{"ч", 0.48}, {"н'", 0.476}},
+     {{"Горячий", 3.95}, {"Короткий", 3.95}},
+     {"Шероховатый", 3.7}},
+    {"Ніч",
+     Case::Ukrainian,
+     {{"і", 1 / 3.0 - 0.019}, {"ч", 1 / 3.0 - 0.020}, {"н'", 1 / 3.0 - 0.024}},
+     {{"Женственный", 3.7}, {"Хилый", 3.7}, {"Нежный", 3.6}},
+     {"Хороший", 3.47}},
+    // Six sounds above their norms (н only just: z 1.15), strongest excess
+    // first; д and т' weigh alike and keep table order.
+    {"Мать и дочь, мать и сын. Дом на горе.",
+     Case::Russian,
+     {{"м", 0.13043 - 0.025},
+      {"д", 0.08696 - 0.02},
+      {"т'", 0.08696 - 0.02},
+      {"н", 0.08696 - 0.04},
+      {"г", 0.04348 - 0.012},
+      {"р'", 0.04348 - 0.014}},
+     {{"Короткий", 3.6}, {"Мужественный", 3.56}, {"Угловатый", 3.41}},
+     {"Грубый", 3.35}},
+};
+
+bool applies(const Case &c)
+{
+    return c.inventory == Case::Both || (c.inventory == Case::Ukrainian) == ukrainianRun();
+}
 
 } // namespace
 
-// Every sound weighs 1 / its frequency: м and т' (soft before ь) by their
-// norms, а by the unstressed vowel frequency, or the stressed one where the
-// text marks it.
-TEST_F(TextProfileTest, LettersWeighByRarity)
+TEST_F(TextProfileTest, LeadingSoundsGiveTheProfile)
 {
-    const auto mat = expected({{"м", 1 / norm("м")}, {"а", 1 / vowelFreq("а")}, {"т'", 1 / norm("т'")}});
-    expectSame(ofUtf16("Мать"), mat, "Мать");
-    expectSame(ofCp1251("Мать"), mat, "Мать, Windows-1251");
-
-    const auto stressed = expected({{"м", 1 / norm("м")}, {"а", 1 / vowelFreq("а/")}, {"т'", 1 / norm("т'")}});
-    expectSame(ofUtf16("Ма\u0301ть"), stressed, "Ма́ть");
-    expectSame(ofUtf16("МА\u0301ТЬ."), stressed, "МА́ТЬ.");
-}
-
-// A text of one word repeated gets the word's own profile without the weights
-// of its first and stressed letters.
-TEST_F(TextProfileTest, RepeatedWordKeepsItsProfile)
-{
-    for (const char *word : {"дом", "письмо", "бег"}) {
-        const std::string once = word;
-        const std::string many = once + " " + once + ",\n" + once + "! " + once;
-        const TextProfile a = ofUtf16(once), b = ofUtf16(many);
-        for (int i = 0; i < ScaleCount; ++i) {
-            EXPECT_EQ(a.Poles[i], b.Poles[i]) << word << " rank " << i + 1;
-            EXPECT_NEAR(a.Values[i], b.Values[i], 1e-9) << word;
+    for (const Case &c : Cases) {
+        if (!applies(c))
+            continue;
+        SCOPED_TRACE(c.text);
+        const TextProfile p = of(c.text);
+        ASSERT_TRUE(p.hasValues());
+        ASSERT_EQ(p.Leading.size(), c.leading.size());
+        for (size_t i = 0; i < c.leading.size(); ++i) {
+            EXPECT_EQ(cp1251::decode(p.Leading[i].Code), c.leading[i].first) << i;
+            EXPECT_NEAR(p.Leading[i].Weight, c.leading[i].second, 1e-5) << i;
+            EXPECT_GT(p.Leading[i].Z, 1.0);
+            EXPECT_DOUBLE_EQ(p.Leading[i].Weight, p.Leading[i].Frequency - p.Leading[i].Norm);
         }
-        EXPECT_EQ(b.Letters, 4 * a.Letters) << word;
+        for (size_t i = 0; i < c.first.size(); ++i) {
+            EXPECT_EQ(poleOf(p, int(i)), c.first[i].first) << i;
+            EXPECT_NEAR(p.Values[i], c.first[i].second, 1e-9) << i;
+        }
+        bool found = false;
+        for (int i = 0; i < ScaleCount; ++i)
+            if (poleOf(p, i) == c.also.first) {
+                EXPECT_NEAR(p.Values[size_t(i)], c.also.second, 1e-9);
+                found = true;
+            }
+        EXPECT_TRUE(found) << c.also.first;
+        // The ranking is the word profile's, from the weighted means.
+        std::array<double, ScaleCount> means{}, values{};
+        std::array<int, ScaleCount> poles{};
+        double total = 0;
+        for (const LeadingSound &s : p.Leading) {
+            total += s.Weight;
+            for (int k = 0; k < ScaleCount; ++k)
+                means[size_t(k)] += s.Weight * sonprobe::GetRating(s.Code, k + 1);
+        }
+        for (double &m : means)
+            m /= total;
+        sonprobe::RankScaleMeans(means, values, poles);
+        EXPECT_EQ(p.Poles, poles);
+        EXPECT_EQ(p.Values, values);
     }
 }
 
-TEST_F(TextProfileTest, TextWithoutSoundsSaysSo)
+// The soft text and the harsh one lean to opposite poles of the same scale,
+// and both significantly.
+TEST_F(TextProfileTest, SoftAndHarshTextsDiffer)
 {
-    for (const char *text : {"", "123 456", "ъ ь ъь", "Hello, world!"}) {
-        EXPECT_FALSE(ofUtf16(text).HasSounds) << text;
-        EXPECT_FALSE(ofCp1251(text).HasSounds) << text;
+    const auto significant = [](const TextProfile &p) {
+        std::vector<std::string> poles;
+        for (int i = 0; i < ScaleCount && p.Values[size_t(i)] >= sonprobe::SignificanceThreshold;
+             ++i)
+            poles.push_back(poleOf(p, i));
+        return poles;
+    };
+    const auto soft = significant(of("Лилия, милая лилия, лей мне негу.")),
+               harsh = significant(of("Гром, гроза, грубый рёв; дробь барабана."));
+    const auto has = [](const std::vector<std::string> &poles, const char *pole) {
+        return std::find(poles.begin(), poles.end(), pole) != poles.end();
+    };
+    EXPECT_TRUE(has(soft, "Нежный") && !has(soft, "Грубый"));
+    EXPECT_TRUE(has(harsh, "Грубый") && !has(harsh, "Нежный"));
+    EXPECT_TRUE(has(harsh, "Мужественный"));
+    EXPECT_TRUE(has(soft, "Женственный"));
+}
+
+// A text in the proportions of ordinary speech has sounds but no leading
+// sound, and so no values; a text without sounds has neither.
+TEST_F(TextProfileTest, TextsWithoutValues)
+{
+    const TextProfile ordinary = of(normProportionedText(sonprobe::GetNormFreqProc));
+    EXPECT_EQ(ordinary.Sounds, ukrainianRun() ? 970u : 974u);
+    EXPECT_TRUE(ordinary.hasSounds());
+    EXPECT_FALSE(ordinary.hasValues());
+    EXPECT_TRUE(ordinary.Leading.empty());
+    for (const char *text : {"", "123 456", "ъ ь ъь ё", "Hello, world!", "\n\n"}) {
+        const TextProfile none = of(text);
+        EXPECT_FALSE(none.hasSounds()) << text;
+        EXPECT_FALSE(none.hasValues()) << text;
     }
 }
 
-// Letters outside the active inventory are skipped, as the statistics skip
-// them: э and ы are Russian only, і, ї and є Ukrainian only; ё and ъ never.
-TEST_F(TextProfileTest, OnlyTheInventorysLettersCount)
+// Stress marks do not enter the method, wherever they stand.
+TEST_F(TextProfileTest, StressMarksChangeNothing)
 {
-    struct Case
-    {
-        const char *text;
-        std::uint64_t russian, ukrainian;
+    const char *pairs[][2] = {
+        {"Ми\u0301лая, не\u0301жная ночь.", "Милая, нежная ночь."},
+        {"ма\u0301ть", "мать"},
+        {"т\u0301е\u0301\u0301ло", "тело"}, // stray marks too
     };
-    const Case cases[] = {
-        {"эхо", 3, 2}, {"мыло", 4, 3}, {"їжак", 3, 4}, {"єдність", 4, 6}, {"ёж съел", 4, 4},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(ofUtf16(c.text).Letters, ukrainianRun() ? c.ukrainian : c.russian) << c.text;
+    for (const auto &pair : pairs) {
+        const TextProfile marked = of(pair[0]), plain = of(pair[1]);
+        EXPECT_EQ(marked.Sounds, plain.Sounds) << pair[1];
+        EXPECT_EQ(marked.Poles, plain.Poles) << pair[1];
+        EXPECT_EQ(marked.Values, plain.Values) << pair[1];
+        ASSERT_EQ(marked.Leading.size(), plain.Leading.size()) << pair[1];
+        for (size_t i = 0; i < plain.Leading.size(); ++i)
+            EXPECT_EQ(marked.Leading[i].Code, plain.Leading[i].Code);
+    }
 }
 
+// Windows-1251 lines (the command-line tool's) and the editor's UTF-16 give one
+// profile, on one thread or two.
 TEST_F(TextProfileTest, BothWaysOfFeedingAgree)
 {
-    const std::string text = "Закрой глаза. Дыши спокойно и медленно,\nслушай мой голос; тепло разливается по телу.";
-    expectSame(ofUtf16(text), ofCp1251(text), "the same text");
-    // Pieces end lines: the last letter of a piece softens nothing.
-    SoundTally pieces;
-    pieces.addCp1251(cp("Закрой глаза. Дыши спокойно и медленно,"));
-    pieces.addCp1251(cp("слушай мой голос; тепло разливается по телу."));
-    expectSame(profileOf(pieces), ofCp1251(text), "in lines");
+    const std::string text =
+        "Закрой глаза. Дыши спокойно и медленно,\nслушай мой голос; тепло разливается по телу.";
+    const TextProfile editor = of(text);
+    const auto lines = linetext::LineText::own(cp(text));
+    for (int threads : {1, 2}) {
+        const TextProfile tool = profileOf(library(), *lines, threads);
+        EXPECT_EQ(tool.Sounds, editor.Sounds);
+        EXPECT_EQ(tool.Poles, editor.Poles);
+        EXPECT_EQ(tool.Values, editor.Values);
+    }
 }
 
 // The carriers of a pole are the text's words that lean to it, strongest first,
-// each with its word profile's value (stress on the first vowel unless marked)
-// and how often it occurs.
+// each with its word profile's value (stress on the first vowel unless marked,
+// on ё when it has one) and how often it occurs.
 TEST_F(TextProfileTest, CarrierWordsOfAPole)
 {
     WordTally words;
@@ -194,15 +299,52 @@ TEST_F(TextProfileTest, CarrierWordsOfAPole)
     EXPECT_DOUBLE_EQ(carriers[0].Value, dom.Values[0]);
     for (size_t i = 1; i < carriers.size(); ++i)
         EXPECT_GE(carriers[i - 1].Value, carriers[i].Value);
-    for (const auto &c : carriers) {
-        EXPECT_NE(c.Word, cp("ёжик")) << "the word profile refuses ё";
+    for (const auto &c : carriers)
         EXPECT_NE(c.Word, cp("съел")) << "the word profile refuses ъ";
-    }
     // The opposite pole of the same scale is carried by other words, or none.
     const int opposite = strongest ^ 1;
     for (const auto &c : index.carriersOf(opposite))
         EXPECT_NE(c.Word, cp("дом"));
     EXPECT_LE(index.carriersOf(strongest, 1).size(), 1u);
+
+    // ёжик is read as ежик stressed on its first letter.
+    bool hedgehog = false;
+    for (int pole = 0; pole < 2 * ScaleCount; ++pole)
+        for (const Carrier &c : index.carriersOf(pole, 100))
+            if (c.Word == cp("ежик")) {
+                EXPECT_EQ(c.Stress, 1);
+                hedgehog = true;
+            }
+    EXPECT_TRUE(hedgehog);
+}
+
+// Words of one letter and function words carry nothing; the words around them
+// still do.
+TEST_F(TextProfileTest, CarriersLeaveOutFunctionWords)
+{
+    const char *russian =
+        "Он и она в доме, но я не там: мы с тобой у моря. Это наш дом, и мы его любим.";
+    const char *ukrainian =
+        "Він і вона в хаті, але я не там: ми з тобою біля моря. Це наш дім, і ми його любимо.";
+    WordTally words;
+    words.addUtf16(u16(ukrainianRun() ? ukrainian : russian));
+    const CarrierIndex index(words);
+    std::set<std::string> carried;
+    for (int pole = 0; pole < 2 * ScaleCount; ++pole)
+        for (const Carrier &c : index.carriersOf(pole, 100))
+            carried.insert(cp1251::decode(c.Word));
+    const std::vector<std::string> left =
+        ukrainianRun() ? std::vector<std::string>{"він", "і", "вона",  "в",    "але", "я",   "не",
+                                                  "ми",  "з", "тобою", "біля", "це",  "наш", "його"}
+                       : std::vector<std::string>{"он", "и", "она",   "в", "но",  "я",   "не",
+                                                  "мы", "с", "тобой", "у", "это", "наш", "его"};
+    for (const std::string &word : left)
+        EXPECT_EQ(carried.count(word), 0u) << word;
+    const std::vector<std::string> kept =
+        ukrainianRun() ? std::vector<std::string>{"хаті", "там", "моря", "дім", "любимо"}
+                       : std::vector<std::string>{"доме", "там", "моря", "дом", "любим"};
+    for (const std::string &word : kept)
+        EXPECT_EQ(carried.count(word), 1u) << word;
 }
 
 TEST_F(TextProfileTest, MarkedStressMakesItsOwnWord)
@@ -217,4 +359,14 @@ TEST_F(TextProfileTest, MarkedStressMakesItsOwnWord)
     EXPECT_EQ(plain, 2);
     EXPECT_EQ(marked, 2);
     EXPECT_EQ(words.words().size(), 3u);
+
+    // ё is the stress unless another one is marked.
+    WordTally yo;
+    yo.addUtf16(u"ёлка ЁЛКА ёлка\u0301");
+    std::map<int, std::uint32_t> stresses;
+    for (const auto &[key, count] : yo.words()) {
+        EXPECT_EQ(key.Word, cp("елка"));
+        stresses[key.Stress] += count;
+    }
+    EXPECT_EQ(stresses, (std::map<int, std::uint32_t>{{1, 2}, {4, 1}}));
 }

@@ -9,12 +9,18 @@
 #include "soundswindow.h"
 #include "textreports.h"
 
+#include "normfreqlink.h"
+#include "normtext.h"
+
 #include "chartwidget.h"
 #include "cp1251.h"
 #include "roundtext.h"
 
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -33,15 +39,17 @@ namespace {
 // Soft, light prose: л', м', и stand out, and the profile has significant
 // poles ("Хороший" first).
 const QString Paragraphs = QStringLiteral(
-    "Милая, нежная, ласковая ночь. Лиловые лилии, лилейные ивы, милые мили полей, и лунный свет льётся на ели.\n"
-    "Вы слышите мой голос, он льётся, как мёд, и наполняет вас любовью, лёгкостью и миром. Вам мило, легко и ясно.\n"
+    "Милая, нежная, ласковая ночь. Лиловые лилии, лилейные ивы, милые мили полей, и лунный свет "
+    "льётся на ели.\n"
+    "Вы слышите мой голос, он льётся, как мёд, и наполняет вас любовью, лёгкостью и миром. Вам "
+    "мило, легко и ясно.\n"
     "Лелейте эти минуты: Лиля и Эля идут меж лилий, и лес ласково шелестит им вслед.");
 
-// Everyday prose, whose profile stays within the neutral zone on every scale.
-const QString Neutral = QStringLiteral(
-    "Тихий вечер опускается на город. Ты спокойно дышишь, и с каждым вдохом тело становится легче.\n"
-    "Мягкий свет лампы, ровный голос, тёплые ладони. Всё хорошо, всё спокойно.\n"
-    "Ты слышишь мой голос и погружаешься глубже, глубже, в приятный покой.");
+// Everyday prose whose leading sounds balance out: no scale reaches 3.4.
+const QString Neutral =
+    QStringLiteral("Тихий вечер опускается на город. Ты слышишь мой голос и погружаешься глубже, "
+                   "глубже, в приятный покой.\n"
+                   "Ты сидишь у окна и смотришь на сад. Милая, нежная, ласковая ночь.");
 
 // A document window as the program hands it to a plug-in: an editor named
 // "Editor" inside it.
@@ -116,7 +124,11 @@ private slots:
     void selectionIsAnalysed();
     void soundsWindowColoursAndSorts();
     void textWithoutSounds();
+    void textWithoutLeadingSounds();
+    void leadingSoundsLine_data();
+    void leadingSoundsLine();
     void profileWindowShowsCarriers();
+    void windowReportAndCommandLineAgree();
     void exportsWriteTheirFiles();
     void fullReportSections();
     void printGoesToThePreview();
@@ -145,7 +157,8 @@ void TextWindowsTest::soundsEqualTheCommandLine()
     cli.start(QStringLiteral(TARNAVEL_CLI), {QStringLiteral("text"), file.fileName()});
     QVERIFY(cli.waitForFinished(30000));
     QCOMPARE(cli.exitCode(), 0);
-    const QStringList lines = QString::fromUtf8(cli.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(cli.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 
     const SoundsReport report = soundsOf(text);
     QStringList ours{QStringLiteral("sounds\t%1").arg(report.makeup.Sounds),
@@ -158,7 +171,8 @@ void TextWindowsTest::soundsEqualTheCommandLine()
                     .arg(QString::fromStdString(roundtext::format(s.Frequency, 5)),
                          QString::fromStdString(roundtext::format(s.Z, 4)));
         if (s.Stands)
-            standing << codeText(s.Code) + (s.Stands > 0 ? QStringLiteral("+") : QStringLiteral("-"));
+            standing << codeText(s.Code) +
+                            (s.Stands > 0 ? QStringLiteral("+") : QStringLiteral("-"));
     }
     QCOMPARE(lines.mid(0, ours.size()), ours);
     QStringList theirs;
@@ -177,12 +191,12 @@ void TextWindowsTest::selectionIsAnalysed_data()
     QTest::addColumn<int>("to");
     QTest::addColumn<bool>("selection");
     QTest::addColumn<QString>("analysed");
-    QTest::newRow("no selection: the whole text") << QStringLiteral("Наш дом") << 0 << 0 << false
-                                                  << QStringLiteral("Наш дом");
+    QTest::newRow("no selection: the whole text")
+        << QStringLiteral("Наш дом") << 0 << 0 << false << QStringLiteral("Наш дом");
     QTest::newRow("a word") << QStringLiteral("Наш дом") << 4 << 7 << true << QStringLiteral("дом");
     // The paragraph break of a selection keeps т hard, as a line's end does.
-    QTest::newRow("across paragraphs") << QStringLiteral("Мы брат\nья") << 3 << 10 << true
-                                       << QStringLiteral("брат\nья");
+    QTest::newRow("across paragraphs")
+        << QStringLiteral("Мы брат\nья") << 3 << 10 << true << QStringLiteral("брат\nья");
 }
 
 void TextWindowsTest::selectionIsAnalysed()
@@ -252,6 +266,72 @@ void TextWindowsTest::textWithoutSounds()
     QVERIFY(profileSection(profile).join('\n').contains(QStringLiteral("В тексте нет звуков")));
 }
 
+// Sounds, but none above its norm: no values, and the window, the report's
+// section and the CSV say so.
+void TextWindowsTest::textWithoutLeadingSounds()
+{
+    const sonprobe::NormFreqLink link;
+    QVERIFY(link.ok());
+    const ProfileReport report =
+        profileOf(QString::fromStdString(normProportionedText(sonprobe::GetNormFreqProc)));
+    QCOMPARE(report.letters, quint64(974));
+    QVERIFY(report.leading.isEmpty());
+    QVERIFY(report.profile.entries.isEmpty());
+    const QString message = QStringLiteral("Ни один звук не встречается чаще нормы");
+    QCOMPARE(leadingText(report), message);
+    TextProfileWindow window(report);
+    const auto *note = window.findChild<QLabel *>(QStringLiteral("NoLeadingLabel"));
+    QVERIFY(note);
+    QCOMPARE(note->text(), message);
+    QVERIFY(!window.hasChart());
+    QVERIFY(!window.findChild<QLabel *>(QStringLiteral("lbLeading")));
+    const QString section = profileSection(report).join('\n');
+    QVERIFY(section.contains(message));
+    QVERIFY(!section.contains(QStringLiteral("<table")));
+    const QStringList csv =
+        QString::fromUtf8(profileCsv(report).mid(3)).split(QStringLiteral("\r\n"));
+    QCOMPARE(csv.mid(0, 3),
+             (QStringList{QStringLiteral("Полюс,Значение,Значимый"), QString(),
+                          QStringLiteral("Ведущий звук,\"Превышение нормы, п. п.\"")}));
+}
+
+void TextWindowsTest::leadingSoundsLine_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("line");
+    // Paragraphs: 218 sounds; л' 22 of them, 10.092 % against a norm of 1.7 %,
+    // so +8.392 points; then и (12.844 % against 5.6 %), л, м', ы, с, я, й, ю.
+    QTest::newRow("decimal comma")
+        << QStringLiteral("ru_RU")
+        << QStringLiteral("Ведущие звуки: л' +8,4; и +7,2; л +3,0; м' +2,5; ы +1,9; с +1,8; "
+                          "я +1,7; й +1,3; ю +0,8");
+    QTest::newRow("decimal point")
+        << QStringLiteral("en_US")
+        << QStringLiteral("Ведущие звуки: л' +8.4; и +7.2; л +3.0; м' +2.5; ы +1.9; с +1.8; "
+                          "я +1.7; й +1.3; ю +0.8");
+}
+
+// Above the chart and the table, the leading sounds, strongest excess first,
+// in the user's decimal separator; the same line in the report's section and
+// the sounds in the CSV.
+void TextWindowsTest::leadingSoundsLine()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, line);
+    const QLocale previous;
+    QLocale::setDefault(QLocale(locale));
+    const ProfileReport report = profileOf(Paragraphs);
+    TextProfileWindow window(report);
+    const auto *label = window.findChild<QLabel *>(QStringLiteral("lbLeading"));
+    const QString shown = label ? label->text() : QString();
+    const QString section = profileSection(report).join('\n');
+    const QString csv = QString::fromUtf8(profileCsv(report));
+    QLocale::setDefault(previous);
+    QCOMPARE(shown, line);
+    QVERIFY(section.contains(line.toHtmlEscaped()));
+    QVERIFY(csv.contains(QStringLiteral("\r\nл',8.4\r\nи,7.2\r\n")));
+}
+
 void TextWindowsTest::profileWindowShowsCarriers()
 {
     const ProfileReport report = profileOf(Paragraphs);
@@ -282,6 +362,65 @@ void TextWindowsTest::profileWindowShowsCarriers()
     QVERIFY(!neutralWindow.hasChart());
 }
 
+// One file: the window's values, leading sounds and carriers, the full
+// report's section and `tarnavel-cli textprofile` say the same.
+void TextWindowsTest::windowReportAndCommandLineAgree()
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("text.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(Paragraphs.toUtf8());
+    file.close();
+    QProcess cli;
+    cli.start(QStringLiteral(TARNAVEL_CLI),
+              {QStringLiteral("textprofile"), QStringLiteral("--format"), QStringLiteral("json"),
+               QStringLiteral("--carriers"), QString::number(CarrierLimit), file.fileName()});
+    QVERIFY(cli.waitForFinished(30000));
+    QCOMPARE(cli.exitCode(), 0);
+    const QJsonObject json = QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
+
+    Document document(Paragraphs);
+    const ProfileReport report = profileOf(Paragraphs);
+    TextProfileWindow window(report);
+    QCOMPARE(json[QStringLiteral("sounds")].toInteger(), qint64(report.letters));
+    const QJsonArray leading = json[QStringLiteral("leading")].toArray();
+    QCOMPARE(leading.size(), report.leading.size());
+    for (int i = 0; i < leading.size(); ++i) {
+        QCOMPARE(leading[i][QStringLiteral("sound")].toString(), report.leading[i].sound);
+        QCOMPARE(QString::number(leading[i][QStringLiteral("excess")].toDouble(), 'f', 1),
+                 QString::number(report.leading[i].excess, 'f', 1));
+    }
+    const QJsonArray profile = json[QStringLiteral("profile")].toArray();
+    QCOMPARE(profile.size(), report.profile.entries.size());
+    QString table;
+    for (int i = 0; i < profile.size(); ++i) {
+        const sonprobe::ReportEntry &e = report.profile.entries[i];
+        QCOMPARE(profile[i][QStringLiteral("pole")].toString(), e.pole);
+        QCOMPARE(profile[i][QStringLiteral("value")].toDouble(), e.value);
+        table += e.pole + QLatin1Char('\t') + sonprobe::formatValue(e.value) + QLatin1Char('\n');
+    }
+    QCOMPARE(window.tableText(), table);
+    const QJsonArray carriers = json[QStringLiteral("carriers")].toArray();
+    QCOMPARE(carriers.size(), report.carriers.size());
+    for (int i = 0; i < carriers.size(); ++i) {
+        const QJsonArray words = carriers[i][QStringLiteral("words")].toArray();
+        QCOMPARE(words.size(), report.carriers[i].words.size());
+        for (int w = 0; w < words.size(); ++w) {
+            QString word = words[w][QStringLiteral("word")].toString();
+            word.insert(words[w][QStringLiteral("stress")].toInt(), QChar(0x0301));
+            QCOMPARE(word, report.carriers[i].words[w].word);
+        }
+    }
+    Collected out;
+    writeSection(&document.window, "/home/u/text.txt", ProfileItem, &out.output);
+    const QString section = out.lines.join('\n');
+    QVERIFY(section.contains(leadingText(report).toHtmlEscaped()));
+    for (const sonprobe::ReportEntry &e : report.profile.entries)
+        QVERIFY(section.contains(e.pole.toHtmlEscaped() + QStringLiteral("</font></td>")));
+    // Two red cells a significant row, one red pole a carrier line.
+    QCOMPARE(redRows(section), 2 * report.profile.significantCount() + report.carriers.size());
+}
+
 void TextWindowsTest::exportsWriteTheirFiles()
 {
     const SoundsReport sounds = soundsOf(Paragraphs);
@@ -297,8 +436,9 @@ void TextWindowsTest::exportsWriteTheirFiles()
         int redRows;
         QString firstCsvField;
     };
-    const QList<Case> cases{{&soundsWindow, standing, QStringLiteral("Звук")},
-                            {&profileWindow, profile.profile.significantCount(), QStringLiteral("Полюс")}};
+    const QList<Case> cases{
+        {&soundsWindow, standing, QStringLiteral("Звук")},
+        {&profileWindow, profile.profile.significantCount(), QStringLiteral("Полюс")}};
     for (const Case &c : cases) {
         QTemporaryDir folder;
         QString error;
@@ -371,7 +511,8 @@ void TextWindowsTest::printGoesToThePreview()
     QVERIFY(!problem.isEmpty());
     pluginkit::setBareName(QStringLiteral("pagepeek"), QString());
     size_t size = 0;
-    const char *content = reinterpret_cast<const char *(*)(size_t *)>(dlsym(fixture, "FixturePreviewContent"))(&size);
+    const char *content =
+        reinterpret_cast<const char *(*)(size_t *)>(dlsym(fixture, "FixturePreviewContent"))(&size);
     const QString page = QString::fromStdString(cp1251::decode(std::string(content, size)));
     QVERIFY2(page.contains(QStringLiteral("Звуковой состав текста")), qPrintable(page));
     QVERIFY(page.contains(QStringLiteral("tmprpt.png")));
