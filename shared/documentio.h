@@ -40,6 +40,8 @@ QString plainText(const QByteArray &bytes);
 // and the document is left as it was.
 bool load(const QString &path, QTextDocument *document, QString *error,
           Format *format = nullptr);
+// The same for a file's bytes already read (standard input, a mapped file).
+bool loadBytes(QByteArray bytes, QTextDocument *document, QString *error, Format *format = nullptr);
 
 // Writes the document to `path` in `format` (Rtf, Text or an office format)
 // atomically: on failure the old file stays whole and *error says why.
