@@ -184,5 +184,5 @@ void PagePreviewTest::preview()
     }
 }
 
-QTEST_MAIN(PagePreviewTest)
+QTEST_GUILESS_MAIN(PagePreviewTest)
 #include "tst_pagepreview.moc"
