@@ -82,7 +82,8 @@ private slots:
 
         QCOMPARE(entered, QStringLiteral("ДОМ"));
         QVERIFY(reportSeen);
-        QCOMPARE(reportTitle, QStringLiteral("ДОМ"));
+        // The report names the word with the stress mark over its О.
+        QCOMPARE(reportTitle, QStringLiteral("ДО\u0301М"));
     }
 };
 
