@@ -2,7 +2,6 @@
 
 #include "cp1251.h"
 #include "documentio.h"
-#include "rtfcodec.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -57,36 +56,18 @@ std::mutex &documentLock()
     return lock;
 }
 
-enum class Kind
+QByteArray rawBytes(std::string_view bytes)
 {
-    Plain,
-    Rich,  // RTF, told by its content
-    Office // Word and OpenDocument files, read through the office
-};
-
-Kind kindOf(const std::string &path, std::string_view bytes)
-{
-    const QByteArray content = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
-    if (rtf::isRtf(content))
-        return Kind::Rich;
-    if (path != "-" && docio::needsOffice(docio::formatOfContent(content)))
-        return Kind::Office;
-    return Kind::Plain;
+    return QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
 }
 
 // A rich-text or office document's lines, read as the editor reads it.
-std::optional<QStringList> documentLines(Kind kind, const std::string &path,
-                                         std::string_view bytes, std::string *error)
+std::optional<QStringList> documentLines(std::string_view bytes, std::string *error)
 {
     std::lock_guard<std::mutex> lock(documentLock());
     QTextDocument document;
     QString problem;
-    const bool read =
-        kind == Kind::Rich
-            ? rtf::read(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())), &document,
-                        &problem)
-            : docio::load(QString::fromStdString(path), &document, &problem);
-    if (!read) {
+    if (!docio::loadBytes(rawBytes(bytes), &document, &problem)) {
         if (error)
             *error = problem.toStdString();
         return std::nullopt;
@@ -117,10 +98,9 @@ std::unique_ptr<linetext::LineText> readDocument(const std::string &path, std::s
     std::unique_ptr<linetext::FileBytes> file = linetext::FileBytes::open(path, error);
     if (!file)
         return nullptr;
-    const Kind kind = kindOf(path, file->bytes());
-    if (kind == Kind::Plain)
+    if (docio::formatOfContent(rawBytes(file->bytes())) == docio::Format::Text)
         return linetext::plainText1251(std::move(file), threads);
-    const auto lines = documentLines(kind, path, file->bytes(), error);
+    const auto lines = documentLines(file->bytes(), error);
     return lines ? windows1251Lines(*lines) : nullptr;
 }
 
@@ -130,9 +110,8 @@ bool readMarkedDocument(const std::string &path, MarkedText *text, std::string *
     std::unique_ptr<linetext::FileBytes> file = linetext::FileBytes::open(path, error);
     if (!file)
         return false;
-    const Kind kind = kindOf(path, file->bytes());
-    if (kind != Kind::Plain) {
-        const auto lines = documentLines(kind, path, file->bytes(), error);
+    if (docio::formatOfContent(rawBytes(file->bytes())) != docio::Format::Text) {
+        const auto lines = documentLines(file->bytes(), error);
         if (!lines)
             return false;
         text->utf16 = lines->join(QChar('\n'));

@@ -150,8 +150,14 @@ bool load(const QString &path, QTextDocument *document, QString *error, Format *
     if (!error)
         error = &ignored;
     QByteArray bytes;
-    if (!readFile(path, &bytes, error))
-        return false;
+    return readFile(path, &bytes, error) && loadBytes(bytes, document, error, format);
+}
+
+bool loadBytes(QByteArray bytes, QTextDocument *document, QString *error, Format *format)
+{
+    QString ignored;
+    if (!error)
+        error = &ignored;
     Format found = formatOfContent(bytes);
     if (format)
         *format = found;

@@ -41,7 +41,10 @@ QString plainText(const QByteArray &bytes);
 // Replaces the document's content with the file's, read by its content.
 // Office formats go through the office bridge. On failure *error says why
 // and the document is left as it was.
-bool load(const QString &path, QTextDocument *document, QString *error, Format *format = nullptr);
+bool load(const QString &path, QTextDocument *document, QString *error,
+          Format *format = nullptr);
+// The same for a file's bytes already read (standard input, a mapped file).
+bool loadBytes(QByteArray bytes, QTextDocument *document, QString *error, Format *format = nullptr);
 
 // Writes the document to `path` in `format` (Rtf, Text or an office format)
 // atomically: on failure the old file stays whole and *error says why.

@@ -1,16 +1,13 @@
 #include "plugins/fullreport.h"
 
+#include "pagepreview.h"
 #include "plugin_api.h"
 #include "plugins/fullreportfile.h"
 #include "plugins/pluginitems.h"
 #include "prompts.h"
-#include "settingskeys.h"
-#include "settingsstore.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPushButton>
@@ -132,22 +129,26 @@ void TfmFullReport::btOKClick()
     const ActiveDocument document = m_host->activeDocument();
     if (!document.window)
         return;
-    const QString path =
-        FullReportFile::fileName(SettingsStore::GetStringValue(settingskeys::DefSavePath));
-    bool written = false;
-    {
+    const auto writePage = [this, &document](const QString &path, QString *error) {
         FullReportFile file(path);
-        written = file.open(document.name) && writeItems(file) && file.finish();
-        if (!written)
-            qCWarning(lcPlugIns, "full report %s: %s",
-                      qUtf8Printable(QDir::toNativeSeparators(path)),
-                      qUtf8Printable(file.reason()));
-    }
-    if (written)
-        fullreportpreview::show(path);
-    QFile::remove(path);
-    if (!written)
+        if (file.open(document.name) && writeItems(file) && file.finish())
+            return true;
+        *error = file.reason();
+        return false;
+    };
+    QString problem;
+    switch (pluginkit::previewPage(QStringLiteral("tmpfullrpt.htm"), writePage, &problem)) {
+    case pluginkit::Preview::Shown:
+        break;
+    case pluginkit::Preview::PageFailed:
+        qCWarning(lcPlugIns, "full report: %s", qUtf8Printable(problem));
         prompts::error(this, QStringLiteral("Ошибка создания отчета"));
+        break;
+    case pluginkit::Preview::LibraryMissing:
+        // Nothing is shown and nothing said.
+        qCInfo(lcPlugIns, "no preview: %s", qUtf8Printable(problem));
+        break;
+    }
 }
 
 // Each ticked item's part, in the order of the boxes; an item whose library

@@ -1,12 +1,6 @@
 #include "plugins/fullreportfile.h"
 
 #include "cp1251.h"
-#include "libload.h"
-#include "pagepeek.h"
-
-#include <QLoggingCategory>
-
-Q_DECLARE_LOGGING_CATEGORY(lcPlugIns)
 
 namespace {
 
@@ -49,17 +43,7 @@ QByteArray from1251(const char *text)
     return QByteArray::fromStdString(cp1251::encode(text));
 }
 
-QString previewLibrary = QStringLiteral("pagepeek");
-
 } // namespace
-
-QString FullReportFile::fileName(const QString &defaultFolder)
-{
-    QString folder = defaultFolder;
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder + QStringLiteral("tmpfullrpt.htm");
-}
 
 QByteArray FullReportFile::heading(const QString &documentName)
 {
@@ -120,33 +104,3 @@ void FullReportFile::fail(void *context, const char *reason)
     self->m_failed = true;
     self->m_reason = reason ? QString::fromUtf8(reason) : QStringLiteral("the plug-in failed");
 }
-
-namespace fullreportpreview {
-
-bool show(const QString &path)
-{
-    libload::Library library(previewLibrary.toStdString());
-    if (!library.loaded()) {
-        qCInfo(lcPlugIns, "no preview: %s", library.error().c_str());
-        return false;
-    }
-    const auto createPreview = library.resolve<TCreatePreview>("CreatePreview");
-    if (!createPreview) {
-        qCInfo(lcPlugIns, "no preview: the library lacks CreatePreview");
-        return false;
-    }
-    createPreview(QFile::encodeName(path).constData());
-    return true;
-}
-
-QString libraryName()
-{
-    return previewLibrary;
-}
-
-void setLibraryName(const QString &bareName)
-{
-    previewLibrary = bareName;
-}
-
-} // namespace fullreportpreview

@@ -13,10 +13,6 @@
 class FullReportFile
 {
 public:
-    // The file's name: the default folder (the "DefSavePath" setting) followed
-    // by "tmpfullrpt.htm"; an empty folder means the current one.
-    static QString fileName(const QString &defaultFolder);
-
     // The heading's lines for a document, its name HTML-escaped; characters
     // Windows-1251 lacks are written as character references.
     static QByteArray heading(const QString &documentName);
@@ -49,17 +45,3 @@ private:
     bool m_failed = false;
     QString m_reason;
 };
-
-// The preview of a written page: loads the preview library by bare name,
-// calls its CreatePreview with the page and frees it again. False when the
-// library or its export is missing (nothing is shown then).
-namespace fullreportpreview {
-
-bool show(const QString &path);
-
-// The bare name of the preview library ("pagepeek"). Tests point it at a
-// fixture that records what it was shown, or at none.
-QString libraryName();
-void setLibraryName(const QString &bareName);
-
-} // namespace fullreportpreview

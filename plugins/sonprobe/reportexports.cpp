@@ -2,21 +2,17 @@
 
 #include "chartwidget.h"
 #include "htmlreport.h"
-#include "libload.h"
-#include "libraries.h"
 #include "officeconvert.h"
-#include "pagepeek.h"
+#include "pagepreview.h"
 #include "prompts.h"
 #include "reportwindow.h"
-#include "settingskeys.h"
-#include "settingsstore.h"
+#include "savefiles.h"
 #include "wordreport.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QtDebug>
 
@@ -24,16 +20,6 @@ namespace sonprobe {
 namespace {
 
 const QString ReportError = QStringLiteral("Ошибка при создании отчета");
-
-bool saveBytes(const QString &fileName, const QByteArray &bytes, QString *error)
-{
-    QSaveFile file(fileName);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    if (error)
-        *error = file.errorString();
-    return false;
-}
 
 QString nativePath(const QString &fileName)
 {
@@ -64,14 +50,6 @@ ReportExports::ReportExports(TfmReport *report) : QObject(report), m_report(repo
                               QStringLiteral("Файлы HTML (*.htm)"), QStringLiteral("Все файлы (*)")};
 }
 
-bool ReportExports::mayReplace(const QString &fileName)
-{
-    if (!QFileInfo::exists(fileName))
-        return true;
-    return prompts::question(m_report, QStringLiteral("Подтвердить"), QStringLiteral("Такой файл существует. Заменить?"),
-                             QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-}
-
 void ReportExports::saveChart()
 {
     if (!pluginkit::runSaveDialog(m_report, m_chartDialog))
@@ -82,7 +60,7 @@ void ReportExports::saveChart()
     if (QFileInfo(name).suffix().isEmpty())
         name += QLatin1Char('.') + QLatin1String(extensions[filter - 1]);
     m_chartDialog.fileName = name;
-    if (!mayReplace(name))
+    if (!pluginkit::mayReplace(m_report, name))
         return;
     QString error;
     bool ok = false;
@@ -95,10 +73,8 @@ void ReportExports::saveChart()
         m_report->showChartPage();
         ok = writeSvg(name, &error);
     }
-    if (!ok) {
-        qWarning("cannot write %s: %s", qPrintable(name), qPrintable(error));
-        prompts::error(m_report, QStringLiteral("Не удалось записать файл \"%1\":\n%2").arg(nativePath(name), error));
-    }
+    if (!ok)
+        pluginkit::showWriteError(m_report, name, error);
 }
 
 void ReportExports::saveReport()
@@ -107,7 +83,7 @@ void ReportExports::saveReport()
         return;
     const ReportTarget target = reportTarget(m_reportDialog.fileName, m_reportDialog.filterIndex);
     m_reportDialog.fileName = target.fileName;
-    if (!mayReplace(target.fileName))
+    if (!pluginkit::mayReplace(m_report, target.fileName))
         return;
     if (target.format == ReportFormat::Html)
         writeHtmlReport(target.fileName);
@@ -122,39 +98,38 @@ bool ReportExports::writePicture(const QImage &image, const QString &fileName, c
         QApplication::clipboard()->setImage(image);
         return true;
     }
-    QSaveFile file(fileName);
-    if (file.open(QIODevice::WriteOnly) && image.convertToFormat(QImage::Format_RGB888).save(&file, format) &&
-        file.commit())
-        return true;
-    if (error)
-        *error = file.errorString();
-    return false;
+    return pluginkit::saveImage(fileName, image.convertToFormat(QImage::Format_RGB888), format,
+                                error);
 }
 
 bool ReportExports::writeSvg(const QString &fileName, QString *error)
 {
-    return saveBytes(fileName, m_report->chart()->toSvg(Qt::white), error);
+    return pluginkit::saveBytes(fileName, m_report->chart()->toSvg(Qt::white), error);
 }
 
-bool ReportExports::writeHtmlReport(const QString &fileName)
+bool ReportExports::writeHtmlFiles(const QString &fileName, QString *error)
 {
-    QString picture, error;
-    bool ok = true;
+    QString picture;
     if (m_report->pointCount() > 0) {
         picture = replaceExtension(fileName, QStringLiteral(".bmp"));
         // A report saved as NAME.bmp keeps its picture apart.
         if (QFileInfo(picture).absoluteFilePath() == QFileInfo(fileName).absoluteFilePath())
             picture += QStringLiteral(".bmp");
-        ok = m_report->CopyChartToFile(picture, &error);
+        if (!m_report->CopyChartToFile(picture, error))
+            return false;
     }
-    if (ok)
-        ok = saveBytes(fileName, htmlReport(m_report->profile(), picture.isEmpty() ? QString() : nativePath(picture)),
-                       &error);
-    if (!ok) {
-        qWarning("cannot write the report %s: %s", qPrintable(fileName), qPrintable(error));
-        prompts::error(m_report, ReportError, QStringLiteral("Внимание!"));
-    }
-    return ok;
+    const QString source = picture.isEmpty() ? QString() : nativePath(picture);
+    return pluginkit::saveBytes(fileName, htmlReport(m_report->profile(), source), error);
+}
+
+bool ReportExports::writeHtmlReport(const QString &fileName)
+{
+    QString error;
+    if (writeHtmlFiles(fileName, &error))
+        return true;
+    qWarning("cannot write the report %s: %s", qPrintable(fileName), qPrintable(error));
+    prompts::error(m_report, ReportError, QStringLiteral("Внимание!"));
+    return false;
 }
 
 bool ReportExports::writeWordReport(const QString &fileName, ReportFormat format)
@@ -171,7 +146,7 @@ bool ReportExports::writeWordReport(const QString &fileName, ReportFormat format
     const QByteArray rtf = wordReportRtf(m_report->profile(), picture, size);
     QString error;
     if (format == ReportFormat::Rtf) {
-        if (saveBytes(fileName, rtf, &error))
+        if (pluginkit::saveBytes(fileName, rtf, &error))
             return true;
         qWarning("cannot write the report %s: %s", qPrintable(fileName), qPrintable(error));
         prompts::error(m_report, ReportError, QStringLiteral("Ошибка!"));
@@ -179,7 +154,7 @@ bool ReportExports::writeWordReport(const QString &fileName, ReportFormat format
     }
     QTemporaryDir folder;
     const QString rtfPath = folder.filePath(QStringLiteral("report.rtf"));
-    if (!folder.isValid() || !saveBytes(rtfPath, rtf, &error)) {
+    if (!folder.isValid() || !pluginkit::saveBytes(rtfPath, rtf, &error)) {
         qWarning("cannot write the report's rich text: %s", qPrintable(error));
         prompts::error(m_report, ReportError, QStringLiteral("Ошибка!"));
         return false;
@@ -190,29 +165,24 @@ bool ReportExports::writeWordReport(const QString &fileName, ReportFormat format
     return false;
 }
 
-QString ReportExports::printFolder() const
-{
-    QString folder = SettingsStore::GetStringValue(settingskeys::DefSavePath);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QString::fromStdString(libload::programFolder());
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
-}
-
 void ReportExports::print()
 {
-    const QString report = printFolder() + QStringLiteral("tmprpt.htm");
-    if (writeHtmlReport(report)) {
-        const QString name = pluginkit::bareName(QStringLiteral("pagepeek"));
-        libload::Library library(name.toStdString());
-        if (auto preview = library.resolve<TCreatePreview>("CreatePreview"))
-            preview(report.toUtf8().constData());
-        else
-            qWarning("no print preview: %s", library.loaded() ? "CreatePreview missing" : library.error().c_str());
+    QString problem;
+    const auto writePage = [this](const QString &page, QString *error) {
+        return writeHtmlFiles(page, error);
+    };
+    switch (pluginkit::previewPage(QStringLiteral("tmprpt.htm"), writePage, &problem)) {
+    case pluginkit::Preview::Shown:
+        break;
+    case pluginkit::Preview::PageFailed:
+        qWarning("cannot write the report to print: %s", qPrintable(problem));
+        prompts::error(m_report, ReportError, QStringLiteral("Внимание!"));
+        break;
+    case pluginkit::Preview::LibraryMissing:
+        // Without the preview library nothing is shown and nothing said.
+        qWarning("no print preview: %s", qPrintable(problem));
+        break;
     }
-    QFile::remove(report);
-    QFile::remove(replaceExtension(report, QStringLiteral(".bmp")));
 }
 
 } // namespace sonprobe

@@ -57,9 +57,10 @@ public:
     pluginkit::SaveDialogState &reportDialog() { return m_reportDialog; }
 
 private:
-    bool mayReplace(const QString &fileName);
+    // The HTML report's page and picture, as writeHtmlReport writes them,
+    // without a message; false with the reason in *error.
+    bool writeHtmlFiles(const QString &fileName, QString *error);
     bool writeSvg(const QString &fileName, QString *error);
-    QString printFolder() const;
 
     TfmReport *m_report;
     pluginkit::SaveDialogState m_chartDialog;

@@ -48,6 +48,12 @@ QString shortValue(double value)
     return locale.toString(value, 'g', 15);
 }
 
+QString legendText(const ReportProfile &profile, int row)
+{
+    const ReportEntry &e = profile.entries.at(row);
+    return shortValue(e.value) + QLatin1Char(' ') + e.pole;
+}
+
 chart::Data chartData(const ReportProfile &profile)
 {
     chart::Data data;
@@ -59,9 +65,8 @@ chart::Data chartData(const ReportProfile &profile)
             data.points.append({e.pole, e.value});
     }
     // Legend row k names entry k: the strongest first.
-    for (qsizetype k = 0; k < data.points.size(); ++k)
-        data.legend.append(shortValue(profile.entries[k].value) + QLatin1Char(' ') +
-                           profile.entries[k].pole);
+    for (int k = 0; k < data.points.size(); ++k)
+        data.legend.append(legendText(profile, k));
     return data;
 }
 

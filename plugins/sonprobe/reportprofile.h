@@ -38,6 +38,10 @@ QString formatValue(double value);
 // A value in its shortest form, up to 15 digits ("4,5", "4").
 QString shortValue(double value);
 
+// The text of legend row `row` (0-based): entry `row`'s value in its shortest
+// form, a blank and its pole, so the rows run strongest first.
+QString legendText(const ReportProfile &profile, int row);
+
 // The chart of the report: the significant entries from the weakest (point 0,
 // the lowest bar) to the strongest, the legend from the strongest down, the
 // value axis from the significance threshold, the word with its stress mark as

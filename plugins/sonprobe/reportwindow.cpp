@@ -200,18 +200,14 @@ void TfmReport::BuildTable()
 
 QString TfmReport::Chart1GetLegendText(int Index) const
 {
-    const ReportEntry &e = m_profile.entries.at(Index);
-    return shortValue(e.value) + QLatin1Char(' ') + e.pole;
+    return legendText(m_profile, Index);
 }
 
 void TfmReport::FillChart()
 {
     m_chartStack->setCurrentWidget(m_chart);
     m_saveToFile->setEnabled(true);
-    chart::Data data = chartData(m_profile);
-    data.legend.clear();
-    for (int i = 0; i < data.points.size(); ++i)
-        data.legend.append(Chart1GetLegendText(i));
+    const chart::Data data = chartData(m_profile);
     m_chart->setData(data);
     m_pages->setTabText(0, m_profile.markedWord());
     if (data.points.isEmpty()) {

@@ -3,10 +3,10 @@
 #include "chartwidget.h"
 #include "htmlreport.h"
 #include "icons.h"
-#include "libload.h"
 #include "libraries.h"
-#include "pagepeek.h"
+#include "pagepreview.h"
 #include "prompts.h"
+#include "savefiles.h"
 #include "textreports.h"
 
 #include <QApplication>
@@ -15,9 +15,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QShortcut>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtDebug>
 
@@ -25,24 +23,6 @@ namespace textprobe {
 namespace {
 
 using sonprobe::Picture;
-
-bool saveBytes(const QString &fileName, const QByteArray &bytes, QString *error)
-{
-    QSaveFile file(fileName);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    *error = file.errorString();
-    return false;
-}
-
-bool savePng(const QString &fileName, const QImage &image, QString *error)
-{
-    QSaveFile file(fileName);
-    if (file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit())
-        return true;
-    *error = file.errorString();
-    return false;
-}
 
 bool hasSuffix(const QString &fileName, const char *suffix)
 {
@@ -122,70 +102,44 @@ bool TextWindow::writeChart(const QString &fileName, QString *error) const
         const QSize size = m_chart->size().expandedTo(QSize(640, 480));
         chart::Style style = m_chart->style();
         style.background = Qt::white;
-        return saveBytes(fileName, chart::renderSvg(m_chart->data(), style, size), error);
+        return pluginkit::saveBytes(fileName, chart::renderSvg(m_chart->data(), style, size),
+                                    error);
     }
-    return savePng(fileName, chartImage(), error);
+    return pluginkit::saveImage(fileName, chartImage(), "PNG", error);
 }
 
 bool TextWindow::writeReport(const QString &fileName, QString *error) const
 {
     if (hasSuffix(fileName, "csv"))
-        return saveBytes(fileName, csv(), error);
+        return pluginkit::saveBytes(fileName, csv(), error);
     QString picture;
     if (hasChart()) {
         picture = sonprobe::replaceExtension(fileName, QStringLiteral(".png"));
         if (QFileInfo(picture).absoluteFilePath() == QFileInfo(fileName).absoluteFilePath())
             picture += QStringLiteral(".png");
-        if (!savePng(picture, chartImage(), error))
+        if (!pluginkit::saveImage(picture, chartImage(), "PNG", error))
             return false;
         // The page names its picture beside it, so the two move together.
         picture = QFileInfo(picture).fileName();
     }
-    return saveBytes(fileName, htmlPage(section(picture)), error);
+    return pluginkit::saveBytes(fileName, htmlPage(section(picture)), error);
 }
 
 TextWindow::Preview TextWindow::preview(QString *problem) const
 {
-    QString error;
-    QTemporaryDir folder;
-    const QString page = folder.filePath(QStringLiteral("tmprpt.htm"));
-    QString picture;
-    if (hasChart()) {
-        picture = folder.filePath(QStringLiteral("tmprpt.png"));
-        if (!savePng(picture, chartImage(), &error))
-            picture.clear();
-    }
-    if (!folder.isValid() || !saveBytes(page, htmlPage(section(picture)), &error)) {
-        if (problem)
-            *problem = folder.isValid() ? error : folder.errorString();
-        return Preview::PageFailed;
-    }
-    const QString name = pluginkit::bareName(QStringLiteral("pagepeek"));
-    libload::Library library(name.toStdString());
-    auto createPreview = library.resolve<TCreatePreview>("CreatePreview");
-    if (!createPreview) {
-        if (problem)
-            *problem = library.loaded() ? QStringLiteral("pagepeek.so lacks CreatePreview")
-                                        : QString::fromStdString(library.error());
-        return Preview::LibraryMissing;
-    }
-    createPreview(page.toUtf8().constData());
-    return Preview::Shown;
-}
-
-bool TextWindow::mayReplace(const QString &fileName)
-{
-    if (!QFileInfo::exists(fileName))
-        return true;
-    return prompts::question(this, QStringLiteral("Подтвердить"), QStringLiteral("Такой файл существует. Заменить?"),
-                             QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-}
-
-void TextWindow::showWriteError(const QString &fileName, const QString &error)
-{
-    qWarning("cannot write %s: %s", qPrintable(fileName), qPrintable(error));
-    prompts::error(this, QStringLiteral("Не удалось записать файл \"%1\":\n%2")
-                             .arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()), error));
+    return pluginkit::previewPage(
+        QStringLiteral("tmprpt.htm"),
+        [this](const QString &page, QString *error) {
+            QString picture;
+            // A chart that cannot be written leaves the page without it.
+            if (hasChart()) {
+                picture = QFileInfo(page).dir().filePath(QStringLiteral("tmprpt.png"));
+                if (!pluginkit::saveImage(picture, chartImage(), "PNG", error))
+                    picture.clear();
+            }
+            return pluginkit::saveBytes(page, htmlPage(section(picture)), error);
+        },
+        problem);
 }
 
 void TextWindow::saveChartClicked()
@@ -197,8 +151,8 @@ void TextWindow::saveChartClicked()
         name += m_chartDialog.filterIndex == 2 ? QStringLiteral(".svg") : QStringLiteral(".png");
     m_chartDialog.fileName = name;
     QString error;
-    if (mayReplace(name) && !writeChart(name, &error))
-        showWriteError(name, error);
+    if (pluginkit::mayReplace(this, name) && !writeChart(name, &error))
+        pluginkit::showWriteError(this, name, error);
 }
 
 void TextWindow::saveReportClicked()
@@ -210,8 +164,8 @@ void TextWindow::saveReportClicked()
         name += m_reportDialog.filterIndex == 2 ? QStringLiteral(".csv") : QStringLiteral(".htm");
     m_reportDialog.fileName = name;
     QString error;
-    if (mayReplace(name) && !writeReport(name, &error))
-        showWriteError(name, error);
+    if (pluginkit::mayReplace(this, name) && !writeReport(name, &error))
+        pluginkit::showWriteError(this, name, error);
 }
 
 void TextWindow::printClicked()

@@ -5,6 +5,7 @@
 // close the window.
 #pragma once
 
+#include "pagepreview.h"
 #include "savedialog.h"
 
 #include <QDialog>
@@ -42,12 +43,7 @@ public:
     // chart beside it as NAME.png.
     bool writeReport(const QString &fileName, QString *error) const;
     // Hands the HTML page (with the chart picture) to the preview library.
-    enum class Preview
-    {
-        Shown,
-        PageFailed,   // the page could not be written
-        LibraryMissing // pagepeek.so or its CreatePreview is missing
-    };
+    using Preview = pluginkit::Preview;
     Preview preview(QString *problem = nullptr) const;
 
     pluginkit::SaveDialogState &chartDialog() { return m_chartDialog; }
@@ -66,9 +62,6 @@ protected:
     void reject() override;
 
 private:
-    bool mayReplace(const QString &fileName);
-    void showWriteError(const QString &fileName, const QString &error);
-
     chart::ChartWidget *m_chart = nullptr;
     QPushButton *m_saveChart = nullptr;
     pluginkit::SaveDialogState m_chartDialog;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # tarnavel-cli convert: RTF to Word to OpenDocument to text keeps the text;
-# a missing file, an unknown format and a missing office suite fail clearly.
+# an office document on standard input reads as from its file; a missing file,
+# an unknown format and a missing office suite fail clearly.
 # Usage: cli_convert.sh TARNAVEL-CLI WORD.RTF
 set -u
 cli=$1
@@ -18,6 +19,10 @@ mv "$work/b.doc" "$work/b.txt"
 "$cli" convert "$work/c.odt" "$work/d.txt" || fail "odt to txt"
 grep -q "Заголовок документа" "$work/d.txt" || fail "text lost: $(head -c 200 "$work/d.txt")"
 grep -q "Ячейка два" "$work/d.txt" || fail "table text lost"
+# An office document on standard input is read as it is from its file.
+"$cli" text "$work/c.odt" >"$work/file.out" || fail "text of c.odt"
+"$cli" text - <"$work/c.odt" >"$work/stdin.out" || fail "text of c.odt on standard input"
+cmp -s "$work/file.out" "$work/stdin.out" || fail "standard input read otherwise: $(head -c 200 "$work/stdin.out")"
 
 "$cli" convert "$work/missing.rtf" "$work/x.txt" 2>"$work/err"; rc=$?
 [ $rc -eq 1 ] && grep -q "no such file" "$work/err" || fail "missing file: status $rc"

@@ -2,7 +2,7 @@
 // folders CMake prepares, and the fixtures' records of their calls.
 #pragma once
 
-#include "plugins/fullreportfile.h"
+#include "libraries.h"
 #include "plugins/pluginhost.h"
 
 #include <QAction>
@@ -94,12 +94,12 @@ class PreviewFixture
 public:
     PreviewFixture() : m_handle(dlopen(PREVIEW_FIXTURE ".so", RTLD_NOW | RTLD_LOCAL))
     {
-        fullreportpreview::setLibraryName(QStringLiteral(PREVIEW_FIXTURE));
+        pluginkit::setBareName(QStringLiteral("pagepeek"), QStringLiteral(PREVIEW_FIXTURE));
         clear();
     }
     ~PreviewFixture()
     {
-        fullreportpreview::setLibraryName(QStringLiteral("pagepeek"));
+        pluginkit::setBareName(QStringLiteral("pagepeek"), QStringLiteral("pagepeek"));
         if (m_handle)
             dlclose(m_handle);
     }
@@ -115,6 +115,8 @@ public:
         const char *data = fn<const char *(*)(size_t *)>("FixturePreviewContent")(&size);
         return QByteArray(data, qsizetype(size));
     }
+    // The permission bits of the page's folder while it was shown.
+    int folderMode() const { return fn<int (*)()>("FixturePreviewFolderMode")(); }
     void clear() const { fn<void (*)()>("FixturePreviewClear")(); }
 
 private:

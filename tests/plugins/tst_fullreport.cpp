@@ -1,7 +1,7 @@
-// The full report: the page's name and heading, the dialog's layout and
-// ticks, and btOKClick against the features fixture (two offered items that
-// write, one that fails, one without CreateFullReport) with a preview library
-// that records the page it was shown, or none at all.
+// The full report: the page's heading, the dialog's layout and ticks, and
+// btOKClick against the features fixture (two offered items that write, one
+// that fails, one without CreateFullReport) with a preview library that
+// records the page it was shown, or none at all.
 #include "cp1251.h"
 #include "pluginfixture.h"
 #include "plugins/fullreport.h"
@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -48,8 +49,6 @@ private slots:
         QVERIFY(m_preview.loaded());
     }
 
-    void fileName_data();
-    void fileName();
     void heading_data();
     void heading();
     void layout();
@@ -65,25 +64,6 @@ private:
     FakeStore m_store;
     PreviewFixture m_preview;
 };
-
-void FullReportTest::fileName_data()
-{
-    QTest::addColumn<QString>("folder");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("default folder") << "/home/user/Документы/"
-                                    << "/home/user/Документы/tmpfullrpt.htm";
-    QTest::newRow("no setting: current folder") << ""
-                                                << "tmpfullrpt.htm";
-    QTest::newRow("folder without separator") << "/tmp/reports"
-                                              << "/tmp/reports/tmpfullrpt.htm";
-}
-
-void FullReportTest::fileName()
-{
-    QFETCH(QString, folder);
-    QFETCH(QString, expected);
-    QCOMPARE(FullReportFile::fileName(folder), expected);
-}
 
 void FullReportTest::heading_data()
 {
@@ -209,7 +189,6 @@ void FullReportTest::report()
 
     QTemporaryDir folder;
     QVERIFY(SettingsStore::SetStringValue(QStringLiteral("DefSavePath"), folder.path() + '/'));
-    const QString file = folder.filePath(QStringLiteral("tmpfullrpt.htm"));
     MessageRecorder recorder;
     m_preview.clear();
     HostWindow window;
@@ -225,7 +204,7 @@ void FullReportTest::report()
     for (int item : asked)
         expectedCalls += call("CreateFullReport", item, window.documentName, &window.document);
     QCOMPARE(fixtureLog(window.host->PlugInLibraries()[0]), expectedCalls);
-    QVERIFY(!QFile::exists(file));
+    QVERIFY(QDir(folder.path()).isEmpty());
     if (fails) {
         QCOMPARE(m_preview.calls(), 0);
         QCOMPARE(recorder.messages.size(), 1);
@@ -235,7 +214,12 @@ void FullReportTest::report()
     }
     QCOMPARE(recorder.messages.size(), 0);
     QCOMPARE(m_preview.calls(), 1);
-    QCOMPARE(m_preview.path(), file);
+    // The page lay in a private folder of its own, gone with it afterwards.
+    const QFileInfo shown(m_preview.path());
+    QCOMPARE(shown.fileName(), QStringLiteral("tmpfullrpt.htm"));
+    QVERIFY(shown.absolutePath() != QFileInfo(folder.path()).absoluteFilePath());
+    QCOMPARE(m_preview.folderMode(), 0700);
+    QVERIFY(!shown.absoluteDir().exists());
     QByteArray page = FullReportFile::heading(window.documentName);
     for (int item : parts)
         page += itemPart(item, window.documentName);
@@ -245,24 +229,35 @@ void FullReportTest::report()
 
 void FullReportTest::reportFileFailures_data()
 {
-    QTest::addColumn<QString>("folder"); // relative to a fresh temporary folder
-    QTest::addColumn<bool>("preview");   // the preview library is there
-    QTest::addColumn<bool>("stale");     // a report file lies there already
+    QTest::addColumn<QString>("folder"); // the default folder, relative to a fresh temporary one
+    QTest::addColumn<QString>(
+        "planted");                    // what lies there as "tmpfullrpt.htm": "", "file" or "link"
+    QTest::addColumn<bool>("preview"); // the preview library is there
+    QTest::addColumn<bool>("noTemporary"); // the system's temporary folder is missing
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("no preview library: written, deleted, no message")
-        << "/" << false << false << "";
-    QTest::newRow("an old report file is replaced") << "/" << true << true << "";
-    QTest::newRow("no default folder: the current one") << "" << true << false << "";
-    QTest::newRow("folder that does not exist")
-        << "/missing/" << true << false << "Ошибка создания отчета";
+    QTest::newRow("no preview library: written, deleted, no message") << "/"
+                                                                      << "" << false << false << "";
+    QTest::newRow("an old report file in the default folder is left alone")
+        << "/"
+        << "file" << true << false << "";
+    QTest::newRow("a link planted in the default folder is not followed")
+        << "/"
+        << "link" << true << false << "";
+    QTest::newRow("no default folder: nothing in the current one") << ""
+                                                                   << "" << true << false << "";
+    QTest::newRow("default folder that does not exist") << "/missing/"
+                                                        << "" << true << false << "";
+    QTest::newRow("no temporary folder") << "/"
+                                         << "" << true << true << "Ошибка создания отчета";
 }
 
 void FullReportTest::reportFileFailures()
 {
     QFETCH(QString, folder);
+    QFETCH(QString, planted);
     QFETCH(bool, preview);
-    QFETCH(bool, stale);
+    QFETCH(bool, noTemporary);
     QFETCH(QString, message);
 
     QTemporaryDir temporary;
@@ -271,13 +266,21 @@ void FullReportTest::reportFileFailures()
     const QString defaultFolder = folder.isEmpty() ? QString() : temporary.path() + folder;
     QVERIFY(SettingsStore::SetStringValue(QStringLiteral("DefSavePath"), defaultFolder));
     const QString file = temporary.filePath(QStringLiteral("tmpfullrpt.htm"));
-    if (stale) {
-        QFile old(file);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write(QByteArray(10000, 'x'));
+    const QString victim = temporary.filePath(QStringLiteral("victim.txt"));
+    const QByteArray victimBytes = "the user's own file\n";
+    if (!planted.isEmpty()) {
+        QFile own(planted == QLatin1String("link") ? victim : file);
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.write(victimBytes);
+        own.close();
+        if (planted == QLatin1String("link"))
+            QVERIFY(QFile::link(victim, file));
     }
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    if (noTemporary)
+        qputenv("TMPDIR", QFile::encodeName(temporary.filePath(QStringLiteral("no-such-folder"))));
     if (!preview)
-        fullreportpreview::setLibraryName(QStringLiteral("no-such-preview"));
+        pluginkit::setBareName(QStringLiteral("pagepeek"), QStringLiteral("no-such-preview"));
     m_preview.clear();
     MessageRecorder recorder;
     HostWindow window;
@@ -286,9 +289,23 @@ void FullReportTest::reportFileFailures()
 
     window.host->fullReport()->btOKClick();
 
-    fullreportpreview::setLibraryName(QStringLiteral(PREVIEW_FIXTURE));
+    pluginkit::setBareName(QStringLiteral("pagepeek"), QStringLiteral(PREVIEW_FIXTURE));
+    if (tmpdir.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmpdir);
     QDir::setCurrent(previous);
-    QVERIFY(!QFile::exists(file));
+    // Whatever lay in the default folder is as it was; nothing new is there.
+    const QStringList left =
+        QDir(temporary.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    if (planted.isEmpty()) {
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
+    } else {
+        QCOMPARE(QFileInfo(file).isSymLink(), planted == QLatin1String("link"));
+        QFile own(planted == QLatin1String("link") ? victim : file);
+        QVERIFY(own.open(QIODevice::ReadOnly));
+        QCOMPARE(own.readAll(), victimBytes);
+    }
     QCOMPARE(recorder.messages.size(), message.isEmpty() ? 0 : 1);
     if (!message.isEmpty()) {
         QCOMPARE(recorder.messages[0].text, message);
@@ -296,9 +313,11 @@ void FullReportTest::reportFileFailures()
     }
     const bool shown = preview && message.isEmpty();
     QCOMPARE(m_preview.calls(), shown ? 1 : 0);
-    if (shown)
+    if (shown) {
         QVERIFY(m_preview.content().startsWith("<html><body>\r\n") &&
                 m_preview.content().endsWith("</body></html>\r\n"));
+        QVERIFY(!QFileInfo::exists(m_preview.path()));
+    }
 }
 
 QTEST_MAIN(FullReportTest)

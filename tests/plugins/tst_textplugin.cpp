@@ -8,8 +8,8 @@
 #include "document/richedit.h"
 #include "frame/mainactions.h"
 #include "frame/mainwindow.h"
+#include "libraries.h"
 #include "plugins/fullreport.h"
-#include "plugins/fullreportfile.h"
 #include "plugins/pluginhost.h"
 #include "settingsstore.h"
 
@@ -113,7 +113,7 @@ private slots:
         QVERIFY(SettingsStore::SetStringValue(QStringLiteral("DefSavePath"), folder.path() + '/'));
         void *preview = dlopen(PREVIEW_FIXTURE ".so", RTLD_NOW | RTLD_LOCAL);
         QVERIFY(preview);
-        fullreportpreview::setLibraryName(QStringLiteral(PREVIEW_FIXTURE));
+        pluginkit::setBareName(QStringLiteral("pagepeek"), QStringLiteral(PREVIEW_FIXTURE));
         TfmTavMain main;
         main.show();
         TfmTavEditor *document = main.FileNew();
@@ -125,7 +125,7 @@ private slots:
             QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btOK")), Qt::LeftButton);
         });
         main.actions().FilePrintAllReportCmd->trigger();
-        fullreportpreview::setLibraryName(QStringLiteral("pagepeek"));
+        pluginkit::setBareName(QStringLiteral("pagepeek"), QStringLiteral("pagepeek"));
         size_t size = 0;
         const char *content =
             reinterpret_cast<const char *(*)(size_t *)>(dlsym(preview, "FixturePreviewContent"))(&size);

@@ -1,6 +1,7 @@
 // A stand-in for the print preview library: instead of showing the page it
-// notes in the file named by SONPROBE_PREVIEW_LOG the path it was given and
-// whether the page and its picture were there during the call.
+// notes in the file named by SONPROBE_PREVIEW_LOG the path it was given,
+// whether the page and its picture were there during the call, and the
+// permission bits of their folder (octal).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,8 +15,11 @@ extern "C" __attribute__((visibility("default"))) int CreatePreview(const char *
     std::string page(path);
     std::string picture = page.substr(0, page.rfind('.')) + ".bmp";
     if (FILE *f = std::fopen(log, "a")) {
-        std::fprintf(f, "%s %d %d\n", path, int(std::filesystem::exists(page)),
-                     int(std::filesystem::exists(picture)));
+        const auto folder = std::filesystem::path(page).parent_path();
+        const auto mode =
+            std::filesystem::status(folder).permissions() & std::filesystem::perms::mask;
+        std::fprintf(f, "%s %d %d %o\n", path, int(std::filesystem::exists(page)),
+                     int(std::filesystem::exists(picture)), unsigned(mode));
         std::fclose(f);
     }
     return 1;

@@ -7,7 +7,6 @@
 #include "fonosemword.h"
 #include "htmlreport.h"
 #include "layoutcheck.h"
-#include "libload.h"
 #include "libraries.h"
 #include "normfreqlink.h"
 #include "reportexports.h"
@@ -487,10 +486,12 @@ void ReportTest::printPreviewGetsTemporaryFiles_data()
     QTest::addColumn<bool>("folderExists");
     QTest::addColumn<QString>("preview");
     QTest::addColumn<bool>("significant");
-    QTest::newRow("report folder") << true << "fake_pagepeek" << true;
-    QTest::newRow("report folder, no picture") << true << "fake_pagepeek" << false;
-    QTest::newRow("missing folder: program's folder") << false << "fake_pagepeek" << true;
-    QTest::newRow("no preview library") << true << "no-such-pagepeek" << true;
+    QTest::addColumn<bool>("planted"); // links named as the temporary files lie in the default folder
+    QTest::newRow("report folder") << true << "fake_pagepeek" << true << false;
+    QTest::newRow("report folder, no picture") << true << "fake_pagepeek" << false << false;
+    QTest::newRow("missing default folder") << false << "fake_pagepeek" << true << false;
+    QTest::newRow("no preview library") << true << "no-such-pagepeek" << true << false;
+    QTest::newRow("links in the default folder are not followed") << true << "fake_pagepeek" << true << true;
 }
 
 void ReportTest::printPreviewGetsTemporaryFiles()
@@ -498,9 +499,19 @@ void ReportTest::printPreviewGetsTemporaryFiles()
     QFETCH(bool, folderExists);
     QFETCH(QString, preview);
     QFETCH(bool, significant);
-    QTemporaryDir dir, logDir;
+    QFETCH(bool, planted);
+    QTemporaryDir dir, logDir, victims;
     const QString folder = folderExists ? dir.path() + QLatin1Char('/') : dir.path() + QStringLiteral("/gone/");
     QVERIFY(SettingsStore::SetStringValue(QStringLiteral("DefSavePath"), folder));
+    const QStringList names{QStringLiteral("tmprpt.htm"), QStringLiteral("tmprpt.bmp")};
+    if (planted)
+        for (const QString &name : names) {
+            QFile victim(victims.filePath(name));
+            QVERIFY(victim.open(QIODevice::WriteOnly));
+            victim.write("the user's own file");
+            victim.close();
+            QVERIFY(QFile::link(victim.fileName(), dir.filePath(name)));
+        }
     const QString log = logDir.filePath(QStringLiteral("preview.log"));
     qputenv("SONPROBE_PREVIEW_LOG", QFile::encodeName(log));
     pluginkit::setBareName(QStringLiteral("pagepeek"), preview);
@@ -515,14 +526,32 @@ void ReportTest::printPreviewGetsTemporaryFiles()
         report.btPagepeekClick();
     pluginkit::setBareName(QStringLiteral("pagepeek"), QString());
 
-    const QString expectedFolder =
-        folderExists ? dir.path() + QLatin1Char('/') : QString::fromStdString(libload::programFolder());
-    const QString page = expectedFolder + QStringLiteral("tmprpt.htm");
-    const QString line = page + QStringLiteral(" 1 %1\n").arg(significant ? 1 : 0);
-    QCOMPARE(QString::fromUtf8(readAll(log)), preview.startsWith(QLatin1String("fake")) ? line + line : QString());
     QVERIFY(messages.messages.isEmpty());
-    QVERIFY(!QFileInfo::exists(page));
-    QVERIFY(!QFileInfo::exists(expectedFolder + QStringLiteral("tmprpt.bmp")));
+    // Each preview had its page (and picture) in a private folder of its own,
+    // gone once the preview was closed.
+    const QStringList lines =
+        QString::fromUtf8(readAll(log)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), preview.startsWith(QLatin1String("fake")) ? 2 : 0);
+    QStringList folders;
+    for (const QString &line : lines) {
+        const QStringList fields = line.split(QLatin1Char(' '));
+        QCOMPARE(fields.size(), 4);
+        const QFileInfo page(fields[0]);
+        QCOMPARE(page.fileName(), QStringLiteral("tmprpt.htm"));
+        QCOMPARE(fields.mid(1), (QStringList{"1", significant ? "1" : "0", "700"}));
+        QVERIFY(page.absolutePath() != QFileInfo(dir.path()).absoluteFilePath());
+        QVERIFY(!page.absoluteDir().exists());
+        folders << page.absolutePath();
+    }
+    if (folders.size() == 2)
+        QVERIFY(folders[0] != folders[1]);
+    // Nothing was written into the default folder, nor through a link there.
+    const QStringList left =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList links{QStringLiteral("tmprpt.bmp"), QStringLiteral("tmprpt.htm")};
+    QCOMPARE(left, planted ? links : QStringList());
+    for (const QString &name : planted ? names : QStringList())
+        QCOMPARE(readAll(victims.filePath(name)), QByteArray("the user's own file"));
 }
 
 void ReportTest::tableGoesToTheClipboard()

@@ -6,6 +6,7 @@
 #include "fullreport.h"
 #include "libraries.h"
 #include "profilewindow.h"
+#include "prompts.h"
 #include "soundswindow.h"
 #include "textreports.h"
 
@@ -17,6 +18,7 @@
 #include "roundtext.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -509,7 +511,23 @@ void TextWindowsTest::printGoesToThePreview()
     QString problem;
     QCOMPARE(window.preview(&problem), TextWindow::Preview::LibraryMissing);
     QVERIFY(!problem.isEmpty());
+    // The print button says so.
+    QList<prompts::Message> said;
+    const prompts::Handler previous = prompts::setHandler([&said](const prompts::Message &m) {
+        said << m;
+        return QMessageBox::Ok;
+    });
+    window.printClicked();
+    prompts::setHandler(previous);
+    QCOMPARE(said.size(), 1);
+    QCOMPARE(said[0].text, QStringLiteral("Ошибка загрузки библиотеки \"pagepeek.so\""));
     pluginkit::setBareName(QStringLiteral("pagepeek"), QString());
+    // The page lay in a private folder, gone once the preview was closed.
+    const QFileInfo shown(QString::fromUtf8(
+        reinterpret_cast<const char *(*)()>(dlsym(fixture, "FixturePreviewPath"))()));
+    QCOMPARE(shown.fileName(), QStringLiteral("tmprpt.htm"));
+    QCOMPARE(reinterpret_cast<int (*)()>(dlsym(fixture, "FixturePreviewFolderMode"))(), 0700);
+    QVERIFY(!QFileInfo::exists(shown.absolutePath()));
     size_t size = 0;
     const char *content =
         reinterpret_cast<const char *(*)(size_t *)>(dlsym(fixture, "FixturePreviewContent"))(&size);
