@@ -7,6 +7,7 @@
 // same text. The recording preview of the host's tests stands in for the
 // preview window, so the page is read as the preview received it.
 #include "cp1251.h"
+#include "libraries.h"
 #include "document/editorwindow.h"
 #include "document/richedit.h"
 #include "frame/mainactions.h"
@@ -183,12 +184,12 @@ void FullReportPageTest::initTestCase()
     file.close();
     m_preview = dlopen(PREVIEW_FIXTURE ".so", RTLD_NOW | RTLD_LOCAL);
     QVERIFY2(m_preview, dlerror());
-    fullreportpreview::setLibraryName(QStringLiteral(PREVIEW_FIXTURE));
+    pluginkit::setBareName(QStringLiteral("pagepeek"), QStringLiteral(PREVIEW_FIXTURE));
 }
 
 void FullReportPageTest::cleanupTestCase()
 {
-    fullreportpreview::setLibraryName(QStringLiteral("pagepeek"));
+    pluginkit::setBareName(QStringLiteral("pagepeek"), QStringLiteral("pagepeek"));
     if (m_preview)
         dlclose(m_preview);
     QLocale::setDefault(QLocale::c());
