@@ -2,8 +2,8 @@
 // and save dialogs answered by the test, and small file helpers.
 #pragma once
 
-#include "../host/testhelpers.h"
-#include "../host/teststore.h"
+#include "testhelpers.h"
+#include "teststore.h"
 
 #include "dialogs/filedialogstate.h"
 #include "document/editorwindow.h"

@@ -406,7 +406,7 @@ void DocumentWindowTest::autoSaveWritesAndDeletes()
 void DocumentWindowTest::autoSaveFailuresAreQuiet()
 {
     // A failure to write a copy is logged once per reason (the user is told
-    // once per run: tests/recovery).
+    // once per run: tests/host/recovery).
     TfmTavEditor *window = m_main->FileNew();
     window->Editor()->insertPlainText("текст");
     const QString state = AutoSaveJournal::defaultFolder();
