@@ -3,6 +3,7 @@
 // load it. Every test has its own XDG_CONFIG_HOME. Other processes are this
 // test run again with "--child ...".
 #include "libload.h"
+#include "scopedenv.h"
 #include "settingsstore.h"
 
 #include "cfgvault.h"
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -97,12 +99,13 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "settings_store_test-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_home = pattern;
-        setenv("XDG_CONFIG_HOME", m_home.c_str(), 1);
+        m_config = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", m_home.string());
         setLibraryName(QStringLiteral("cfgvault"));
     }
     void TearDown() override
     {
         setLibraryName(QStringLiteral("cfgvault"));
+        m_config.reset();
         std::error_code ignored;
         fs::remove_all(m_home, ignored);
     }
@@ -122,6 +125,7 @@ protected:
     }
 
     fs::path m_home;
+    std::unique_ptr<ScopedEnv> m_config;
 };
 
 TEST_F(Store, EveryTypeRoundTrips)
@@ -401,12 +405,10 @@ TEST_F(Store, LinkedSettingsFileStaysALink)
 
 TEST_F(Store, RelativeConfigHomeFallsBackToHome)
 {
-    setenv("XDG_CONFIG_HOME", "relative/path", 1); // not absolute: ignored
-    const std::string home = getenv("HOME") ? getenv("HOME") : "";
-    setenv("HOME", m_home.c_str(), 1);
+    const ScopedEnv relative("XDG_CONFIG_HOME", "relative/path"); // not absolute: ignored
+    const ScopedEnv home("HOME", m_home.string());
     EXPECT_TRUE(SetIntValue(QStringLiteral("fmWidth"), 3));
     EXPECT_TRUE(fs::exists(m_home / ".config" / "tarnavel" / "tarnavel.ini"));
-    setenv("HOME", home.c_str(), 1);
 }
 
 // The exports themselves, for what the access layer never passes.

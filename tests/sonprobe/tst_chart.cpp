@@ -3,6 +3,7 @@
 // resolution.
 #include "chartrenderer.h"
 #include "chartwidget.h"
+#include "qtestmain.h"
 
 #include <QPainter>
 #include <QPdfWriter>
@@ -140,5 +141,5 @@ void ChartTest::paintsOnVectorDevices()
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("chart.pdf"))).size() > 1000);
 }
 
-QTEST_MAIN(ChartTest)
+TARNAVEL_TEST_MAIN(ChartTest)
 #include "tst_chart.moc"

@@ -9,6 +9,8 @@
 #include "layoutcheck.h"
 #include "libraries.h"
 #include "normfreqlink.h"
+#include "qtestmain.h"
+#include "scopedenv.h"
 #include "reportexports.h"
 #include "reporttable.h"
 #include "reportwindow.h"
@@ -291,7 +293,10 @@ void ReportTest::failedReportIsReported()
     report.FillChart();
     MessageRecorder messages;
     {
-        SaveAnswer answer(dir.filePath(QStringLiteral("нет/отчет.htm")), 2);
+        const QString target = dir.filePath(QStringLiteral("нет/отчет.htm"));
+        SaveAnswer answer(target, 2);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^cannot write the report " +
+                                                              QRegularExpression::escape(target) + ": "));
         report.btSaveReportClick();
     }
     QCOMPARE(messages.messages.size(), 1);
@@ -513,7 +518,7 @@ void ReportTest::printPreviewGetsTemporaryFiles()
             QVERIFY(QFile::link(victim.fileName(), dir.filePath(name)));
         }
     const QString log = logDir.filePath(QStringLiteral("preview.log"));
-    qputenv("SONPROBE_PREVIEW_LOG", QFile::encodeName(log));
+    ScopedEnv previewLog("SONPROBE_PREVIEW_LOG", log);
     pluginkit::setBareName(QStringLiteral("pagepeek"), preview);
 
     const ReportProfile profile = significant ? domProfile() : profileOf({3.0});
@@ -522,8 +527,13 @@ void ReportTest::printPreviewGetsTemporaryFiles()
     report.FillChart();
     report.show();
     MessageRecorder messages;
-    for (int run = 0; run < 2; ++run)
+    for (int run = 0; run < 2; ++run) {
+        if (!preview.startsWith(QLatin1String("fake")))
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression("^no print preview: " + QRegularExpression::escape(preview) +
+                                                    ".so: cannot open shared object file"));
         report.btPagepeekClick();
+    }
     pluginkit::setBareName(QStringLiteral("pagepeek"), QString());
 
     QVERIFY(messages.messages.isEmpty());
@@ -572,5 +582,5 @@ void ReportTest::tableGoesToTheClipboard()
     QCOMPARE(lines.last(), QStringLiteral("Печальный\t2.73"));
 }
 
-QTEST_MAIN(ReportTest)
+TARNAVEL_TEST_MAIN(ReportTest)
 #include "tst_report.moc"

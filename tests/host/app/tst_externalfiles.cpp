@@ -3,8 +3,11 @@
 // message for a file that does not exist.
 #include "app/externalfiles.h"
 #include "app/instancelink.h"
+#include "prerequisites.h"
 #include "privatefiles.h"
 #include "prompts.h"
+#include "scopedenv.h"
+#include "qtestmain.h"
 
 #include <QFile>
 #include <QLocalSocket>
@@ -32,6 +35,8 @@ class TestExternalFiles : public QObject
     QTemporaryDir m_runtime;
     QTemporaryDir m_files;
     QStringList m_messages;
+    std::unique_ptr<ScopedEnv> m_runtimeEnv;
+    prompts::Handler m_previousPrompts;
 
     QString file(const QString &name)
     {
@@ -46,11 +51,16 @@ private slots:
     void initTestCase()
     {
         QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toUtf8());
-        prompts::setHandler([this](const prompts::Message &m) {
+        m_runtimeEnv = std::make_unique<ScopedEnv>("XDG_RUNTIME_DIR", m_runtime.path());
+        m_previousPrompts = prompts::setHandler([this](const prompts::Message &m) {
             m_messages << m.text;
             return QMessageBox::Ok;
         });
+    }
+    void cleanupTestCase()
+    {
+        prompts::setHandler(m_previousPrompts);
+        m_runtimeEnv.reset();
     }
     void init() { m_messages.clear(); }
 
@@ -158,8 +168,7 @@ private slots:
         if (runtime == "open") {
             QVERIFY(QFile::setPermissions(folder, QFile::Permissions(0x7755)));
         } else if (runtime == "other user") {
-            if (::geteuid() != 0)
-                QSKIP("needs root to give a folder to another user");
+            QREQUIRE_PREREQUISITE(::geteuid() == 0, "root, to give a folder to another user");
             QCOMPARE(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
         } else if (runtime == "link") {
             value = dir.filePath("link");
@@ -167,13 +176,12 @@ private slots:
         } else if (runtime == "relative") {
             value = "run";
         }
-        const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
-        if (runtime == "unset")
-            qunsetenv("XDG_RUNTIME_DIR");
-        else
-            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(value));
-        const QString chosen = TInstanceLink::socketFolder();
-        qputenv("XDG_RUNTIME_DIR", saved);
+        QString chosen;
+        {
+            const ScopedEnv given = runtime == "unset" ? ScopedEnv("XDG_RUNTIME_DIR")
+                                                       : ScopedEnv("XDG_RUNTIME_DIR", value);
+            chosen = TInstanceLink::socketFolder();
+        }
         QCOMPARE(chosen == folder, used);
         QVERIFY(privatefiles::isPrivateFolder(chosen));
         if (!used)
@@ -205,8 +213,7 @@ private slots:
         pid_t child = -1;
         std::thread serving;
         if (listener == "other user") {
-            if (::geteuid() != 0)
-                QSKIP("needs root to listen as another user");
+            QREQUIRE_PREREQUISITE(::geteuid() == 0, "root, to listen as another user");
             // The listener's credentials are taken when it starts to listen.
             child = ::fork();
             if (child == 0) {
@@ -326,5 +333,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestExternalFiles)
+TARNAVEL_TEST_MAIN(TestExternalFiles)
 #include "tst_externalfiles.moc"

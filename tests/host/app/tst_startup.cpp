@@ -1,6 +1,7 @@
 // The start-up sequence, the splash and the about box.
 #include "app/splash.h"
 #include "app/startup.h"
+#include "qtestmain.h"
 #include "testhelpers.h"
 
 #include <QApplication>
@@ -185,5 +186,5 @@ void StartupTest::addressLabels()
     QCOMPARE(opened[1].toString(), "mailto:" + mail->text());
 }
 
-QTEST_MAIN(StartupTest)
+TARNAVEL_TEST_MAIN(StartupTest)
 #include "tst_startup.moc"

@@ -4,6 +4,8 @@
 #include "prompts.h"
 #include "app/savefoldercheck.h"
 #include "dialogs/settingsdialog.h"
+#include "qtestmain.h"
+#include "scopedenv.h"
 #include "settingsstore.h"
 
 #include <QCheckBox>
@@ -67,6 +69,8 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QList<prompts::Message> m_asked;
     QMessageBox::StandardButton m_answer = QMessageBox::No;
+    prompts::Handler m_previousPrompts;
+    std::unique_ptr<ScopedEnv> m_config, m_home;
 
 private slots:
     void init()
@@ -74,12 +78,12 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         QVERIFY(QDir().mkpath(home()));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir->filePath(QStringLiteral("config"))));
-        qputenv("HOME", QFile::encodeName(home()));
+        m_config = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", m_dir->filePath(QStringLiteral("config")));
+        m_home = std::make_unique<ScopedEnv>("HOME", home());
         setLibraryName(QStringLiteral("cfgvault"));
         m_asked.clear();
         m_answer = QMessageBox::No;
-        prompts::setHandler([this](const prompts::Message &m) {
+        m_previousPrompts = prompts::setHandler([this](const prompts::Message &m) {
             m_asked << m;
             return m.buttons.testFlag(QMessageBox::Yes) ? m_answer : QMessageBox::Ok;
         });
@@ -87,8 +91,10 @@ private slots:
 
     void cleanup()
     {
-        prompts::setHandler({});
+        prompts::setHandler(m_previousPrompts);
         setLibraryName(QStringLiteral("cfgvault"));
+        m_home.reset();
+        m_config.reset();
     }
 
     // Laid out for the fonts at hand: at least the designed width, fixed in
@@ -619,5 +625,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SettingsDialogTest)
+TARNAVEL_TEST_MAIN(SettingsDialogTest)
 #include "dialog_test.moc"

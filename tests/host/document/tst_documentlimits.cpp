@@ -2,6 +2,8 @@
 // refused before it is read, something that is not a file is refused at once,
 // and a full disk is named as such.
 #include "documentio.h"
+#include "prerequisites.h"
+#include "qtestmain.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -66,9 +68,9 @@ void DocumentLimitsTest::refusedBeforeReading()
 void DocumentLimitsTest::fullDiskIsNamed()
 {
     QTemporaryDir dir;
-    if (::geteuid() != 0 ||
-        ::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0, "size=64k") != 0)
-        QSKIP("a small tmpfs cannot be mounted here");
+    QREQUIRE_PREREQUISITE(::geteuid() == 0 && ::mount("tmpfs", QFile::encodeName(dir.path()).constData(),
+                                                      "tmpfs", 0, "size=64k") == 0,
+                          "root, to mount a small tmpfs");
     const auto unmount =
         qScopeGuard([&] { ::umount2(QFile::encodeName(dir.path()).constData(), MNT_DETACH); });
     QTextDocument document;
@@ -79,5 +81,5 @@ void DocumentLimitsTest::fullDiskIsNamed()
     QVERIFY2(error.contains("Недостаточно места на диске"), qPrintable(error));
 }
 
-QTEST_GUILESS_MAIN(DocumentLimitsTest)
+TARNAVEL_TEST_GUILESS_MAIN(DocumentLimitsTest)
 #include "tst_documentlimits.moc"

@@ -6,6 +6,8 @@
 #include "filestesthelpers.h"
 #include "officebridge.h"
 #include "officeprogress.h"
+#include "prerequisites.h"
+#include "qtestmain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,6 +29,7 @@ class OfficeFilesTest : public QObject
 
 private slots:
     void initTestCase();
+    void init();
     void roundTrip_data();
     void roundTrip();
     void eachFormatSideBySide();
@@ -41,15 +44,21 @@ private:
     bool saveAs(TfmTavMain &main, const QString &name, int filter);
 
     FakeStore m_store;
-    QTemporaryDir m_dir;
-    QString path(const QString &name) const { return m_dir.filePath(name); }
+    std::unique_ptr<QTemporaryDir> m_dir; // a fresh folder for every test
+    QString path(const QString &name) const { return m_dir->filePath(name); }
 };
 
 void OfficeFilesTest::initTestCase()
 {
     QVERIFY(m_store.loaded());
-    if (office::findOffice().isEmpty())
-        QSKIP("no office suite installed");
+    QREQUIRE_PREREQUISITE(!office::findOffice().isEmpty() && prerequisites::pythonModule("uno"),
+                          "LibreOffice and python3-uno (scripts/deps.sh installs them)");
+}
+
+void OfficeFilesTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
 }
 
 // Bold, italic, underline, a size, a face and a colour; centred and
@@ -167,7 +176,7 @@ void OfficeFilesTest::roundTrip()
     QVERIFY(picture);
 }
 
-// The rich document saved as RTF and text too, and all five opened side by
+// The rich document saved in all five formats, and all five opened side by
 // side; with TARNAVEL_SHOTS set the frame is saved there as a picture.
 void OfficeFilesTest::eachFormatSideBySide()
 {
@@ -176,8 +185,8 @@ void OfficeFilesTest::eachFormatSideBySide()
     main.resize(1280, 900);
     main.show();
     richDocument(main);
-    QVERIFY(saveAs(main, QStringLiteral("r"), 2));
-    QVERIFY(saveAs(main, QStringLiteral("r"), 3));
+    for (const int filter : {2, 3, 1, 5, 6}) // RTF, text, Word, Word 2007, OpenDocument
+        QVERIFY(saveAs(main, QStringLiteral("r"), filter));
     main.ActiveDocumentWindow()->close();
     FileAnswers answers;
     DialogHandlers handlers(answers.handlers());
@@ -223,10 +232,14 @@ void OfficeFilesTest::failedSaveLeavesEverything_data()
     QTest::addColumn<OfficeFailure>("failure");
     QTest::addColumn<bool>("targetExists"); // an old file to overwrite: asked first
     QTest::addColumn<bool>("reported");     // an error message
-    QTest::newRow("cancelled: nothing said") << OfficeFailure::Cancelled << true << false;
+    QTest::addColumn<QString>("logged");    // what the log says of it, when it says anything
+    // Cancelled while the office starts.
+    QTest::newRow("cancelled: nothing said") << OfficeFailure::Cancelled << true << false
+                                             << "^Office bridge: starting .* failed: Операция отменена\\.$";
+    // The helper's call fails as the office goes.
     QTest::newRow("office killed: reported, the next save starts a new office")
-        << OfficeFailure::Killed << false << true;
-    QTest::newRow("past the time limit: reported") << OfficeFailure::TimedOut << true << true;
+        << OfficeFailure::Killed << false << true << "^Office bridge: error\t";
+    QTest::newRow("past the time limit: reported") << OfficeFailure::TimedOut << true << true << "";
 }
 
 // A Word save that fails in the office leaves the old file (or none) and the
@@ -245,7 +258,9 @@ void OfficeFilesTest::failedSaveLeavesEverything()
     TfmTavEditor *window = main.FileNew();
     window->Editor()->insertPlainText(QStringLiteral("text"));
     qint64 pid = 0;
-    if (failure != OfficeFailure::Cancelled) {
+    if (failure == OfficeFailure::Cancelled) {
+        office::shutdown();
+    } else {
         QVERIFY(saveAs(main, target + "-first", 1)); // the office runs now
         pid = office::officeProcessId();
         QVERIFY(pid > 0);
@@ -268,6 +283,9 @@ void OfficeFilesTest::failedSaveLeavesEverything()
         office::setTimeLimits(60000, 1);
     if (targetExists)
         messages.answer(QMessageBox::Yes); // overwrite
+    QFETCH(QString, logged);
+    if (!logged.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(logged));
     const bool saved = saveAs(main, target, 1);
     office::setTimeLimits(60000, 120000);
     office::setWaiter(previous);
@@ -316,6 +334,8 @@ void OfficeFilesTest::progressDialogCancels()
     });
     poll.start(20);
     clock.start();
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^Office bridge: starting .* failed: Операция отменена\\.$"));
     QVERIFY(!saveAs(main, QStringLiteral("cancelled"), 1));
     poll.stop();
     QVERIFY(shownAfter >= office::ProgressDelayMs);
@@ -348,5 +368,5 @@ void OfficeFilesTest::noTemporaryFilesLeft()
     checkNoOperationFilesLeft();
 }
 
-QTEST_MAIN(OfficeFilesTest)
+TARNAVEL_TEST_MAIN(OfficeFilesTest)
 #include "tst_officefiles.moc"

@@ -4,6 +4,8 @@
 #include "document/editorwindow.h"
 #include "document/richedit.h"
 #include "frame/mainwindow.h"
+#include "prerequisites.h"
+#include "qtestmain.h"
 #include "settingskeys.h"
 #include "settingsstore.h"
 #include "testhelpers.h"
@@ -159,8 +161,8 @@ void PrintingTest::nothingLostBetweenPages()
     // covers the last line: read back page by page, every page holds text and
     // every paragraph is there, whole, once and in order, across the page
     // breaks.
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+    QREQUIRE_PREREQUISITE(prerequisites::onPath("pdftotext"),
+                          "pdftotext (poppler-utils; scripts/deps.sh test installs it)");
     QTemporaryDir dir;
     const QString pdf = dir.filePath("x.pdf");
     QPrinter printer(QPrinter::HighResolution);
@@ -211,8 +213,8 @@ void PrintingTest::textLiesInsideMargins()
 {
     QFETCH(double, stored);
     QFETCH(double, expected);
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+    QREQUIRE_PREREQUISITE(prerequisites::onPath("pdftotext"),
+                          "pdftotext (poppler-utils; scripts/deps.sh test installs it)");
     FakeStore store;
     QVERIFY(store.loaded());
     store.reset();
@@ -248,5 +250,5 @@ void PrintingTest::textLiesInsideMargins()
     QVERIFY2(top >= expected - 0.5 && top < expected + 4.0, qPrintable(QString::number(top)));
 }
 
-QTEST_MAIN(PrintingTest)
+TARNAVEL_TEST_MAIN(PrintingTest)
 #include "tst_printing.moc"

@@ -4,6 +4,8 @@
 // office can be used.
 #include "filestesthelpers.h"
 #include "frame/recentfiles.h"
+#include "qtestmain.h"
+#include "rootpowers.h"
 #include "settingsstore.h"
 
 #include <QAction>
@@ -39,14 +41,16 @@ private slots:
 
 private:
     FakeStore m_store;
-    QTemporaryDir m_dir;
-    QString path(const QString &name) const { return m_dir.filePath(name); }
+    std::unique_ptr<QTemporaryDir> m_dir; // a fresh folder for every test
+    QString path(const QString &name) const { return m_dir->filePath(name); }
 };
 
 void FileCommandsTest::init()
 {
     QVERIFY(m_store.loaded());
     m_store.reset();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
 }
 
 void FileCommandsTest::newNumbering()
@@ -99,7 +103,7 @@ void FileCommandsTest::openByContent()
     QTextCursor cursor(window->Editor()->document());
     cursor.movePosition(QTextCursor::NextCharacter);
     QCOMPARE(cursor.charFormat().fontWeight() >= QFont::Bold, bold);
-    QCOMPARE(main.OpenDialog()->initialDir(), m_dir.path());
+    QCOMPARE(main.OpenDialog()->initialDir(), m_dir->path());
     QCOMPARE(main.fileCommands()->recent()->path(1), path(name));
 }
 
@@ -321,7 +325,7 @@ void FileCommandsTest::saveAsByFilter()
     QCOMPARE(window->DocumentName(), path(written));
     QCOMPARE(window->windowTitle(), written + QStringLiteral(" - Тарнавел"));
     QVERIFY(!window->Editor()->document()->isModified());
-    QCOMPARE(main.SaveDialog()->initialDir(), m_dir.path());
+    QCOMPARE(main.SaveDialog()->initialDir(), m_dir->path());
 }
 
 namespace {
@@ -355,8 +359,6 @@ void FileCommandsTest::saveRefused()
 {
     QFETCH(Refusal, refusal);
     const bool userRefuses = refusal == Refusal::AnswerNo || refusal == Refusal::AnswerCancel;
-    if (refusal == Refusal::ReadOnlyFolder && ::geteuid() == 0)
-        QSKIP("permissions do not bind the super-user");
     QTemporaryDir dir;
     const QString folder = refusal == Refusal::ReadOnlyFolder      ? dir.filePath("locked")
                            : refusal == Refusal::NameTakenByFolder ? dir.filePath("taken.rtf")
@@ -385,7 +387,15 @@ void FileCommandsTest::saveRefused()
     messages.answer(refusal == Refusal::AnswerNo       ? QMessageBox::No
                     : refusal == Refusal::AnswerCancel ? QMessageBox::Cancel
                                                        : QMessageBox::Yes);
-    main.actions().FileSaveAsCmd->trigger();
+    if (!userRefuses)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Writing " + QRegularExpression::escape(target) +
+                                                              " failed: "));
+    {
+        // Root, as CI runs, is bound by the folder's permissions too.
+        WithoutRootPowers bound;
+        QVERIFY(bound.active());
+        main.actions().FileSaveAsCmd->trigger();
+    }
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     QCOMPARE(messages.messages.size(), userRefuses ? 1 : 2);
@@ -468,5 +478,5 @@ void FileCommandsTest::noOfficeSuite()
     QVERIFY(word->Editor()->document()->isModified());
 }
 
-QTEST_MAIN(FileCommandsTest)
+TARNAVEL_TEST_MAIN(FileCommandsTest)
 #include "tst_filecommands.moc"

@@ -11,6 +11,8 @@
 #include "frame/toolbarimages.h"
 #include "libload.h"
 #include "plugins/pluginhost.h"
+#include "qtestmain.h"
+#include "scopedenv.h"
 #include "settingsstore.h"
 #include "testhelpers.h"
 #include "teststore.h"
@@ -404,8 +406,7 @@ void MainWindowTest::windowPlacement()
     std::unique_ptr<NoStore> noStore;
     std::unique_ptr<FakeStore> fakeStore;
     QTemporaryDir config;
-    const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
-    const auto restoreConfig = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", previousConfig); });
+    std::unique_ptr<ScopedEnv> ownConfig;
     switch (store) {
     case Store::None:
         noStore = std::make_unique<NoStore>();
@@ -415,7 +416,7 @@ void MainWindowTest::windowPlacement()
         QVERIFY(fakeStore->loaded());
         break;
     case Store::Real:
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+        ownConfig = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", config.path());
         QCOMPARE(SettingsStore::libraryName(), QStringLiteral("cfgvault"));
         break;
     }
@@ -742,8 +743,7 @@ void MainWindowTest::helpOpensPageInProgramFolder()
                              }});
     MessageRecorder messages;
     QTemporaryDir runtime;
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    const auto unsetRuntime = qScopeGuard([] { qunsetenv("XDG_RUNTIME_DIR"); });
+    ScopedEnv ownRuntime("XDG_RUNTIME_DIR", runtime.path());
     TfmTavMain main;
     main.HelpItemClick();
     QCOMPARE(opened.size(), 1);
@@ -758,6 +758,7 @@ void MainWindowTest::helpOpensPageInProgramFolder()
     QVERIFY(messages.messages.isEmpty());
 
     viewer = false;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be opened"));
     main.HelpItemClick();
     QCOMPARE(messages.messages.size(), 1);
     QVERIFY2(messages.messages[0].text.contains(page), qPrintable(messages.messages[0].text));
@@ -894,5 +895,5 @@ void MainWindowTest::faceListShowsWholeNames()
     QCOMPARE(face->width(), 125); // the box itself stays as it is
 }
 
-QTEST_MAIN(MainWindowTest)
+TARNAVEL_TEST_MAIN(MainWindowTest)
 #include "tst_mainwindow.moc"

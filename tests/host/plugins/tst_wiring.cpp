@@ -10,6 +10,7 @@
 #include "pluginfixture.h"
 #include "plugins/fullreport.h"
 #include "plugins/fullreportfile.h"
+#include "qtestmain.h"
 #include "settingsstore.h"
 #include "testhelpers.h"
 #include "teststore.h"
@@ -177,5 +178,5 @@ void WiringTest::exitFreesPlugIns()
     QVERIFY(!stillLoaded(besideProgram("example.so")));
 }
 
-QTEST_MAIN(WiringTest)
+TARNAVEL_TEST_MAIN(WiringTest)
 #include "tst_wiring.moc"

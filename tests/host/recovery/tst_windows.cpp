@@ -3,6 +3,8 @@
 #include "document/editorwindow.h"
 #include "document/richedit.h"
 #include "frame/mainwindow.h"
+#include "prerequisites.h"
+#include "qtestmain.h"
 #include "recovery/autosave.h"
 #include "recovery/recovery.h"
 #include "recoveryhelpers.h"
@@ -161,6 +163,9 @@ void RecoveryWindowsTest::unreadableCopyIsReportedAndKept()
         return recovery::Answer{recovery::Action::Restore, {0, 1}};
     });
     MessageRecorder messages;
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^Safety copy " + QRegularExpression::escape(m_untitledCopy) +
+                                            " not restored: "));
     recovery::offer(*m_main, m_state);
     QCOMPARE(windows().size(), 1);
     QCOMPARE(messages.messages.size(), 1);
@@ -370,9 +375,10 @@ void RecoveryWindowsTest::copyFailureWarnsOnce()
         QVERIFY(writeRtf(m_state, "не папка"));
     } else {
         QVERIFY(QDir().mkpath(m_state));
-        if (::geteuid() != 0 ||
-            ::mount("tmpfs", QFile::encodeName(m_state).constData(), "tmpfs", 0, "size=64k,mode=0700") != 0)
-            QSKIP("a small tmpfs cannot be mounted here");
+        QREQUIRE_PREREQUISITE(::geteuid() == 0 &&
+                                  ::mount("tmpfs", QFile::encodeName(m_state).constData(), "tmpfs", 0,
+                                          "size=64k,mode=0700") == 0,
+                              "root, to mount a small tmpfs");
         mounted = true;
         QVERIFY(AutoSaveJournal::instance().prepare());
         QFile filler(m_state + "/filler");
@@ -400,5 +406,5 @@ void RecoveryWindowsTest::copyFailureWarnsOnce()
     QVERIFY(window->Editor()->toPlainText().startsWith("Текст, который"));
 }
 
-QTEST_MAIN(RecoveryWindowsTest)
+TARNAVEL_TEST_MAIN(RecoveryWindowsTest)
 #include "tst_windows.moc"

@@ -2,6 +2,7 @@
 // personal word list of the test's own.
 #pragma once
 
+#include "scopedenv.h"
 #include "spelling/spellchecker.h"
 
 #include <QByteArray>
@@ -31,16 +32,11 @@ inline bool openSystemDictionaries(spelling::SpellChecker &checker)
 class OwnDataHome
 {
 public:
-    OwnDataHome() : m_previous(qgetenv("XDG_DATA_HOME"))
-    {
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.path()));
-    }
-    ~OwnDataHome() { qputenv("XDG_DATA_HOME", m_previous); }
     QString path() const { return m_dir.path(); }
 
 private:
     QTemporaryDir m_dir;
-    QByteArray m_previous;
+    ScopedEnv m_dataHome{"XDG_DATA_HOME", m_dir.path()};
 };
 
 // Types the text into the widget key by key, as a keyboard of any layout

@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Runs one test on its own; ctest starts every test of the suite through this
+# script (see tarnavel_test in cmake/TarnavelTargets.cmake):
+# - the test program from a fresh program folder, holding the program
+#   (hard-linked, or copied across file systems) and only the files its
+#   manifest names beside it, so that a main window loads just the plug-ins
+#   the test asked for and what the test writes into "the program's folder"
+#   goes with it;
+# - with fresh private folders: HOME, XDG_CONFIG_HOME (settings),
+#   XDG_STATE_HOME (safety copies, journals), XDG_DATA_HOME (the personal word
+#   list), XDG_CACHE_HOME, XDG_RUNTIME_DIR (sockets) and TMPDIR, all 0700;
+# - in a fresh working folder, unless the test names its own.
+# Everything is wiped after the run (TARNAVEL_KEEP_TEST_FOLDERS=1 keeps it
+# and says where); what a killed run left behind goes at the next run.
+#
+# A test that skipped something (Qt Test's "SKIP", GoogleTest's "SKIPPED", a
+# script's status 77) ends with status 77, which ctest lists as "Not Run"
+# (Skipped), and its reasons are repeated last. Under the CI switch
+# TARNAVEL_TEST_REQUIRE_ALL=1 a skip fails the test instead.
+#
+# Usage: runtest.sh --name NAME --runs DIR [--default-dir DIR] [--files MANIFEST]
+#                   [--program] -- COMMAND [ARGS...]
+#   --runs DIR         where program folders are made (on the build's file
+#                      system, so that the program can be hard-linked)
+#   --default-dir DIR  ctest's default working folder for the test: when the
+#                      test runs there, it runs in a fresh folder instead
+#   --files MANIFEST   lines "SOURCE<TAB>NAME": files or folders put beside the
+#                      program under NAME
+#   --program          COMMAND is the test program: it runs from the program
+#                      folder
+set -uo pipefail
+
+name=test runs="" default_dir="" manifest="" program=0
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --name) name=$2; shift 2 ;;
+        --runs) runs=$2; shift 2 ;;
+        --default-dir) default_dir=$2; shift 2 ;;
+        --files) manifest=$2; shift 2 ;;
+        --program) program=1; shift ;;
+        --) shift; break ;;
+        *) echo "runtest.sh: unknown option $1" >&2; exit 2 ;;
+    esac
+done
+[ $# -gt 0 ] && [ -n "$runs" ] || { echo "usage: runtest.sh --name NAME --runs DIR [...] -- COMMAND" >&2; exit 2; }
+
+runs=$(realpath -m "$runs")
+[ -n "$manifest" ] && manifest=$(realpath -m "$manifest")
+umask 077
+prefix="tarnavel-test-$name"
+# Folders of earlier runs of this test whose runner is gone.
+wipe_stale() {
+    local folder pid
+    for folder in "$1/$prefix".*; do
+        [ -f "$folder/.runner" ] || continue
+        pid=$(cat "$folder/.runner")
+        if ! kill -0 "$pid" 2>/dev/null; then
+            chmod -R u+rwx "$folder" 2>/dev/null
+            rm -rf "$folder"
+        fi
+    done
+}
+mkdir -p "$runs" || exit 2
+private_root=${TMPDIR:-/tmp}
+wipe_stale "$runs"
+wipe_stale "$private_root"
+bin=$(mktemp -d "$runs/$prefix.XXXXXX") || exit 2
+home=$(mktemp -d "$private_root/$prefix.XXXXXX") || exit 2
+echo $$ >"$bin/.runner"
+echo $$ >"$home/.runner"
+
+cleanup() {
+    if [ -n "${TARNAVEL_KEEP_TEST_FOLDERS:-}" ]; then
+        echo "runtest.sh: kept $bin and $home"
+        return
+    fi
+    # A test may leave read-only folders behind (refused saves).
+    chmod -R u+rwx "$bin" "$home" 2>/dev/null
+    rm -rf "$bin" "$home"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT HUP
+
+# Hard links where the file system allows them, copies where it does not.
+place() {
+    local source=$1 target=$2
+    mkdir -p "$(dirname "$target")"
+    if [ -d "$source" ]; then
+        cp -al "$source" "$target" 2>/dev/null || cp -a "$source" "$target"
+    else
+        ln "$source" "$target" 2>/dev/null || cp -p "$source" "$target"
+    fi || { echo "runtest.sh: cannot place $source in the program folder" >&2; exit 2; }
+}
+if [ -n "$manifest" ]; then
+    while IFS=$'\t' read -r source target; do
+        [ -n "$source" ] && place "$source" "$bin/$target"
+    done <"$manifest"
+fi
+command=("$@")
+if [ $program = 1 ]; then
+    place "$(realpath "$1")" "$bin/$(basename "$1")"
+    command[0]="$bin/$(basename "$1")"
+fi
+
+for folder in config state data cache runtime tmp work; do
+    mkdir -p "$home/$folder"
+done
+export HOME="$home"
+export XDG_CONFIG_HOME="$home/config" XDG_STATE_HOME="$home/state" XDG_DATA_HOME="$home/data"
+export XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" TMPDIR="$home/tmp"
+if [ -z "$default_dir" ] || [ "$PWD" = "$default_dir" ]; then
+    cd "$home/work" || exit 2
+fi
+
+# The test dies with this script, whatever ends it.
+log="$home/.output"
+setpriv --pdeathsig KILL -- "${command[@]}" 2>&1 | tee "$log"
+status=${PIPESTATUS[0]}
+
+skips=$(grep -E '^SKIP   : |^\[  SKIPPED \] [^0-9]|missing prerequisite:' "$log" | sort -u)
+if [ $status = 0 ] && [ -n "$skips" ]; then
+    status=77
+fi
+if [ $status = 77 ]; then
+    echo "--- $name skipped:"
+    [ -n "$skips" ] && echo "$skips"
+    if [ -n "${TARNAVEL_TEST_REQUIRE_ALL:-}" ] && [ "${TARNAVEL_TEST_REQUIRE_ALL}" != 0 ]; then
+        echo "--- TARNAVEL_TEST_REQUIRE_ALL is set: a skip fails the test"
+        status=1
+    fi
+fi
+exit $status
