@@ -18,6 +18,10 @@
 # (Skipped), and its reasons are repeated last. Under the CI switch
 # TARNAVEL_TEST_REQUIRE_ALL=1 a skip fails the test instead.
 #
+# Under the sanitizers, LeakSanitizer reports the leaks at exit but leaves the
+# verdict to this script (exitcode=0): a report fails the test, unless it is
+# exactly the one known leak of Qt 6.4 below.
+#
 # Usage: runtest.sh --name NAME --runs DIR [--default-dir DIR] [--files MANIFEST]
 #                   [--program] -- COMMAND [ARGS...]
 #   --runs DIR         where program folders are made (on the build's file
@@ -114,8 +118,40 @@ fi
 
 # The test dies with this script, whatever ends it.
 log="$home/.output"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}exitcode=0"
 setpriv --pdeathsig KILL -- "${command[@]}" 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}
+
+# Qt 6.4.2 (Debian 12's 6.4.2+dfsg-10) now and then leaves one object behind
+# at exit: the 152-byte QThreadData that QThreadPrivate's constructor makes
+# for a new QThread (libQt6Core.so.6 at 0x1f347d: `mov $0x98,%edi; call
+# operator new`). Qt starts its threads detached, and a thread of its own (a
+# thread-pool worker, Qt Test's watchdog) that is still ending while the
+# process exits holds the last reference. The unwinder stops in Qt's frames,
+# so the report shows no caller and no suppression can name it; it is
+# accepted when it is the whole report: that one object, nothing else. After
+# an update of Qt the offset moves: check with objdump that it still is this
+# allocation before changing known_leak_frame.
+known_leak_frame='(/lib/x86_64-linux-gnu/libQt6Core.so.6+0x1f3481)'
+only_known_leak() {
+    local report
+    report=$(sed -n '/ERROR: LeakSanitizer: detected memory leaks/,/^SUMMARY: /p' "$log" | grep -v '^$')
+    [ "$(grep -c 'ERROR: LeakSanitizer' <<<"$report")" = 1 ] || return 1
+    [ "$(grep -c ' leak of ' <<<"$report")" = 1 ] || return 1
+    grep -qx 'Direct leak of 152 byte(s) in 1 object(s) allocated from:' <<<"$report" || return 1
+    grep -qE '^ +#0 0x[0-9a-f]+ in operator new\(unsigned long\) ' <<<"$report" || return 1
+    grep -qE "^ +#1 0x[0-9a-f]+ +$(sed 's/[.+()]/\\&/g' <<<"$known_leak_frame")\$" <<<"$report" || return 1
+    [ "$(grep -cE '^ +#[0-9]+ ' <<<"$report")" = 2 ] || return 1
+    grep -qx 'SUMMARY: AddressSanitizer: 152 byte(s) leaked in 1 allocation(s).' <<<"$report"
+}
+if grep -q 'ERROR: LeakSanitizer: detected memory leaks' "$log"; then
+    if only_known_leak; then
+        echo "--- $name: the one known leak of Qt at exit (152 bytes, its QThreadData) is accepted"
+    else
+        echo "--- $name: LeakSanitizer found leaks: the test fails"
+        [ $status = 0 ] && status=1
+    fi
+fi
 
 skips=$(grep -E '^SKIP   : |^\[  SKIPPED \] [^0-9]|missing prerequisite:' "$log" | sort -u)
 if [ $status = 0 ] && [ -n "$skips" ]; then
