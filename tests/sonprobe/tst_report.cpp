@@ -257,7 +257,8 @@ void ReportTest::htmlReportMatchesTheHandWrittenPage()
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("ДОМ.txt"))));
     QByteArray expected = readAll(QFINDTESTDATA("fixtures/dom.htm"));
     QVERIFY(!expected.isEmpty());
-    expected.replace("@PICTURE@", QByteArray::fromStdString(pluginkit::toCp1251(picture)));
+    // The picture beside the page, by its name alone.
+    expected.replace("@PICTURE@", QUrl::toPercentEncoding(QStringLiteral("ДОМ.bmp")));
     const QByteArray written = readAll(dir.filePath(QStringLiteral("ДОМ.htm")));
     QCOMPARE(written.count("\r\n"), 310);
     QCOMPARE(written, expected);
@@ -407,7 +408,13 @@ void ReportTest::reportTargets_data()
     QTest::newRow("Word, dotted folder") << "/d.x/a" << 1 << "/d.x/a.doc" << word;
     QTest::newRow("HTML, .txt typed") << "/d/a.txt" << 2 << "/d/a.htm" << html;
     QTest::newRow("HTML, no extension") << "/d/a" << 2 << "/d/a.htm" << html;
-    QTest::newRow("HTML, .html typed") << "/d/a.b.html" << 2 << "/d/a.b.htm" << html;
+    QTest::newRow("HTML, .txt typed twice") << "/d/a.b.txt" << 2 << "/d/a.b.htm" << html;
+    // A name whose extension names a format the report knows is that format,
+    // whichever filter is chosen.
+    QTest::newRow("HTML filter, .html typed") << "/d/a.b.html" << 2 << "/d/a.b.html" << html;
+    QTest::newRow("Word filter, .htm typed") << "/d/a.htm" << 1 << "/d/a.htm" << html;
+    QTest::newRow("Word filter, .rtf typed") << "/d/a.rtf" << 1 << "/d/a.rtf" << rtf;
+    QTest::newRow("HTML filter, .odt typed") << "/d/a.odt" << 2 << "/d/a.odt" << word;
     QTest::newRow("all, .doc") << "/d/a.doc" << 3 << "/d/a.doc" << word;
     QTest::newRow("all, .DOCX") << "/d/a.DOCX" << 3 << "/d/a.DOCX" << word;
     QTest::newRow("all, .odt") << "/d/a.odt" << 3 << "/d/a.odt" << word;
