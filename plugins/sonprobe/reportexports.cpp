@@ -108,16 +108,22 @@ bool ReportExports::writeSvg(const QString &fileName, QString *error)
     return pluginkit::saveBytes(fileName, m_report->chart()->toSvg(Qt::white), error);
 }
 
-bool ReportExports::writeHtmlFiles(const QString &fileName, QString *error)
+bool ReportExports::writeHtmlFiles(const QString &fileName, QString *error, bool drawing)
 {
     QString picture;
     if (m_report->pointCount() > 0) {
-        picture = replaceExtension(fileName, QStringLiteral(".bmp"));
+        const QString extension = drawing ? QStringLiteral(".svg") : QStringLiteral(".bmp");
+        picture = replaceExtension(fileName, extension);
         // A report saved as NAME.bmp keeps its picture apart.
         if (QFileInfo(picture).absoluteFilePath() == QFileInfo(fileName).absoluteFilePath())
-            picture += QStringLiteral(".bmp");
-        if (!m_report->CopyChartToFile(picture, error))
+            picture += extension;
+        if (drawing) {
+            m_report->showChartPage();
+            if (!writeSvg(picture, error))
+                return false;
+        } else if (!m_report->CopyChartToFile(picture, error)) {
             return false;
+        }
     }
     const QString source = picture.isEmpty() ? QString() : pluginkit::pictureReference(fileName, picture);
     return pluginkit::saveBytes(fileName, htmlReport(m_report->profile(), source), error);
@@ -168,8 +174,9 @@ bool ReportExports::writeWordReport(const QString &fileName, ReportFormat format
 void ReportExports::print()
 {
     QString problem;
+    // On paper the chart is a drawing, as sharp as the printer prints.
     const auto writePage = [this](const QString &page, QString *error) {
-        return writeHtmlFiles(page, error);
+        return writeHtmlFiles(page, error, true);
     };
     switch (pluginkit::previewPage(QStringLiteral("tmprpt.htm"), writePage, &problem)) {
     case pluginkit::Preview::Shown:

@@ -148,10 +148,13 @@ TextWindow::Preview TextWindow::preview(QString *problem) const
         QStringLiteral("tmprpt.htm"),
         [this](const QString &page, QString *error) {
             QString picture;
-            // A chart that cannot be written leaves the page without it.
+            // A chart that cannot be written leaves the page without it. On
+            // paper it is a drawing, as sharp as the printer prints.
             if (hasChart()) {
-                picture = QFileInfo(page).dir().filePath(QStringLiteral("tmprpt.png"));
-                if (!pluginkit::saveImage(picture, chartImage(), "PNG", error))
+                picture = QFileInfo(page).dir().filePath(QStringLiteral("tmprpt.svg"));
+                if (pluginkit::saveBytes(picture, chartSvg(), error))
+                    picture = pluginkit::pictureReference(page, picture);
+                else
                     picture.clear();
             }
             return pluginkit::saveBytes(page, htmlPage(section(picture)), error);

@@ -518,7 +518,7 @@ void ReportTest::printPreviewGetsTemporaryFiles()
     QTemporaryDir dir, logDir, victims;
     const QString folder = folderExists ? dir.path() + QLatin1Char('/') : dir.path() + QStringLiteral("/gone/");
     QVERIFY(SettingsStore::SetStringValue(QStringLiteral("DefSavePath"), folder));
-    const QStringList names{QStringLiteral("tmprpt.htm"), QStringLiteral("tmprpt.bmp")};
+    const QStringList names{QStringLiteral("tmprpt.htm"), QStringLiteral("tmprpt.bmp"), QStringLiteral("tmprpt.svg")};
     if (planted)
         for (const QString &name : names) {
             QFile victim(victims.filePath(name));
@@ -563,7 +563,7 @@ void ReportTest::printPreviewGetsTemporaryFiles()
     // Nothing was written into the default folder, nor through a link there.
     const QStringList left =
         QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
-    const QStringList links{QStringLiteral("tmprpt.bmp"), QStringLiteral("tmprpt.htm")};
+    const QStringList links{QStringLiteral("tmprpt.bmp"), QStringLiteral("tmprpt.htm"), QStringLiteral("tmprpt.svg")};
     QCOMPARE(left, planted ? links : QStringList());
     for (const QString &name : planted ? names : QStringList())
         QCOMPARE(readAll(victims.filePath(name)), QByteArray("the user's own file"));

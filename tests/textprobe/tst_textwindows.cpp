@@ -546,7 +546,7 @@ void TextWindowsTest::printGoesToThePreview()
         reinterpret_cast<const char *(*)(size_t *)>(dlsym(fixture, "FixturePreviewContent"))(&size);
     const QString page = QString::fromStdString(cp1251::decode(std::string(content, size)));
     QVERIFY2(page.contains(QStringLiteral("Звуковой состав текста")), qPrintable(page));
-    QVERIFY(page.contains(QStringLiteral("tmprpt.png")));
+    QVERIFY(page.contains(QStringLiteral("<img src=\"tmprpt.svg\">")));
     dlclose(fixture);
 }
 
