@@ -1,7 +1,9 @@
 #include "app/startup.h"
 
+#include "app/resources.h"
 #include "app/splash.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -63,6 +65,13 @@ std::unique_ptr<QWidget> run(const std::function<std::unique_ptr<QWidget>()> &cr
     splash->hide();
     splash.reset();
     return mainWindow;
+}
+
+void setIdentity()
+{
+    QApplication::setApplicationName(QStringLiteral("tarnavel"));
+    QApplication::setDesktopFileName(QStringLiteral("example.tarnavel.Tarnavel"));
+    QApplication::setWindowIcon(resources::programIcon());
 }
 
 bool installTranslations(QCoreApplication &app)

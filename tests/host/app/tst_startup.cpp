@@ -63,6 +63,7 @@ private slots:
     void aboutBoxClosesWithOk_data();
     void aboutBoxClosesWithOk();
     void addressLabels();
+    void titlesAreTheCaptionsAlone();
 
 private:
     std::unique_ptr<MessageRecorder> m_guard;
@@ -183,6 +184,16 @@ void StartupTest::addressLabels()
     QVERIFY(opened[0].scheme().startsWith("http"));
     QCOMPARE(opened[0].host(), web->text());
     QCOMPARE(opened[1].toString(), "mailto:" + mail->text());
+}
+
+// The platform appends a display name to every window's title; the program
+// sets none, so dialogs and plug-in windows show their captions alone.
+void StartupTest::titlesAreTheCaptionsAlone()
+{
+    startup::setIdentity();
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("tarnavel"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+    QVERIFY(!QGuiApplication::windowIcon().isNull());
 }
 
 QTEST_MAIN(StartupTest)
