@@ -21,6 +21,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     startup::setIdentity();
+    startup::installStyle();
     startup::installTranslations(app);
 
     const QStringList arguments = QCoreApplication::arguments().mid(1);

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/resources.h"
+#include "app/scrollbarstyle.h"
 #include "app/splash.h"
 
 #include <QApplication>
@@ -72,6 +73,11 @@ void setIdentity()
     QApplication::setApplicationName(QStringLiteral("tarnavel"));
     QApplication::setDesktopFileName(QStringLiteral("example.tarnavel.Tarnavel"));
     QApplication::setWindowIcon(resources::programIcon());
+}
+
+void installStyle()
+{
+    QApplication::setStyle(new TScrollBarStyle);
 }
 
 bool installTranslations(QCoreApplication &app)

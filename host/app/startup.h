@@ -40,6 +40,10 @@ std::unique_ptr<QWidget> run(const std::function<std::unique_ptr<QWidget>()> &cr
 // its own title.
 void setIdentity();
 
+// Gives the program its style (app/scrollbarstyle.h) for every window,
+// plug-ins' included.
+void installStyle();
+
 // Loads Qt's own Russian translations, so standard buttons and dialogs speak
 // Russian. False when they are not installed.
 bool installTranslations(QCoreApplication &app);

@@ -28,6 +28,10 @@
 #include <QTextDocument>
 #include <QTextBlock>
 #include <QTextTable>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QtTest>
 
 using namespace sonprobe;
@@ -122,6 +126,7 @@ private slots:
     void pageAndChartShareOneColour();
     void chartFollowsItsExtension_data();
     void chartFollowsItsExtension();
+    void tableScrollsAsItsBarIsDragged();
 };
 
 void ReportTest::chartShowsTheSignificantEntries()
@@ -698,6 +703,44 @@ void ReportTest::chartFollowsItsExtension()
     }
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
     QVERIFY(readAll(dir.filePath(written)).startsWith(start));
+}
+
+// The table page opens at its top with the thumb at the top; dragging the
+// thumb down brings the lower rows into view.
+void ReportTest::tableScrollsAsItsBarIsDragged()
+{
+    const ReportProfile profile = profileOf({3.3});
+    TfmReport report(profile);
+    report.BuildTable();
+    report.FillChart();
+    report.show();
+    report.findChild<QTabWidget *>()->setCurrentIndex(1);
+    QVERIFY(QTest::qWaitForWindowExposed(&report));
+    auto *box = report.findChild<QScrollArea *>(QStringLiteral("ScrollBox1"));
+    QScrollBar *bar = box->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), bar->minimum());
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = option.sliderValue = bar->value();
+    option.pageStep = bar->pageStep();
+    const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
+    QVERIFY(thumb.top() - groove.top() < groove.bottom() - thumb.bottom());
+    const QPoint grip = thumb.center(), below = grip + QPoint(0, groove.height());
+    QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+    QMouseEvent move(QEvent::MouseMove, QPointF(below), QPointF(bar->mapToGlobal(below)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &move);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, below);
+    QCOMPARE(bar->value(), bar->maximum());
+    const auto *table = box->findChild<ReportTable *>();
+    QVERIFY(table->y() < 0);
+    QLabel *last = table->NameLabels().last();
+    QVERIFY(box->viewport()->rect().contains(last->mapTo(box->viewport(), last->rect().center())));
 }
 
 QTEST_MAIN(ReportTest)

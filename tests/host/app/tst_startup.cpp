@@ -7,6 +7,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 
@@ -64,6 +68,7 @@ private slots:
     void aboutBoxClosesWithOk();
     void addressLabels();
     void titlesAreTheCaptionsAlone();
+    void scrollThumbStandsOut();
 
 private:
     std::unique_ptr<MessageRecorder> m_guard;
@@ -194,6 +199,61 @@ void StartupTest::titlesAreTheCaptionsAlone()
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("tarnavel"));
     QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
     QVERIFY(!QGuiApplication::windowIcon().isNull());
+}
+
+namespace {
+
+qreal meanGrey(const QImage &image, const QRect &area)
+{
+    qreal sum = 0;
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x, ++n)
+            sum += qGray(image.pixel(x, y));
+    return n ? sum / n : 0;
+}
+
+} // namespace
+
+// The thumb is the darker part of a scroll bar, so it reads where it is: at
+// the top while the top is shown. Dragging it down shows what lies below.
+void StartupTest::scrollThumbStandsOut()
+{
+    startup::installStyle();
+    QScrollArea area;
+    auto *content = new QWidget;
+    content->setFixedSize(200, 1200);
+    area.setWidget(content);
+    area.resize(220, 300);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    QScrollBar *bar = area.verticalScrollBar();
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = option.sliderValue = bar->value();
+    option.pageStep = bar->pageStep();
+    option.singleStep = bar->singleStep();
+    const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
+    QVERIFY(thumb.top() <= groove.top() + 1 && thumb.bottom() < groove.bottom() - 20);
+    const QImage image = bar->grab().toImage();
+    const QRect below(groove.left() + 3, thumb.bottom() + 4, groove.width() - 6, groove.bottom() - thumb.bottom() - 8);
+    const qreal thumbGrey = meanGrey(image, thumb.adjusted(3, 3, -3, -3));
+    const qreal grooveGrey = meanGrey(image, below);
+    QVERIFY2(thumbGrey < grooveGrey - 15, qPrintable(QStringLiteral("thumb %1, groove %2").arg(thumbGrey).arg(grooveGrey)));
+
+    const QPoint grip = thumb.center();
+    QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+    QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(0, 60)), QPointF(bar->mapToGlobal(grip + QPoint(0, 60))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &move);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, grip + QPoint(0, 60));
+    QVERIFY(bar->value() > 0);
+    QVERIFY(content->y() < 0);
+    QApplication::setStyle(QStringLiteral("fusion"));
 }
 
 QTEST_MAIN(StartupTest)
