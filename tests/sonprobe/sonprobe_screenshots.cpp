@@ -4,7 +4,8 @@
 // writes report-<word>.png (the chart page) and report-<word>-table.png for
 // ДОМ, АА and a word of 25 significant entries, stress.png (the stress
 // dialog with a long word) and word-report.rtf (the Word report as rich text)
-// there.
+// there, and preview-72.png and preview-100.png (the ДОМ report in the print
+// preview at 72 % and 100 %).
 #include "fonosemword.h"
 #include "normfreqlink.h"
 #include "reportexports.h"
@@ -17,7 +18,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPrintPreviewWidget>
 #include <QTabWidget>
+#include <QTimer>
+
+#include <utility>
 
 using namespace sonprobe;
 
@@ -43,7 +48,29 @@ ReportProfile allSignificant()
     return ReportProfile::from(results);
 }
 
-void shoot(const ReportProfile &profile, const QString &folder, const QString &name)
+// The report's print preview, grabbed at two zooms once it is up.
+void shootPreview(TfmReport &report, const QString &folder)
+{
+    QTimer grabber;
+    QObject::connect(&grabber, &QTimer::timeout, [&] {
+        QWidget *w = QApplication::activeModalWidget();
+        auto *preview = w ? w->findChild<QPrintPreviewWidget *>() : nullptr;
+        if (!preview)
+            return;
+        grabber.stop();
+        w->resize(1000, 800);
+        for (const auto &[zoom, name] : {std::pair{0.72, "preview-72.png"}, std::pair{1.0, "preview-100.png"}}) {
+            preview->setZoomFactor(zoom);
+            QApplication::processEvents();
+            w->grab().save(QDir(folder).filePath(QLatin1String(name)));
+        }
+        w->close();
+    });
+    grabber.start(100);
+    report.btPagepeekClick();
+}
+
+void shoot(const ReportProfile &profile, const QString &folder, const QString &name, bool preview = false)
 {
     TfmReport report(profile);
     report.BuildTable();
@@ -57,6 +84,8 @@ void shoot(const ReportProfile &profile, const QString &folder, const QString &n
     QFile rtf(QDir(folder).filePath(QStringLiteral("word-report-%1.rtf").arg(name)));
     if (rtf.open(QIODevice::WriteOnly))
         rtf.write(wordReportRtf(profile, report.chartPicture(2.0), report.chartSize()));
+    if (preview)
+        shootPreview(report, folder);
 }
 
 } // namespace
@@ -69,7 +98,7 @@ int main(int argc, char **argv)
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);
     NormFreqLink link;
-    shoot(profileOf(QStringLiteral("ДОМ"), 2), folder, QStringLiteral("dom"));
+    shoot(profileOf(QStringLiteral("ДОМ"), 2), folder, QStringLiteral("dom"), true);
     shoot(profileOf(QStringLiteral("АА"), 1), folder, QStringLiteral("aa"));
     shoot(allSignificant(), folder, QStringLiteral("25"));
 
