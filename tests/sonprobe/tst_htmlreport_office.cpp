@@ -1,7 +1,7 @@
 // The HTML report of ДОМ as others open it: saved, moved with its picture to
 // another folder, and opened there by LibreOffice (converted to PDF), which
 // must find the picture and read the Cyrillic letters. Needs LibreOffice.
-#include "fonosemword.h"
+#include "domreport.h"
 #include "normfreqlink.h"
 #include "reportexports.h"
 #include "reportprofile.h"
@@ -43,11 +43,7 @@ private slots:
         QVERIFY2(!office.isEmpty(), "LibreOffice is needed");
         NormFreqLink link;
         QVERIFY2(link.ok(), link.error().c_str());
-        TFonoSemWord word;
-        word.Word = "\xc4\xce\xcc"; // ДОМ
-        word.Stress = 2;
-        word.Calculate();
-        const ReportProfile profile = ReportProfile::from(word);
+        const ReportProfile profile = domReportProfile();
         TfmReport report(profile);
         report.BuildTable();
         report.FillChart();

@@ -5,6 +5,7 @@
 #include "chartrenderer.h"
 #include "chartwidget.h"
 #include "domprofile.h"
+#include "domreport.h"
 #include "fonosemword.h"
 #include "htmlreport.h"
 #include "layoutcheck.h"
@@ -13,6 +14,7 @@
 #include "reportexports.h"
 #include "reporttable.h"
 #include "reportwindow.h"
+#include "scrollthumb.h"
 #include "rtfcodec.h"
 #include "settingsstore.h"
 #include "uitesthelpers.h"
@@ -28,10 +30,7 @@
 #include <QTextDocument>
 #include <QTextBlock>
 #include <QTextTable>
-#include <QMouseEvent>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QStyleOptionSlider>
 #include <QtTest>
 
 using namespace sonprobe;
@@ -41,11 +40,7 @@ namespace {
 ReportProfile domProfile()
 {
     NormFreqLink link;
-    TFonoSemWord word;
-    word.Word = "\xc4\xce\xcc"; // ДОМ
-    word.Stress = 2;
-    word.Calculate();
-    return ReportProfile::from(word);
+    return domReportProfile();
 }
 
 // 25 results: the given values first, then 2.9 down to fill. The report's
@@ -720,22 +715,10 @@ void ReportTest::tableScrollsAsItsBarIsDragged()
     QScrollBar *bar = box->verticalScrollBar();
     QTRY_VERIFY(bar->maximum() > 0);
     QCOMPARE(bar->value(), bar->minimum());
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.orientation = Qt::Vertical;
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = option.sliderValue = bar->value();
-    option.pageStep = bar->pageStep();
-    const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
-    const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
+    const QRect thumb = scrollBarPart(bar, QStyle::SC_ScrollBarSlider);
+    const QRect groove = scrollBarPart(bar, QStyle::SC_ScrollBarGroove);
     QVERIFY(thumb.top() - groove.top() < groove.bottom() - thumb.bottom());
-    const QPoint grip = thumb.center(), below = grip + QPoint(0, groove.height());
-    QTest::mousePress(bar, Qt::LeftButton, {}, grip);
-    QMouseEvent move(QEvent::MouseMove, QPointF(below), QPointF(bar->mapToGlobal(below)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(bar, &move);
-    QTest::mouseRelease(bar, Qt::LeftButton, {}, below);
+    dragThumb(bar, QPoint(0, groove.height()));
     QCOMPARE(bar->value(), bar->maximum());
     const auto *table = box->findChild<ReportTable *>();
     QVERIFY(table->y() < 0);

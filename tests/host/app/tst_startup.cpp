@@ -1,16 +1,14 @@
 // The start-up sequence, the splash and the about box.
 #include "app/splash.h"
 #include "app/startup.h"
+#include "scrollthumb.h"
 #include "testhelpers.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QMouseEvent>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 
@@ -228,16 +226,8 @@ void StartupTest::scrollThumbStandsOut()
     area.show();
     QVERIFY(QTest::qWaitForWindowExposed(&area));
     QScrollBar *bar = area.verticalScrollBar();
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.orientation = Qt::Vertical;
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = option.sliderValue = bar->value();
-    option.pageStep = bar->pageStep();
-    option.singleStep = bar->singleStep();
-    const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
-    const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
+    const QRect thumb = scrollBarPart(bar, QStyle::SC_ScrollBarSlider);
+    const QRect groove = scrollBarPart(bar, QStyle::SC_ScrollBarGroove);
     QVERIFY(thumb.top() <= groove.top() + 1 && thumb.bottom() < groove.bottom() - 20);
     const QImage image = bar->grab().toImage();
     const QRect below(groove.left() + 3, thumb.bottom() + 4, groove.width() - 6, groove.bottom() - thumb.bottom() - 8);
@@ -245,12 +235,7 @@ void StartupTest::scrollThumbStandsOut()
     const qreal grooveGrey = meanGrey(image, below);
     QVERIFY2(thumbGrey < grooveGrey - 15, qPrintable(QStringLiteral("thumb %1, groove %2").arg(thumbGrey).arg(grooveGrey)));
 
-    const QPoint grip = thumb.center();
-    QTest::mousePress(bar, Qt::LeftButton, {}, grip);
-    QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(0, 60)), QPointF(bar->mapToGlobal(grip + QPoint(0, 60))),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(bar, &move);
-    QTest::mouseRelease(bar, Qt::LeftButton, {}, grip + QPoint(0, 60));
+    dragThumb(bar, QPoint(0, 60));
     QVERIFY(bar->value() > 0);
     QVERIFY(content->y() < 0);
     QApplication::setStyle(QStringLiteral("fusion"));
