@@ -4,8 +4,11 @@
 // writes report-<word>.png (the chart page) and report-<word>-table.png for
 // ДОМ, АА and a word of 25 significant entries, stress.png (the stress
 // dialog with a long word) and word-report.rtf (the Word report as rich text)
-// there, and preview-72.png and preview-100.png (the ДОМ report in the print
-// preview at 72 % and 100 %).
+// there, preview-72.png and preview-100.png (the ДОМ report in the print
+// preview at 72 % and 100 %), and the user's guide's pictures of ЛУНА
+// (report-luna.png, report-luna-table.png, preview-luna.png), with the
+// numbers in Russian.
+#include "app/startup.h"
 #include "fonosemword.h"
 #include "normfreqlink.h"
 #include "reportexports.h"
@@ -18,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QPrintPreviewWidget>
 #include <QTabWidget>
 #include <QTimer>
@@ -48,8 +52,9 @@ ReportProfile allSignificant()
     return ReportProfile::from(results);
 }
 
-// The report's print preview, grabbed at two zooms once it is up.
-void shootPreview(TfmReport &report, const QString &folder)
+// The report's print preview, grabbed at two zooms once it is up, or as it
+// opens (fitted to its page) when `guide` names the picture.
+void shootPreview(TfmReport &report, const QString &folder, const QString &guide = QString())
 {
     QTimer grabber;
     QObject::connect(&grabber, &QTimer::timeout, [&] {
@@ -58,6 +63,13 @@ void shootPreview(TfmReport &report, const QString &folder)
         if (!preview)
             return;
         grabber.stop();
+        if (!guide.isEmpty()) {
+            w->resize(960, 810);
+            QApplication::processEvents();
+            w->grab().save(QDir(folder).filePath(guide));
+            w->close();
+            return;
+        }
         w->resize(1000, 800);
         for (const auto &[zoom, name] : {std::pair{0.72, "preview-72.png"}, std::pair{1.0, "preview-100.png"}}) {
             preview->setZoomFactor(zoom);
@@ -70,7 +82,8 @@ void shootPreview(TfmReport &report, const QString &folder)
     report.btPagepeekClick();
 }
 
-void shoot(const ReportProfile &profile, const QString &folder, const QString &name, bool preview = false)
+void shoot(const ReportProfile &profile, const QString &folder, const QString &name, bool preview = false,
+           bool guide = false)
 {
     TfmReport report(profile);
     report.BuildTable();
@@ -85,7 +98,7 @@ void shoot(const ReportProfile &profile, const QString &folder, const QString &n
     if (rtf.open(QIODevice::WriteOnly))
         rtf.write(wordReportRtf(profile, report.chartPicture(2.0), report.chartSize()));
     if (preview)
-        shootPreview(report, folder);
+        shootPreview(report, folder, guide ? QStringLiteral("preview-%1.png").arg(name) : QString());
 }
 
 } // namespace
@@ -93,6 +106,7 @@ void shoot(const ReportProfile &profile, const QString &folder, const QString &n
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    startup::installStyle(); // the program's look
     if (argc < 2)
         return 2;
     const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -101,6 +115,8 @@ int main(int argc, char **argv)
     shoot(profileOf(QStringLiteral("ДОМ"), 2), folder, QStringLiteral("dom"), true);
     shoot(profileOf(QStringLiteral("АА"), 1), folder, QStringLiteral("aa"));
     shoot(allSignificant(), folder, QStringLiteral("25"));
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    shoot(profileOf(QStringLiteral("ЛУНА"), 4), folder, QStringLiteral("luna"), true, true);
 
     TfmSetUdarenie stress;
     stress.setWord(pluginkit::toCp1251(QStringLiteral("человеконенавистничество")), 2);
