@@ -88,7 +88,9 @@ bool print(QWidget *parent, QPrinter &printer)
         return current().print(parent, printer);
     QPrintDialog dialog(&printer, parent);
     dialog.setProperty("helpSection", QStringLiteral("printing"));
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile);
+    // The printer (or a PDF file) and the number of copies; no page range,
+    // no selection: the whole document is printed.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -3,6 +3,7 @@
 #include "app/resources.h"
 #include "dialogs/dialogseam.h"
 #include "document/documentprint.h"
+#include "document/statustips.h"
 #include "document/richedit.h"
 #include "document/textformat.h"
 #include "frame/mainactions.h"
@@ -111,6 +112,7 @@ void TfmTavEditor::createPopup(const MainActions &a)
 {
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("EditorPopup"));
+    TStatusTipRelay::install(m_popup, this);
     const std::pair<const char *, QAction *> items[] = {
         {"pupUndoMenu", a.EditUndoCmd}, {"pupCutMenu", a.EditCutCmd},
         {"pupCopyMenu", a.EditCopyCmd}, {"pupPasteMenu", a.EditPasteCmd},
@@ -141,6 +143,8 @@ void TfmTavEditor::createPopup(const MainActions &a)
     connect(m_editor, &QWidget::customContextMenuRequested, this,
             [this, spelling](const QPoint &pos) {
                 QMenu *menu = spellmenu::create(spelling, pos, m_popup);
+                if (menu)
+                    TStatusTipRelay::install(menu, this);
                 (menu ? menu : m_popup)->popup(m_editor->viewport()->mapToGlobal(pos));
             });
 }
