@@ -177,7 +177,11 @@ void OfficeFilesTest::eachFormatSideBySide()
     main.show();
     richDocument(main);
     QVERIFY(saveAs(main, QStringLiteral("r"), 2));
-    QVERIFY(saveAs(main, QStringLiteral("r"), 3));
+    {
+        MessageRecorder asText(QMessageBox::Yes); // its formatting goes
+        QVERIFY(saveAs(main, QStringLiteral("r"), 3));
+        QCOMPARE(asText.messages.size(), 1);
+    }
     main.ActiveDocumentWindow()->close();
     FileAnswers answers;
     DialogHandlers handlers(answers.handlers());
