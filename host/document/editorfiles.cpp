@@ -10,9 +10,7 @@
 #include "documentio.h"
 #include "prompts.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QStatusTipEvent>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -127,14 +125,13 @@ bool TfmTavEditor::writeDocument(const QString &path, const FileForm &form)
         prompts::error(this, error);
         return false;
     }
-    if (form.format == Format::Text && written.text.encoding != form.text.encoding) {
-        // Said once: the file is UTF-8 from now on.
-        QStatusTipEvent tip(
-            QStringLiteral("В тексте есть знаки, которых нет в кодировке %1; файл сохранен в %2")
-                .arg(textfile::encodingName(form.text.encoding),
-                     textfile::encodingName(written.text.encoding)));
-        QCoreApplication::sendEvent(this, &tip);
-    }
+    // Said once: the file is UTF-8 from now on.
+    if (form.format == Format::Text && written.text.encoding != form.text.encoding)
+        emit notice(QStringLiteral("Файл %1 сохранен в кодировке %2: в тексте есть знаки, "
+                                   "которых нет в %3.")
+                        .arg(QFileInfo(path).fileName(),
+                             textfile::encodingName(written.text.encoding),
+                             textfile::encodingName(form.text.encoding)));
     m_fileForm = written;
     return true;
 }

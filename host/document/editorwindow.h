@@ -115,6 +115,9 @@ signals:
     void closing(TfmTavEditor *window);
     // The document was saved under a name chosen with Save As.
     void savedAs(const QString &path);
+    // Something the user should know of what was done (a file saved in
+    // another encoding than it had), for the status bar.
+    void notice(const QString &text);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

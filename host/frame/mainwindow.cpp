@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QTextEdit>
@@ -127,6 +128,8 @@ void TfmTavMain::watchDocumentWindow(TfmTavEditor *window)
     connect(window, &TfmTavEditor::closing, this, &TfmTavMain::documentWindowClosing);
     // A file saved under a new name is listed as an opened one is.
     connect(window, &TfmTavEditor::savedAs, m_files->recent(), &RecentFiles::add);
+    connect(window, &TfmTavEditor::notice, this,
+            [this](const QString &text) { statusBar()->showMessage(text, NoticeMs); });
     m_edit->watch(window);
 }
 

@@ -51,7 +51,8 @@ bool runDialog(FileDialogState &state, bool save, Seen *seen, const QString &typ
             dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(typed);
         QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
     });
-    const bool accepted = save ? dialogs::saveFile(nullptr, state) : dialogs::openFile(nullptr, state);
+    const bool accepted =
+        save ? dialogs::saveFile(nullptr, state) : dialogs::openFile(nullptr, state);
     return accepted && driver.finished();
 }
 
@@ -75,11 +76,14 @@ void FileDialogsTest::saveDialogStartsWithTheLastName_data()
     QTest::addColumn<int>("choose"); // the filter chosen in the dialog, 0: the last one
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("saved");
-    QTest::newRow("the last name as it was") << 0 << "" << "last.rtf";
-    QTest::newRow("a new name under the last filter") << 0 << "new" << "new.rtf";
+    QTest::newRow("the last name as it was") << 0 << ""
+                                             << "last.rtf";
+    QTest::newRow("a new name under the last filter") << 0 << "new"
+                                                      << "new.rtf";
     QTest::newRow("a new name under the text filter") << dialogfilters::SaveText << "new"
                                                       << "new.txt";
-    QTest::newRow("all files: the default extension") << 4 << "new" << "new.doc";
+    QTest::newRow("all files: the default extension") << 4 << "new"
+                                                      << "new.doc";
 }
 
 void FileDialogsTest::saveDialogStartsWithTheLastName()

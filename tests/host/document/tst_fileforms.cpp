@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -222,16 +223,16 @@ void FileFormsTest::characterOutsideWindows1251()
     window->Editor()->insertPlainText(QStringLiteral("α"));
     main.actions().FileSaveCmd->trigger();
     QCOMPARE(fileBytes(path("c.txt")), QByteArray("\xEF\xBB\xBF") + "αмир\r\nдом");
-    const QString said = main.statusPanel(0)->text();
-    QVERIFY2(said.contains(QStringLiteral("Windows-1251")) &&
-                 said.contains(QStringLiteral("UTF-8")),
-             qPrintable(said));
+    QStatusBar *bar = main.statusBar();
+    QCOMPARE(bar->currentMessage(),
+             QStringLiteral("Файл c.txt сохранен в кодировке UTF-8 (с меткой порядка байтов): в "
+                            "тексте есть знаки, которых нет в Windows-1251."));
 
+    bar->clearMessage();
     window->Editor()->insertPlainText(QStringLiteral("x"));
-    QVERIFY(main.statusPanel(0)->text() != said);
     main.actions().FileSaveCmd->trigger();
     QCOMPARE(fileBytes(path("c.txt")), QByteArray("\xEF\xBB\xBF") + "αxмир\r\nдом");
-    QVERIFY(main.statusPanel(0)->text() != said);
+    QCOMPARE(bar->currentMessage(), QString());
 }
 
 void FileFormsTest::formattingAndPlainText_data()
