@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
@@ -28,8 +27,31 @@ bool readFile(const QString &path, QByteArray *bytes, QString *error)
 }
 
 constexpr qsizetype HeadBytes = 4096;
-// A package's table of contents, with the names of its parts, is at its end.
-constexpr qsizetype PackageTailBytes = 65536;
+// The end of a package: its end record, after a comment of up to 64 KB.
+constexpr qsizetype PackageEndBytes = 22 + 65535;
+// The largest table of contents read to tell a package's kind.
+constexpr qint64 MaxDirectoryBytes = 16 << 20;
+
+// A package's table of contents (the names of its parts), found through the
+// end record at its end; the end itself when that cannot be found.
+QByteArray packageDirectory(QFile &file)
+{
+    const qint64 endStart = std::max<qint64>(0, file.size() - PackageEndBytes);
+    if (!file.seek(endStart))
+        return QByteArray();
+    const QByteArray end = file.read(PackageEndBytes);
+    const qsizetype record = end.lastIndexOf("PK\x05\x06");
+    if (record < 0 || record + 22 > end.size())
+        return end;
+    const auto field = [&end, record](int offset) {
+        const auto *b = reinterpret_cast<const uchar *>(end.constData() + record + offset);
+        return qint64(b[0]) | qint64(b[1]) << 8 | qint64(b[2]) << 16 | qint64(b[3]) << 24;
+    };
+    const qint64 size = field(12), start = field(16);
+    if (size > MaxDirectoryBytes || start + size > file.size() || !file.seek(start))
+        return end;
+    return file.read(size);
+}
 
 // The first kilobytes of a file, and for a package its table of contents as
 // well: enough to tell every format, without reading the file whole.
@@ -39,11 +61,8 @@ bool readHead(const QString &path, QByteArray *head)
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return false;
     *head = file.read(HeadBytes);
-    if (head->startsWith("PK\x03\x04") && file.size() > HeadBytes) {
-        const qint64 tail = std::max<qint64>(HeadBytes, file.size() - PackageTailBytes);
-        if (file.seek(tail))
-            *head += file.read(PackageTailBytes);
-    }
+    if (head->startsWith("PK\x03\x04") && file.size() > HeadBytes)
+        *head += packageDirectory(file);
     return true;
 }
 

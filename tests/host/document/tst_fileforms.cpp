@@ -340,7 +340,7 @@ void FileFormsTest::foreignFilesRefused_data()
     }
     QTest::newRow("png") << "picture.png" << png;
     QTest::newRow("an archive that is no document")
-        << "notes.txt" << QByteArray("PK\x03\x04\x14\x00\x00\x00\x08\x00data", 14);
+        << "notes.txt" << QByteArray("PK\x03\x04\x14\x00\x00\x00\x08\x00" "data", 14);
     QTest::newRow("nul bytes") << "data.rtf" << QByteArray("abc\0def", 7);
 }
 
