@@ -49,21 +49,6 @@ QString saveFileReason(const QSaveFile &file, int failure)
     return file.errorString();
 }
 
-bool writeAll(int fd, const char *data, qint64 size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(std::min<qint64>(size, 1 << 20)));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= n;
-    }
-    return true;
-}
-
 // Copies the whole of `from` onto `to` from their starts, a piece at a time
 // (the kernel's own copy where it can): nothing is held in memory whole.
 bool copyContent(int from, int to)
@@ -83,7 +68,7 @@ bool copyContent(int from, int to)
         } else {
             char buffer[1 << 16];
             n = ::read(from, buffer, sizeof buffer);
-            if (n > 0 && !writeAll(to, buffer, n))
+            if (n > 0 && !privatefiles::writeAll(to, QByteArrayView(buffer, n)))
                 return false;
         }
         if (n < 0) {
@@ -144,8 +129,7 @@ bool writeInPlace(const QString &path, const QString &target, const QByteArray &
     }
     qCInfo(lcSave, "%s: folder takes no new files; written in place after a backup in %s",
            qUtf8Printable(target), qUtf8Printable(backup.fileName()));
-    if (::lseek(document.fd, 0, SEEK_SET) == 0 &&
-        writeAll(document.fd, bytes.constData(), bytes.size()) &&
+    if (::lseek(document.fd, 0, SEEK_SET) == 0 && privatefiles::writeAll(document.fd, bytes) &&
         ::ftruncate(document.fd, bytes.size()) == 0 && ::fsync(document.fd) == 0)
         return true;
     const int failure = errno;

@@ -178,23 +178,26 @@ void BM_KeptOfficeSaveDoc(benchmark::State &state)
             state.SkipWithError("save failed");
 }
 
-QString megabyteText()
+// A file of about 1 MB: the line again and again.
+QString megabyteOf(const QString &name, const QByteArray &line)
 {
     QByteArray text;
-    const QByteArray line = "\xcf\xf0\xe8\xe2\xe5\xf2, \xec\xe8\xf0! Some words of a line.\r\n";
     while (text.size() < 1000000)
         text += line;
-    return fileWith(QStringLiteral("1mb.txt"), text);
+    return fileWith(name, text);
 }
 
-// The same text in UTF-8 with LF line ends, as a Linux editor writes it.
+// Windows-1251 with CR LF line ends, and the same text in UTF-8 with LF, as a
+// Linux editor writes it.
+QString megabyteText()
+{
+    return megabyteOf(QStringLiteral("1mb.txt"),
+                      "\xcf\xf0\xe8\xe2\xe5\xf2, \xec\xe8\xf0! Some words of a line.\r\n");
+}
+
 QString megabyteUtf8Text()
 {
-    QByteArray text;
-    const QByteArray line = "Привет, мир! Some words of a line.\n";
-    while (text.size() < 1000000)
-        text += line;
-    return fileWith(QStringLiteral("1mb-utf8.txt"), text);
+    return megabyteOf(QStringLiteral("1mb-utf8.txt"), "Привет, мир! Some words of a line.\n");
 }
 
 QString megabyteRtf()
