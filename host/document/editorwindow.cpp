@@ -204,7 +204,8 @@ void TfmTavEditor::AssignDocumentName(const QString &name)
     m_documentName = name;
     // The copy keeps its place; its journal entry follows the name.
     if (renamed && !m_lastCopy.isEmpty())
-        autosave::noteCopy(this, m_lastCopy, m_documentName, m_editor->document()->isModified());
+        autosave::noteCopy(this, m_lastCopy, m_documentName, docio::formName(m_fileForm),
+                           m_editor->document()->isModified());
     const QString fileName = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
     setWindowTitle(QStringLiteral("%1 - %2").arg(fileName, QStringLiteral("Тарнавел")));
 }
@@ -386,7 +387,7 @@ void TfmTavEditor::tmrAutoSaveTimer()
         m_lastCopy = path;
         m_copyDue = false;
         m_lastAutoSaveError.clear();
-        autosave::noteCopy(this, path, m_documentName, true);
+        autosave::noteCopy(this, path, m_documentName, docio::formName(m_fileForm));
         return;
     }
     // The copy is for a bad day only; a failure is tried again next minute,
