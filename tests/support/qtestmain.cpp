@@ -68,6 +68,9 @@ void failingHandler(QtMsgType type, const QMessageLogContext &context, const QSt
 // and is closed, so that no test waits for a click that never comes.
 class MessageBoxWatch : public QObject
 {
+public:
+    using QObject::QObject;
+
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
@@ -123,7 +126,7 @@ void prepare()
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         loadFonts();
     if (QCoreApplication::instance() && qobject_cast<QApplication *>(QCoreApplication::instance()))
-        QCoreApplication::instance()->installEventFilter(new MessageBoxWatch);
+        QCoreApplication::instance()->installEventFilter(new MessageBoxWatch(QCoreApplication::instance()));
 }
 
 int exec(QObject *test, int argc, char **argv)
