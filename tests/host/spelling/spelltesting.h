@@ -10,6 +10,18 @@
 #include <QKeyEvent>
 #include <QTemporaryDir>
 
+// Whether both the Russian and the Ukrainian dictionary are installed.
+inline bool systemDictionariesInstalled()
+{
+    const QStringList folders = spelling::dictionaryFolders();
+    return !spelling::findDictionary(spelling::Language::Russian, folders).isEmpty() &&
+           !spelling::findDictionary(spelling::Language::Ukrainian, folders).isEmpty();
+}
+
+// What the tests name when they are not.
+inline const char *const SystemDictionaries =
+    "the Russian and Ukrainian dictionaries (hunspell-ru, hunspell-uk; scripts/deps.sh installs them)";
+
 // Gives the checker the system's Russian and Ukrainian dictionaries; false
 // when one of them is not installed.
 inline bool openSystemDictionaries(spelling::SpellChecker &checker)

@@ -38,9 +38,7 @@ private:
 
 void CheckerTest::initTestCase()
 {
-    QREQUIRE_PREREQUISITE(openSystemDictionaries(m_checker),
-                          "the Russian and Ukrainian dictionaries (hunspell-ru, hunspell-uk; "
-                          "scripts/deps.sh installs them)");
+    QREQUIRE_PREREQUISITE(openSystemDictionaries(m_checker), SystemDictionaries);
 }
 
 void CheckerTest::words_data()

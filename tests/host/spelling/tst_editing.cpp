@@ -108,8 +108,7 @@ private:
 
 void EditingTest::initTestCase()
 {
-    QREQUIRE_PREREQUISITE(SpellService::dictionariesInstalled(),
-                          "the dictionaries (hunspell-ru, hunspell-uk; scripts/deps.sh installs them)");
+    QREQUIRE_PREREQUISITE(systemDictionariesInstalled(), SystemDictionaries);
     m_guard = guardAgainstMessageBoxes();
     m_dataHome = std::make_unique<OwnDataHome>();
     m_store = std::make_unique<FakeStore>();
