@@ -26,9 +26,9 @@ bool onMainThread()
            QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
-// What the headless platform says of itself whenever a window's size limits
-// change: it cannot pass them on to a window manager it does not have. Noise
-// of the test set-up, not of the program.
+// What the headless platform says of itself whenever a window asks for what
+// only a window system gives (passing size limits on, raising a window,
+// grabbing the keyboard): noise of the test set-up, not of the program.
 bool platformNoise(const QString &message)
 {
     return message.startsWith(QLatin1String("This plugin does not support "));

@@ -52,6 +52,12 @@ runs=$(realpath -m "$runs")
 [ -n "$manifest" ] && manifest=$(realpath -m "$manifest")
 umask 077
 prefix="tarnavel-test-$name"
+# Makes the folders under $@ removable (a test may leave read-only ones behind,
+# after a refused save); files are left as they are: the program folder's are
+# hard links to the build's own.
+unlock_folders() {
+    find "$@" -type d ! -perm -u+rwx -exec chmod u+rwx {} + 2>/dev/null
+}
 # Folders of earlier runs of this test whose runner is gone.
 wipe_stale() {
     local folder pid
@@ -59,7 +65,7 @@ wipe_stale() {
         [ -f "$folder/.runner" ] || continue
         pid=$(cat "$folder/.runner")
         if ! kill -0 "$pid" 2>/dev/null; then
-            chmod -R u+rwx "$folder" 2>/dev/null
+            unlock_folders "$folder"
             rm -rf "$folder"
         fi
     done
@@ -78,14 +84,14 @@ cleanup() {
         echo "runtest.sh: kept $bin and $home"
         return
     fi
-    # A test may leave read-only folders behind (refused saves).
-    chmod -R u+rwx "$bin" "$home" 2>/dev/null
+    unlock_folders "$bin" "$home"
     rm -rf "$bin" "$home"
 }
 trap cleanup EXIT
 trap 'exit 143' TERM INT HUP
 
-# Hard links where the file system allows them, copies where it does not.
+# Hard links where the file system allows them, copies where it does not: a
+# test reads what it is given beside it and never writes into it.
 place() {
     local source=$1 target=$2
     mkdir -p "$(dirname "$target")"
