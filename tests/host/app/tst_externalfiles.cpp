@@ -214,10 +214,15 @@ private slots:
         std::thread serving;
         if (listener == "other user") {
             QREQUIRE_PREREQUISITE(::geteuid() == 0, "root, to listen as another user");
-            // The listener's credentials are taken when it starts to listen.
+            // The listener's credentials are taken when it starts to listen;
+            // it says when it does, so that the start always meets it.
+            int listening[2];
+            QCOMPARE(::pipe(listening), 0);
             child = ::fork();
             if (child == 0) {
-                if (::setgid(65534) != 0 || ::setuid(65534) != 0 || ::listen(server, 1) != 0)
+                ::close(listening[0]);
+                if (::setgid(65534) != 0 || ::setuid(65534) != 0 || ::listen(server, 1) != 0 ||
+                    ::write(listening[1], "L", 1) != 1)
                     ::_exit(1);
                 const int peer = ::accept(server, nullptr, nullptr);
                 char buffer[256];
@@ -225,6 +230,16 @@ private slots:
                     ::_exit(3); // it heard a name
                 ::_exit(0);
             }
+            ::close(listening[1]);
+            char said = 0;
+            const bool heardListening = ::read(listening[0], &said, 1) == 1;
+            ::close(listening[0]);
+            if (!heardListening)
+                ::kill(child, SIGKILL);
+            QVERIFY(heardListening);
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression("^The program at .* belongs to another user; "
+                                                    "files are not handed to it$"));
         } else {
             QCOMPARE(::listen(server, 1), 0);
             serving = std::thread([&] {

@@ -158,6 +158,8 @@ void PrintingTest::copiesArePrinted()
 {
     QFETCH(int, copies);
     QFETCH(bool, collate);
+    QREQUIRE_PREREQUISITE(prerequisites::onPath("pdfinfo") && prerequisites::onPath("pdftotext"),
+                          "pdfinfo and pdftotext (poppler-utils; scripts/deps.sh test installs it)");
     NoStore noStore;
     QTemporaryDir dir;
     const QString pdf = dir.filePath("copies.pdf");
