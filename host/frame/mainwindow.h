@@ -29,13 +29,15 @@ class QMdiArea;
 class QMenu;
 class QToolBar;
 class TfmTavEditor;
+class WordCountPanel;
 
 class TfmTavMain : public QMainWindow, public DocumentList
 {
     Q_OBJECT
 
 public:
-    static constexpr int StatusPanelCount = 3;
+    // The caret or hint, the modified mark, a spare one, the word count.
+    static constexpr int StatusPanelCount = 4;
 
     // `screenSize` stands for the primary screen's size when the placement is
     // not remembered; an empty size means the real screen.
@@ -145,6 +147,7 @@ private:
     // with the frame may still publish their state.
     std::unique_ptr<DocumentStateView> m_stateView;
     std::unique_ptr<EditCommands> m_edit;
+    WordCountPanel *m_wordCount = nullptr;
     QList<QIcon> m_tnvToolBarImg;
     QList<TfmTavEditor *> m_documents;
     QList<QPointer<TfmTavEditor>> m_history; // the last used first
