@@ -10,6 +10,7 @@
 #include "frame/documentstateview.h"
 #include "frame/editcommands.h"
 #include "frame/filecommands.h"
+#include "frame/findcommands.h"
 #include "frame/wordcountpanel.h"
 #include "plugins/pluginhost.h"
 
@@ -117,6 +118,7 @@ void TfmTavMain::connectCommands()
     });
     m_edit = std::make_unique<EditCommands>(m_actions, m_format, *this, *m_stateView);
     m_wordCount = new WordCountPanel(m_panels[3], this);
+    m_find = new FindCommands(m_actions, *this, m_panels[0]);
 }
 
 // The state the window publishes is shown while it is the active one; its

@@ -23,6 +23,7 @@ class DocumentStateView;
 class EditCommands;
 class FileCommands;
 class FileDialogState;
+class FindCommands;
 class PlugInHost;
 class QLabel;
 class QMdiArea;
@@ -52,6 +53,8 @@ public:
     FileDialogState *SaveDialog() const { return m_saveDialog; }
     // Open, Save, Save As and the recent-file list (filecommands.h).
     FileCommands *fileCommands() const { return m_files; }
+    // Find, Find Next and Replace (findcommands.h).
+    FindCommands *findCommands() const { return m_find; }
     // The Edit and Format commands and the format controls (editcommands.h).
     EditCommands *editCommands() const { return m_edit.get(); }
     QMenu *CalculatingMenu() const { return m_calculatingMenu; }
@@ -148,6 +151,7 @@ private:
     std::unique_ptr<DocumentStateView> m_stateView;
     std::unique_ptr<EditCommands> m_edit;
     WordCountPanel *m_wordCount = nullptr;
+    FindCommands *m_find = nullptr;
     QList<QIcon> m_tnvToolBarImg;
     QList<TfmTavEditor *> m_documents;
     QList<QPointer<TfmTavEditor>> m_history; // the last used first
