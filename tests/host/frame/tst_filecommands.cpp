@@ -323,12 +323,12 @@ void FileCommandsTest::ctrlSSaves()
     TfmTavEditor *draft = main.FileNew();
     draft->Editor()->setFocus();
     QTest::keyClicks(draft->Editor(), QStringLiteral("draft"));
-    answers.saveName = path("draft");
+    answers.saveName = path("keyed");
     answers.saveFilter = 2;
     QTest::keyClick(draft->Editor(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(answers.saved, 1);
-    QCOMPARE(draft->DocumentName(), path("draft.rtf"));
-    QVERIFY(fileBytes(path("draft.rtf")).contains("draft"));
+    QCOMPARE(draft->DocumentName(), path("keyed.rtf"));
+    QVERIFY(fileBytes(path("keyed.rtf")).contains("draft"));
 }
 
 void FileCommandsTest::saveAsByFilter_data()
