@@ -2,6 +2,7 @@
 // and Word and OpenDocument documents through the office bridge.
 #include "dialogs/dialogseam.h"
 #include "dialogs/filedialogstate.h"
+#include "document/diskfile.h"
 #include "document/editorwindow.h"
 #include "document/richedit.h"
 #include "documentio.h"
@@ -118,6 +119,19 @@ bool TfmTavEditor::ReadThroughWord(const QString &path)
     return true;
 }
 
+TfmTavEditor::ReadResult TfmTavEditor::ReadDocumentFile(const QString &path)
+{
+    // Word and OpenDocument files are told by their content, so REPORT.DOC
+    // or a Word file without extension go to the office too.
+    if (!docio::needsOffice(docio::formatOfFile(path)))
+        return LoadDocumentFile(path) ? ReadResult::Read : ReadResult::Failed;
+    if (!ConnectWord())
+        return ReadResult::NoOffice;
+    const bool read = ReadThroughWord(path);
+    ReleaseWord();
+    return read ? ReadResult::Read : ReadResult::Failed;
+}
+
 bool TfmTavEditor::WriteThroughWord(const QString &path, Format format)
 {
     if (!ConnectWord())
@@ -146,11 +160,14 @@ bool TfmTavEditor::SaveDocument()
 {
     if (!m_documentName.contains(QLatin1Char('/')))
         return SaveDocumentAs();
+    if (!MayOverwriteFile())
+        return false;
     Format format = officeFormatOf(m_documentName);
     if (format == Format::Unknown)
         format = m_saveDialog && m_saveDialog->filterIndex() == 3 ? Format::Text : Format::Rtf;
     if (!writeDocument(m_documentName, format))
         return false;
+    m_diskFile->follow(m_documentName); // our own write: no other program's change
     m_editor->document()->setModified(false);
     ShowModifiedMark(false);
     return true;

@@ -2,6 +2,7 @@
 
 #include "app/resources.h"
 #include "dialogs/dialogseam.h"
+#include "document/diskfile.h"
 #include "document/documentprint.h"
 #include "document/richedit.h"
 #include "document/textformat.h"
@@ -75,6 +76,7 @@ TfmTavEditor::TfmTavEditor(const MainActions &commands, QWidget *parent) : QMdiS
     m_autoSaveTimer->setInterval(autosave::interval(AutoSaveIntervalMs));
     connect(m_autoSaveTimer, &QTimer::timeout, this, &TfmTavEditor::tmrAutoSaveTimer);
     m_autoSaveTimer->start();
+    watchDiskFile();
 
     connect(m_editor, &QTextEdit::textChanged, this, &TfmTavEditor::RichEditChange);
     connect(m_editor, &QTextEdit::cursorPositionChanged, this, &TfmTavEditor::SelectionChange);
@@ -201,6 +203,8 @@ void TfmTavEditor::AssignDocumentName(const QString &name)
     // The copy keeps its place; its journal entry follows the name.
     if (renamed && !m_lastCopy.isEmpty())
         autosave::noteCopy(this, m_lastCopy, m_documentName, m_editor->document()->isModified());
+    // A name with a folder is a file the window now follows on disk.
+    m_diskFile->follow(name.contains(QLatin1Char('/')) ? name : QString());
     const QString fileName = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
     setWindowTitle(QStringLiteral("%1 - %2").arg(fileName, QStringLiteral("Тарнавел")));
 }

@@ -3,7 +3,6 @@
 #include "dialogs/dialogseam.h"
 #include "dialogs/filedialogstate.h"
 #include "document/editorwindow.h"
-#include "documentio.h"
 #include "frame/documentlist.h"
 #include "frame/mainactions.h"
 #include "frame/recentfiles.h"
@@ -44,22 +43,29 @@ TfmTavEditor *FileCommands::openFile(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         return nullptr;
-    TfmTavEditor *window = m_documents.CreateDocumentWindow();
-    // Word and OpenDocument files are told by their content, so REPORT.DOC
-    // or a Word file without extension go to the office too.
-    if (docio::needsOffice(docio::formatOfFile(path))) {
-        if (ConnectWord()) {
-            const bool read = window->ReadThroughWord(path);
-            ReleaseWord();
-            if (!read)
-                return nullptr;
-        }
-    } else if (!window->LoadDocumentFile(path)) {
-        return nullptr;
+    // A file open already comes to the front instead of opening twice, so
+    // that no window saves over what another one holds.
+    TfmTavEditor *window = openWindowOf(path);
+    if (window) {
+        m_documents.bringToFront(window);
+    } else {
+        window = m_documents.CreateDocumentWindow();
+        // Without an office the new window stays empty, and the file still
+        // counts as opened.
+        if (window->ReadDocumentFile(path) == TfmTavEditor::ReadResult::Failed)
+            return nullptr;
     }
     m_openDialog->setInitialDir(QFileInfo(path).path());
     m_recent->add(path);
     return window;
+}
+
+TfmTavEditor *FileCommands::openWindowOf(const QString &path) const
+{
+    for (TfmTavEditor *window : m_documents.documentWindows())
+        if (window->ShowsFile(path))
+            return window;
+    return nullptr;
 }
 
 void FileCommands::FileSave()
