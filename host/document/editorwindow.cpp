@@ -350,11 +350,12 @@ void TfmTavEditor::SyncAlignButtons()
 void TfmTavEditor::FilePrint()
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(m_documentName);
+    documentprint::prepare(printer, m_documentName,
+                           SettingsStore::GetStringValue(settingskeys::DefSavePath));
     pagemargins::apply(printer, pagemargins::stored());
     if (!dialogs::print(this, printer))
         return;
-    printer.setDocName(m_documentName);
+    documentprint::nameJob(printer, m_documentName);
     if (documentprint::print(*m_editor->document(), printer) < 0) {
         const QString target =
             printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
