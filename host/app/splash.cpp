@@ -106,12 +106,20 @@ qreal TfmSplash::textScale()
     return qMax<qreal>(1.0, scale);
 }
 
-// The design's places become margins: the title, the version and the subtitle
-// stand one below another in the column right of the picture's rings, the
-// addresses and the OK button in the band at the bottom.
+int TfmSplash::scaled(int designed) const
+{
+    return qRound(designed * m_scale);
+}
+
 void TfmSplash::buildLayout()
 {
-    const auto px = [this](int designed) { return qRound(designed * m_scale); };
+    createControls();
+    arrangeControls();
+}
+
+void TfmSplash::createControls()
+{
+    const auto px = [this](int designed) { return scaled(designed); };
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
 
@@ -143,7 +151,14 @@ void TfmSplash::buildLayout()
     btOK->setDefault(true);
     btOK->hide();
     connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
+}
 
+// The design's places become margins: the version, the title and the
+// subtitle stand one below another in the column right of the picture's
+// rings, the addresses and the OK button in the band at the bottom.
+void TfmSplash::arrangeControls()
+{
+    const auto px = [this](int designed) { return scaled(designed); };
     // The column from x 152 to the right edge; the title and the subtitle a
     // little narrower, as designed.
     auto *column = new QVBoxLayout;

@@ -53,7 +53,11 @@ protected:
 
 private:
     void buildLayout();
+    void createControls();
+    void arrangeControls();
     void fitWindow();
+    // A designed length in pixels, at the texts' scale.
+    int scaled(int designed) const;
     void dismiss();
     void FormCreate(const QStringList &parameters);
     void lbWebAddressClick();
