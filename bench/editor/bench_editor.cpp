@@ -6,6 +6,7 @@
 #include "document/textsearch.h"
 #include "document/wordcount.h"
 #include "frame/mainwindow.h"
+#include "largetext.h"
 #include "frame/wordcountpanel.h"
 #include "settingsstore.h"
 
@@ -23,18 +24,7 @@ namespace {
 
 constexpr int Characters = 1000000;
 
-QString largeText(int characters)
-{
-    const QString paragraph = QStringLiteral(
-        "Вы слышите мой голос, и с каждым словом ваше тело становится все спокойнее. "
-        "Дыхание ровное, мысли плывут медленно, как облака над тихой рекой.\n");
-    QString text;
-    text.reserve(characters);
-    while (text.size() < characters)
-        text += paragraph;
-    text.truncate(characters);
-    return text;
-}
+using bench::largeText;
 
 void BM_CountWordsOfDocument(benchmark::State &state)
 {
