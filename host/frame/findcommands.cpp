@@ -42,6 +42,8 @@ TfmFindReplace *FindCommands::dialog()
     if (!m_dialog) {
         m_dialog = new TfmFindReplace(m_documents.frameWidget());
         m_dialog->setSearchEnabled(m_actions.EditFindCmd->isEnabled());
+        // F3 finds the next match from the dialog too.
+        m_dialog->addAction(m_actions.EditFindNextCmd);
         connect(m_dialog, &TfmFindReplace::findNextRequested, this, &FindCommands::findNext);
         connect(m_dialog, &TfmFindReplace::replaceRequested, this, &FindCommands::replace);
         connect(m_dialog, &TfmFindReplace::replaceAllRequested, this, &FindCommands::replaceAll);

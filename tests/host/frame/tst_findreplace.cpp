@@ -111,8 +111,8 @@ void FindReplaceTest::findNext_data()
                                << "Текст «явь» не найден.";
 }
 
-// The first search from the dialog's button, the others with F3 from the
-// text once the dialog is closed.
+// The first search from the dialog's button, the second with F3 in the
+// dialog, the others with F3 from the text once the dialog is closed.
 void FindReplaceTest::findNext()
 {
     QFETCH(QString, text);
@@ -133,6 +133,8 @@ void FindReplaceTest::findNext()
     for (int i = 0; i < found.size(); ++i) {
         if (i == 0) {
             QTest::mouseClick(control<QPushButton>("btFindNext"), Qt::LeftButton);
+        } else if (i == 1) {
+            QTest::keyClick(dialog, Qt::Key_F3); // F3 in the dialog as in the text
             dialog->close();
             editor->setFocus();
         } else {
