@@ -6,7 +6,7 @@
 #include "document/richedit.h"
 #include "prompts.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QMdiArea>
 #include <QScopeGuard>
 #include <QTextCursor>
@@ -23,7 +23,7 @@ void TfmTavEditor::watchDiskFile()
                 if (!(before & Qt::WindowActive) && (now & Qt::WindowActive))
                     queueDiskCheck();
             });
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) {
                 if (state == Qt::ApplicationActive && isCurrentDocument())
                     queueDiskCheck();
@@ -60,7 +60,9 @@ bool TfmTavEditor::ShowsFile(const QString &path) const
 
 void TfmTavEditor::CheckDiskFile()
 {
-    if (m_checkingDisk)
+    // Over another window's question (a plug-in's, the settings) this waits
+    // until that closes and the window is active again.
+    if (m_checkingDisk || QApplication::activeModalWidget())
         return;
     m_checkingDisk = true;
     const auto done = qScopeGuard([this] { m_checkingDisk = false; });

@@ -5,6 +5,8 @@
 #include "document/diskfile.h"
 #include "filestesthelpers.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QProcess>
@@ -47,6 +49,7 @@ private slots:
     void toldWhenNextActive_data();
     void toldWhenNextActive();
     void toldAtOnceWhileActive();
+    void waitsForAnotherWindowsQuestion();
     void ownSaveAsksNothing();
     void saveAsksBeforeOverwriting_data();
     void saveAsksBeforeOverwriting();
@@ -150,6 +153,29 @@ void DiskChangesTest::toldAtOnceWhileActive()
     outside(Outside::Replaces, m_path, "{\\rtf1 theirs}");
     QTRY_COMPARE(messages.messages.size(), 1);
     QCOMPARE(editorText(window), QStringLiteral("theirs"));
+}
+
+// Over a modal window of its own (a plug-in's report, the settings) the
+// question waits until that window is closed and the document active again.
+void DiskChangesTest::waitsForAnotherWindowsQuestion()
+{
+    MessageRecorder messages(QMessageBox::No);
+    TfmTavEditor *window = open("{\\rtf1 mine}");
+    QVERIFY(window);
+    TfmTavEditor *other = m_main->FileNew();
+    outside(Outside::Writes, m_path, "{\\rtf1 their version}");
+    QDialog modal(m_main.get());
+    modal.setModal(true);
+    modal.show();
+    QVERIFY(QApplication::activeModalWidget() == &modal);
+    window->CheckDiskFile();
+    QVERIFY(messages.messages.isEmpty());
+    modal.close();
+    m_main->bringToFront(other);
+    m_main->bringToFront(window);
+    QTRY_COMPARE(messages.messages.size(), 1);
+    QCOMPARE(messages.messages.first().caption, QStringLiteral("Подтвердить"));
+    window->Editor()->document()->setModified(false);
 }
 
 // A save writes a new file and renames it into place, which the watch sees;
