@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QFile>
 #include <QMessageBox>
@@ -73,5 +74,14 @@ int main(int argc, char **argv)
     main.bringToFront(changed);
     QTest::qWait(1000);
     changed->Editor()->document()->setModified(false);
+
+    // The File and Edit menus, with a recent file.
+    for (const char *name : {"FileMenu", "EditMenu"}) {
+        auto *menu = main.findChild<QMenu *>(QLatin1String(name));
+        menu->popup(main.mapToGlobal(QPoint(name[0] == 'F' ? 10 : 60, 25)));
+        QTest::qWait(300);
+        menu->grab().save(folder + QStringLiteral("/%1.png").arg(QLatin1String(name)));
+        menu->close();
+    }
     return 0;
 }
