@@ -4,6 +4,7 @@
 #include "dialogs/dialogseam.h"
 #include "document/diskfile.h"
 #include "document/documentprint.h"
+#include "document/statustips.h"
 #include "document/richedit.h"
 #include "document/textformat.h"
 #include "frame/mainactions.h"
@@ -113,6 +114,7 @@ void TfmTavEditor::createPopup(const MainActions &a)
 {
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("EditorPopup"));
+    TStatusTipRelay::install(m_popup, this);
     const std::pair<const char *, QAction *> items[] = {
         {"pupUndoMenu", a.EditUndoCmd}, {"pupCutMenu", a.EditCutCmd},
         {"pupCopyMenu", a.EditCopyCmd}, {"pupPasteMenu", a.EditPasteCmd},
@@ -143,6 +145,8 @@ void TfmTavEditor::createPopup(const MainActions &a)
     connect(m_editor, &QWidget::customContextMenuRequested, this,
             [this, spelling](const QPoint &pos) {
                 QMenu *menu = spellmenu::create(spelling, pos, m_popup);
+                if (menu)
+                    TStatusTipRelay::install(menu, this);
                 (menu ? menu : m_popup)->popup(m_editor->viewport()->mapToGlobal(pos));
             });
 }
@@ -202,7 +206,8 @@ void TfmTavEditor::AssignDocumentName(const QString &name)
     m_documentName = name;
     // The copy keeps its place; its journal entry follows the name.
     if (renamed && !m_lastCopy.isEmpty())
-        autosave::noteCopy(this, m_lastCopy, m_documentName, m_editor->document()->isModified());
+        autosave::noteCopy(this, m_lastCopy, m_documentName, docio::formName(m_fileForm),
+                           m_editor->document()->isModified());
     // A name with a folder is a file the window now follows on disk.
     m_diskFile->follow(name.contains(QLatin1Char('/')) ? name : QString());
     const QString fileName = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
@@ -387,7 +392,7 @@ void TfmTavEditor::tmrAutoSaveTimer()
         m_lastCopy = path;
         m_copyDue = false;
         m_lastAutoSaveError.clear();
-        autosave::noteCopy(this, path, m_documentName, true);
+        autosave::noteCopy(this, path, m_documentName, docio::formName(m_fileForm));
         return;
     }
     // The copy is for a bad day only; a failure is tried again next minute,

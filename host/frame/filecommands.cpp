@@ -3,10 +3,12 @@
 #include "dialogs/dialogseam.h"
 #include "dialogs/filedialogstate.h"
 #include "document/editorwindow.h"
+#include "documentio.h"
 #include "frame/documentlist.h"
 #include "frame/mainactions.h"
 #include "frame/recentfiles.h"
 #include "officeprogress.h"
+#include "prompts.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -49,6 +51,11 @@ TfmTavEditor *FileCommands::openFile(const QString &path)
     if (window) {
         m_documents.bringToFront(window);
     } else {
+        // A picture, an archive, a PDF: refused before a window is made for it.
+        if (docio::isForeignFile(path)) {
+            prompts::error(m_documents.frameWidget(), docio::foreignFileText(path));
+            return nullptr;
+        }
         window = m_documents.CreateDocumentWindow();
         // Without an office the new window stays empty, and the file still
         // counts as opened.

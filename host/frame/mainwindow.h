@@ -39,6 +39,8 @@ class TfmTavMain : public QMainWindow, public DocumentList
 public:
     // The caret or hint, the modified mark, a spare one, the word count.
     static constexpr int StatusPanelCount = 4;
+    // How long a notice of a document window stays in the status bar.
+    static constexpr int NoticeMs = 10000;
 
     // `screenSize` stands for the primary screen's size when the placement is
     // not remembered; an empty size means the real screen.
