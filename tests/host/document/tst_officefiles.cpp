@@ -206,15 +206,16 @@ enum class OfficeFailure
 
 Q_DECLARE_METATYPE(OfficeFailure)
 
-// Only the office's own profile and the helper stay in the office's private
-// folder; no operation's files.
+// Only the office's own profile, the helper and the folder's lock stay in the
+// office's private folder; no operation's files.
 void OfficeFilesTest::checkNoOperationFilesLeft()
 {
     const QDir folder(office::privateFolder());
     const QStringList left =
         folder.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
     for (const QString &name : left)
-        QVERIFY2(name == QLatin1String("officehelper.py") || name == QLatin1String("profile"),
+        QVERIFY2(name == QLatin1String("officehelper.py") || name == QLatin1String("profile") ||
+                     name == QLatin1String("lock"),
                  qPrintable(name));
 }
 
