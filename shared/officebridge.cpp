@@ -479,8 +479,3 @@ void ReleaseWord()
     // Each operation removes its own temporary files and closes its
     // documents as it ends; the office process stays for the next one.
 }
-
-bool convertRtfToWord(const QString &rtfPath, const QString &docPath, QString *error)
-{
-    return docio::convertFile(rtfPath, docPath, office::Format::Word, error);
-}

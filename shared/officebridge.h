@@ -160,8 +160,3 @@ bool ConnectWord();
 // Lets go of what one operation did in the office: its temporary files are
 // removed and no document stays open; the office process is kept.
 void ReleaseWord();
-
-// Converts an RTF file into a Word 97-2003 document at docPath (replaced
-// atomically). For plug-ins that build their reports as RTF. No message box:
-// the reason of a failure goes to *error.
-bool convertRtfToWord(const QString &rtfPath, const QString &docPath, QString *error);
