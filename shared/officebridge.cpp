@@ -57,11 +57,8 @@ Suite &suite()
         theSuite = new Suite;
         // The office ends with the program: at the application's end when
         // there is one, else when the module is unloaded.
-        static bool routineAdded = false;
-        if (QCoreApplication::instance() && !routineAdded) {
+        if (QCoreApplication::instance())
             qAddPostRoutine(shutdown);
-            routineAdded = true;
-        }
         static struct AtExit
         {
             ~AtExit() { shutdown(); }
@@ -421,6 +418,8 @@ qint64 officeProcessId()
 
 void shutdown()
 {
+    // A plug-in's copy may go before the application: no call into it then.
+    qRemovePostRoutine(shutdown);
     if (QCoreApplication *app = QCoreApplication::instance()) {
         const QVariant published = app->property(TARNAVEL_OFFICE_SERVICE_PROPERTY);
         if (published.value<quintptr>() == quintptr(&theService))

@@ -18,10 +18,12 @@ Clock theClock;
 
 // Reads the first line (the office's process group), then waits for the end
 // of its input, which comes when the program ends, however it ends; then
-// kills that group.
+// kills that group ("kill -9 -GROUP", the one spelling every /bin/sh
+// takes). Its argument, the private folder, only names it in a
+// process list.
 const char WatchScript[] = "read group || exit 0\n"
                            "while read line; do :; done\n"
-                           "kill -KILL -- \"-$group\" 2>/dev/null\n";
+                           "kill -9 \"-$group\" 2>/dev/null\n";
 
 QString quoted(const QString &path)
 {
@@ -94,7 +96,7 @@ Status Suite::launch(const Programs &programs, int niceness, int startLimitMs, Q
     watch.parentDeathSignal = false; // it must outlive the program to clean up
     if (!m_watchdog->start(QStringLiteral("/bin/sh"),
                            {QStringLiteral("-c"), QLatin1String(WatchScript),
-                            QStringLiteral("tarnavel-office-watch")},
+                            QStringLiteral("tarnavel-office-watch"), dir},
                            watch, &reason)) {
         qWarning("Office bridge: no watchdog: %s", qUtf8Printable(reason));
         m_watchdog.reset();
