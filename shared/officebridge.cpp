@@ -468,7 +468,9 @@ bool ConnectWord()
         WordApp = &theApplication;
         return true;
     }
-    if (status != office::Status::Cancelled)
+    if (status == office::Status::Failed) // busy with another document
+        prompts::error(nullptr, cause);
+    else if (status != office::Status::Cancelled)
         prompts::error(nullptr, QString::fromUtf8(office::UnusableMessage) + QLatin1Char('\n') + cause);
     return false;
 }

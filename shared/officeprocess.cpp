@@ -86,6 +86,7 @@ struct Exec
     std::vector<char *> argv;
     SpawnOptions options;
     pid_t parent = 0;
+    int niceness = 0; // the child's, absolute
     int input = -1;  // the child's standard input
     int output = -1; // the child's standard output
     int null = -1;
@@ -101,14 +102,14 @@ struct Exec
         if (::getppid() != e.parent)
             ::_exit(127);
     }
-    if (e.options.niceness > 0) {
-        errno = 0;
-        (void)::nice(e.options.niceness);
-    }
+    if (e.options.niceness > 0)
+        ::setpriority(PRIO_PROCESS, 0, e.niceness);
     sigset_t none;
     sigemptyset(&none);
     ::pthread_sigmask(SIG_SETMASK, &none, nullptr);
-    ::signal(SIGPIPE, SIG_DFL);
+    struct sigaction standard = {};
+    standard.sa_handler = SIG_DFL;
+    ::sigaction(SIGPIPE, &standard, nullptr);
     ::dup2(e.input >= 0 ? e.input : e.null, 0);
     if (e.output >= 0)
         ::dup2(e.output, 1);
@@ -173,6 +174,8 @@ bool ChildProcess::start(const QString &program, const QStringList &arguments,
     e.argv.push_back(nullptr);
     e.options = options;
     e.parent = ::getpid();
+    errno = 0;
+    e.niceness = qMin(19, ::getpriority(PRIO_PROCESS, 0) + options.niceness);
 
     int in[2] = {-1, -1}, out[2] = {-1, -1}, report[2] = {-1, -1};
     bool made = ::pipe2(report, O_CLOEXEC) == 0;

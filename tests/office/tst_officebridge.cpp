@@ -101,6 +101,7 @@ private slots:
     void warmUpForOfficeFiles_data();
     void warmUpForOfficeFiles();
     void pluginUsesTheProgramsOffice();
+    void callDuringACallIsRefused();
     void killedProgramLeavesNoOffice();
     void staleFolders_data();
     void staleFolders();
@@ -299,6 +300,33 @@ void OfficeBridgeTest::pluginUsesTheProgramsOffice()
     QCOMPARE(office::officeProcessId(), 0);
     QVERIFY(plugin.unload()); // its office ends with it
     QTRY_COMPARE(officesStartedHere(), 0);
+}
+
+// An office call made from an event the waiter lets through (a file handed
+// over while a document opens) cannot wait for the one under way: it is
+// refused with a word why, and the first goes on.
+void OfficeBridgeTest::callDuringACallIsRefused()
+{
+    QString cause;
+    QCOMPARE(office::connect(&cause), office::Status::Ok);
+    ::kill(-pid_t(office::officeProcessId()), SIGSTOP); // the call waits
+    office::Status nested = office::Status::Ok;
+    QString nestedCause;
+    int calls = 0;
+    const office::Waiter previous = office::setWaiter([&](qint64 elapsed) {
+        if (elapsed >= 0 && ++calls == 1)
+            nested = office::connect(&nestedCause);
+        return calls < 3;
+    });
+    QString error;
+    const office::Status status =
+        office::convert(m_dir.filePath(QStringLiteral("a.rtf")),
+                        m_dir.filePath(QStringLiteral("nested.doc")), office::Format::Word, &error);
+    office::setWaiter(previous);
+    QCOMPARE(status, office::Status::Cancelled);
+    QCOMPARE(nested, office::Status::Failed);
+    QVERIFY2(nestedCause.contains(QStringLiteral("занят")), qPrintable(nestedCause));
+    QCOMPARE(office::officeProcessId(), 0); // the cancelled call ended the stopped office
 }
 
 void OfficeBridgeTest::killedProgramLeavesNoOffice()
