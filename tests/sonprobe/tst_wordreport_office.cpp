@@ -28,6 +28,31 @@
 
 using namespace sonprobe;
 
+namespace {
+
+// The report window of ДОМ, shown (phonostat.so must be loaded).
+struct DomReport
+{
+    static ReportProfile profileOfDom()
+    {
+        TFonoSemWord word;
+        word.Word = "\xc4\xce\xcc"; // ДОМ
+        word.Stress = 2;
+        word.Calculate();
+        return ReportProfile::from(word);
+    }
+    DomReport() : profile(profileOfDom()), report(profile)
+    {
+        report.BuildTable();
+        report.FillChart();
+        report.show();
+    }
+    const ReportProfile profile; // the window keeps a reference
+    TfmReport report;
+};
+
+} // namespace
+
 class WordReportOfficeTest : public QObject
 {
     Q_OBJECT
@@ -37,15 +62,8 @@ private slots:
     {
         NormFreqLink link;
         QVERIFY2(link.ok(), link.error().c_str());
-        TFonoSemWord word;
-        word.Word = "\xc4\xce\xcc"; // ДОМ
-        word.Stress = 2;
-        word.Calculate();
-        const ReportProfile profile = ReportProfile::from(word); // the window keeps a reference
-        TfmReport report(profile);
-        report.BuildTable();
-        report.FillChart();
-        report.show();
+        DomReport dom;
+        TfmReport &report = dom.report;
 
         QTemporaryDir dir;
         QElapsedTimer timer;
@@ -86,15 +104,8 @@ private slots:
     {
         NormFreqLink link;
         QVERIFY2(link.ok(), link.error().c_str());
-        TFonoSemWord word;
-        word.Word = "\xc4\xce\xcc"; // ДОМ
-        word.Stress = 2;
-        word.Calculate();
-        const ReportProfile profile = ReportProfile::from(word);
-        TfmReport report(profile);
-        report.BuildTable();
-        report.FillChart();
-        report.show();
+        DomReport dom;
+        TfmReport &report = dom.report;
         QList<prompts::Message> messages;
         prompts::setHandler([&messages](const prompts::Message &m) {
             messages.append(m);

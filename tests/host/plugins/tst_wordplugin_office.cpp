@@ -19,7 +19,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "modaldriver.h"
+#include "wordplugindriver.h"
 
 #include <unistd.h>
 
@@ -69,10 +69,7 @@ private slots:
         const qint64 pid = office::officeProcessId();
         QVERIFY(pid > 0);
 
-        QAction *item = nullptr;
-        for (QAction *a : main.CalculatingMenu()->actions())
-            if (a->text() == QStringLiteral("Фоносемантика слова"))
-                item = a;
+        QAction *item = wordItem(main);
         QVERIFY2(item, "sonprobe.so is offered in Расчет");
         TfmTavEditor *document = main.FileNew();
         document->Editor()->setPlainText(QStringLiteral("дом"));
@@ -106,11 +103,7 @@ private slots:
               }},
              {QStringLiteral("fmGetWord"), [](QWidget *word) { word->close(); }}},
             20);
-        QTimer::singleShot(60000, &modals, [] {
-            if (QWidget *w = QApplication::activeModalWidget())
-                qWarning("Still open: %s", qPrintable(w->objectName()));
-            QApplication::exit(1);
-        });
+        giveUpAfter(modals, 60000);
         item->trigger();
 
         QVERIFY(modals.finished());
