@@ -70,6 +70,34 @@ QString Suite::folder(QString *error)
     return m_folder->path();
 }
 
+// The watchdog of the office about to start; without a shell the office
+// still runs, only a killed program may then leave it behind.
+void Suite::startWatchdog(const QString &dir)
+{
+    m_watchdog = std::make_unique<ChildProcess>();
+    SpawnOptions watch;
+    watch.pipeInput = true;
+    watch.quiet = true;
+    watch.parentDeathSignal = false; // it must outlive the program to clean up
+    QString reason;
+    if (!m_watchdog->start(QStringLiteral("/bin/sh"),
+                           {QStringLiteral("-c"), QLatin1String(WatchScript),
+                            QStringLiteral("tarnavel-office-watch"), dir},
+                           watch, &reason)) {
+        qWarning("Office bridge: no watchdog: %s", qUtf8Printable(reason));
+        m_watchdog.reset();
+    }
+}
+
+// What to do about an office that will not run, by where it was found.
+QString Suite::officeAdvice() const
+{
+    return m_programs.officeFromSetting
+               ? QStringLiteral("укажите в настройке OfficePath программу soffice или удалите "
+                                "эту настройку.")
+               : QStringLiteral("проверьте установку пакета libreoffice-writer-nogui.");
+}
+
 Status Suite::launch(const Programs &programs, int niceness, int startLimitMs, QString *cause)
 {
     stop(false);
@@ -88,19 +116,7 @@ Status Suite::launch(const Programs &programs, int niceness, int startLimitMs, Q
                              .arg(::getpid())
                              .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
     const QString profile = QUrl::fromLocalFile(dir + QStringLiteral("/profile")).toString();
-
-    m_watchdog = std::make_unique<ChildProcess>();
-    SpawnOptions watch;
-    watch.pipeInput = true;
-    watch.quiet = true;
-    watch.parentDeathSignal = false; // it must outlive the program to clean up
-    if (!m_watchdog->start(QStringLiteral("/bin/sh"),
-                           {QStringLiteral("-c"), QLatin1String(WatchScript),
-                            QStringLiteral("tarnavel-office-watch"), dir},
-                           watch, &reason)) {
-        qWarning("Office bridge: no watchdog: %s", qUtf8Printable(reason));
-        m_watchdog.reset();
-    }
+    startWatchdog(dir);
 
     SpawnOptions child;
     child.niceness = niceness;
@@ -113,12 +129,9 @@ Status Suite::launch(const Programs &programs, int niceness, int startLimitMs, Q
                           QStringLiteral("-env:UserInstallation=") + profile,
                           QStringLiteral("--accept=pipe,name=%1;urp;").arg(pipe)},
                          child, &reason)) {
-        *cause = QStringLiteral("Не удалось запустить LibreOffice %1: %2. ")
+        *cause = QStringLiteral("Не удалось запустить LibreOffice %1 (%2): ")
                      .arg(quoted(programs.office), reason) +
-                 (programs.officeFromSetting
-                      ? QStringLiteral("Укажите в настройке OfficePath программу soffice или "
-                                       "удалите эту настройку.")
-                      : QStringLiteral("Проверьте установку пакета libreoffice-writer-nogui."));
+                 officeAdvice();
         stop(false);
         return Status::Unavailable;
     }
@@ -128,11 +141,10 @@ Status Suite::launch(const Programs &programs, int niceness, int startLimitMs, Q
     child.quiet = false; // the helper's complaints go to the program's error output
     child.pipeInput = child.pipeOutput = true;
     m_helper = std::make_unique<ChildProcess>();
-    if (!m_helper->start(programs.python,
-                         {script, pipe, QString::number(startLimitMs / 1000.0)}, child,
-                         &reason)) {
-        *cause = QStringLiteral("Не удалось запустить Python %1 для LibreOffice: %2. "
-                                "Установите пакеты python3 и python3-uno.")
+    if (!m_helper->start(programs.python, {script, pipe, QString::number(startLimitMs / 1000.0)},
+                         child, &reason)) {
+        *cause = QStringLiteral("Не удалось запустить Python %1 для LibreOffice (%2): "
+                                "установите пакеты python3 и python3-uno.")
                      .arg(quoted(programs.python), reason);
         stop(false);
         return Status::Unavailable;
@@ -144,12 +156,9 @@ Status Suite::launch(const Programs &programs, int niceness, int startLimitMs, Q
 
 QString Suite::officeEnded() const
 {
-    const QString what = QStringLiteral("LibreOffice %1 завершился сразу после запуска (%2): ")
-                             .arg(quoted(m_programs.office), m_office->howEnded());
-    return what + (m_programs.officeFromSetting
-                       ? QStringLiteral("укажите в настройке OfficePath программу soffice или "
-                                        "удалите эту настройку.")
-                       : QStringLiteral("проверьте установку пакета libreoffice-writer-nogui."));
+    return QStringLiteral("LibreOffice %1 завершился сразу после запуска (%2): ")
+               .arg(quoted(m_programs.office), m_office->howEnded()) +
+           officeAdvice();
 }
 
 // One look at a starting office: the helper's first line, then both

@@ -68,6 +68,8 @@ private:
     Step lookAtStart(QString *cause);
     Status wait(const std::function<Step(QString *)> &look, const Waiter &waiter, qint64 since,
                 int limitMs, Status failure, QString *text);
+    void startWatchdog(const QString &dir);
+    QString officeAdvice() const;
     QString officeEnded() const;
 
     std::unique_ptr<PrivateFolder> m_folder;
