@@ -9,11 +9,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QThread>
 #include <QVariant>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -350,16 +352,25 @@ void warmUp()
         warmUpLocal();
 }
 
+namespace {
+// Whether the file is likely an office document, from its first bytes: a
+// Word 97-2003 file, or a package (Word 2007 and OpenDocument files are ZIP
+// packages; telling which would mean reading the package's contents, which
+// the open does anyway). A file that cannot be read goes by its name.
+bool likelyOfficeFile(const QString &path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return docio::needsOffice(docio::formatOfName(path));
+    const QByteArray head = file.read(8);
+    return head.startsWith("PK\x03\x04") || docio::needsOffice(docio::formatOfContent(head));
+}
+} // namespace
+
 void warmUpFor(const QStringList &paths)
 {
-    for (const QString &path : paths) {
-        const Format byContent = docio::formatOfFile(path);
-        const Format format = byContent == Format::Unknown ? docio::formatOfName(path) : byContent;
-        if (docio::needsOffice(format)) {
-            warmUp();
-            return;
-        }
-    }
+    if (std::any_of(paths.begin(), paths.end(), likelyOfficeFile))
+        warmUp();
 }
 
 Status connect(QString *cause)

@@ -98,8 +98,8 @@ void setTimeLimits(int startMs, int callMs);
 // installed and none runs (or is starting); returns at once. Nothing is said
 // when it fails: the next call that needs the office reports it.
 void warmUp();
-// warmUp when one of the files is a Word or OpenDocument file (by its
-// content, or by its name when it cannot be read).
+// warmUp when one of the files is likely a Word or OpenDocument file (by its
+// first bytes, or by its name when it cannot be read).
 void warmUpFor(const QStringList &paths);
 
 // Makes the office ready, starting it when none runs, and waits for it (with

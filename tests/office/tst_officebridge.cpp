@@ -254,6 +254,8 @@ void OfficeBridgeTest::warmUpForOfficeFiles_data()
     QTest::newRow("a text named .doc reads as text") << QStringList{"text.doc"} << false;
     QTest::newRow("a Word file by its content")
         << QStringList{"notes.txt", "report.bin"} << true;
+    writeFile(m_dir.filePath(QStringLiteral("package.bin")), "PK\x03\x04 parts");
+    QTest::newRow("a package (Word 2007, OpenDocument)") << QStringList{"package.bin"} << true;
     QTest::newRow("an unreadable file by its name") << QStringList{"missing.odt"} << true;
 }
 
