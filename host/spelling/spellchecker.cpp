@@ -131,6 +131,17 @@ QStringList Dictionary::suggest(const QString &word)
     return out;
 }
 
+QStringList Dictionary::stems(const QString &word)
+{
+    std::string bytes;
+    QStringList out;
+    if (!encode(word, bytes))
+        return out;
+    for (const std::string &stem : m_engine->stem(bytes))
+        out << decode(stem);
+    return out;
+}
+
 void Dictionary::add(const QString &word)
 {
     std::string bytes;

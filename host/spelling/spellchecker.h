@@ -44,6 +44,9 @@ public:
     // hold is no word of this dictionary and passes.
     bool spell(const QString &word);
     QStringList suggest(const QString &word);
+    // The dictionary forms the word is an inflection of ("нежной" gives
+    // "нежный"); empty for a word the dictionary does not know.
+    QStringList stems(const QString &word);
     // Accepts the word for the life of this object.
     void add(const QString &word);
 
