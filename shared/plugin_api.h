@@ -200,6 +200,9 @@ typedef void (*TCreateFullReport)(void *, const char *, int32_t, TReportOutput *
  * and asks again for each paragraph an edit touched. So a layer follows the
  * text by itself; MarkParagraph must be quick (say, a cached value per word).
  * Closing the document window removes its layers without calling them again.
+ * A plug-in removes its own layers before it is freed (a static object's
+ * destructor will do): at exit the program frees the plug-ins while document
+ * windows may still be open, and a layer calls into the plug-in's code.
  *
  *     static int32_t markLongWords(void *, const uint16_t *text, int32_t length,
  *                                  TOverlaySpan *spans, int32_t capacity);
