@@ -1,5 +1,6 @@
-// The plug-in's exports: "Подбор слова по звучанию" (Ctrl+F4) and "Подсветка
-// по признаку" (Ctrl+Shift+F4), neither in the full report, with their icons.
+// The plug-in's exports: "Подбор слова по звучанию" (Ctrl+F5: Ctrl+F4 closes
+// the document window) and "Подсветка по признаку" (Ctrl+Shift+F5), neither
+// in the full report, with their icons.
 #define TARNAVEL_PLUGIN_BUILD
 #include "plugin_api.h"
 
@@ -53,8 +54,8 @@ TARNAVEL_PLUGIN_API void GetItemsInfo(int32_t Item, TItemsInfo *Info)
         return;
     const bool synonyms = Item == wordpick::SynonymsItem;
     Info->Caption = synonyms ? "Подбор слова по звучанию" : "Подсветка по признаку";
-    Info->ShortCut = synonyms ? (0x73 | TARNAVEL_SHORTCUT_CTRL)                            // Ctrl+F4
-                              : (0x73 | TARNAVEL_SHORTCUT_CTRL | TARNAVEL_SHORTCUT_SHIFT); // Ctrl+Shift+F4
+    Info->ShortCut = synonyms ? (0x74 | TARNAVEL_SHORTCUT_CTRL)                            // Ctrl+F5
+                              : (0x74 | TARNAVEL_SHORTCUT_CTRL | TARNAVEL_SHORTCUT_SHIFT); // Ctrl+Shift+F5
     Info->InFullReport = 0;
 }
 

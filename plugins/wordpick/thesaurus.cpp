@@ -101,15 +101,15 @@ std::unique_ptr<Thesaurus> Thesaurus::open(ThesaurusLanguage language, const QSt
 
 Thesaurus *Thesaurus::shared(ThesaurusLanguage language)
 {
+    // A thesaurus not found is looked for again next time: it may have been
+    // installed meanwhile.
     static std::mutex mutex;
     static std::map<ThesaurusLanguage, std::unique_ptr<Thesaurus>> opened;
-    static std::map<ThesaurusLanguage, bool> tried;
     std::lock_guard<std::mutex> lock(mutex);
-    if (!tried[language]) {
-        tried[language] = true;
-        opened[language] = open(language, thesaurusFolders(), dictionaryStemmer(language));
-    }
-    return opened[language].get();
+    std::unique_ptr<Thesaurus> &thesaurus = opened[language];
+    if (!thesaurus)
+        thesaurus = open(language, thesaurusFolders(), dictionaryStemmer(language));
+    return thesaurus.get();
 }
 
 QList<Meaning> Thesaurus::meaningsOf(const QString &word)

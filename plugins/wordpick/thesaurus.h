@@ -71,7 +71,8 @@ public:
                                            Stemmer stemmer);
 
     // The thesaurus of the language for the run, with the stems of the
-    // program's spelling dictionary (loaded on first need); null without one.
+    // program's spelling dictionary (loaded on first need); null without one
+    // (looked for again at the next call).
     static Thesaurus *shared(ThesaurusLanguage language);
 
     ThesaurusEntry lookUp(const QString &word);
