@@ -25,6 +25,17 @@ QString valueText(int cents)
     return centsText(cents, QLocale().decimalPoint().front());
 }
 
+// The word with its stressed vowel in capitals ("замОк"): readable in any
+// font, where an accent over a small letter may not be drawn.
+QString stressShown(const QString &word, int stress)
+{
+    QString plain = word.toLower();
+    plain.remove(QChar(0x0301));
+    if (stress >= 1 && stress <= plain.size())
+        plain[stress - 1] = plain[stress - 1].toUpper();
+    return plain;
+}
+
 } // namespace
 
 SynonymsWindow::SynonymsWindow(QTextEdit *editor, const DocumentWord &word, const ThesaurusEntry &entry,
@@ -64,7 +75,7 @@ SynonymsWindow::SynonymsWindow(QTextEdit *editor, const DocumentWord &word, cons
     none->setObjectName(QStringLiteral("lbNone"));
     auto *note = new QLabel(
         QStringLiteral("Значение — на выбранном признаке. Ударение стоит на первой гласной (или на ё); "
-                       "щелкните по ударению, чтобы перенести его. Сочетания из нескольких слов и слова, "
+                       "ударная гласная — заглавная; щелкните по ударению, чтобы перенести его. Сочетания из нескольких слов и слова, "
                        "которые нельзя проанализировать, стоят в конце списка без значения."),
         this);
     note->setObjectName(QStringLiteral("lbNote"));
@@ -132,7 +143,7 @@ void SynonymsWindow::fillList()
         item->setText(WordColumn, c.self ? QStringLiteral("%1 (в тексте)").arg(c.text) : c.text);
         if (c.analysed()) {
             item->setText(ValueColumn, valueText(c.values.onPole(pole)));
-            item->setText(StressColumn, withStressMark(c.text, c.stress));
+            item->setText(StressColumn, stressShown(c.text, c.stress));
             item->setToolTip(StressColumn, QStringLiteral("Щелкните, чтобы перенести ударение"));
             item->setText(StrongestColumn, strongestText(c.values));
         }

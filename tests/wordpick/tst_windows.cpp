@@ -253,11 +253,11 @@ private slots:
         QTreeWidget *list = synonyms.list();
         const int row = rowOf(synonyms, QStringLiteral("замок"));
         QVERIFY(row >= 0);
-        QCOMPARE(list->topLevelItem(row)->text(SynonymsWindow::StressColumn), QStringLiteral("за\u0301мок"));
+        QCOMPARE(list->topLevelItem(row)->text(SynonymsWindow::StressColumn), QStringLiteral("зАмок"));
         QVERIFY(synonyms.setStress(row, 4));
         const int moved = rowOf(synonyms, QStringLiteral("замок"));
         const Candidate &c = synonyms.synonyms().candidates()[moved];
-        QCOMPARE(list->topLevelItem(moved)->text(SynonymsWindow::StressColumn), QStringLiteral("замо\u0301к"));
+        QCOMPARE(list->topLevelItem(moved)->text(SynonymsWindow::StressColumn), QStringLiteral("замОк"));
         QCOMPARE(list->topLevelItem(moved)->text(SynonymsWindow::ValueColumn).replace(u',', u'.'),
                  centsText(profile(c.word, 4).onPole(pole)));
         QCOMPARE(list->currentItem(), list->topLevelItem(moved)); // the choice stays on it
