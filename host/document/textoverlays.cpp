@@ -1,5 +1,6 @@
 #include "document/textoverlays.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -31,6 +32,12 @@ QList<TextOverlays::Mark> checkedMarks(QList<TextOverlays::Mark> marks, int leng
     return marks;
 }
 
+bool sameSelection(const QTextEdit::ExtraSelection &a, const QTextEdit::ExtraSelection &b)
+{
+    return a.cursor.anchor() == b.cursor.anchor() && a.cursor.position() == b.cursor.position() &&
+           a.format == b.format;
+}
+
 } // namespace
 
 TextOverlays::TextOverlays(QTextEdit *editor)
@@ -53,7 +60,10 @@ TextOverlays::TextOverlays(QTextEdit *editor)
     });
     connect(m_showTimer, &QTimer::timeout, this, &TextOverlays::show);
     for (QScrollBar *bar : {editor->verticalScrollBar(), editor->horizontalScrollBar()})
-        connect(bar, &QScrollBar::valueChanged, m_visibleTimer, qOverload<>(&QTimer::start));
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            m_rangeKnown = false;
+            m_visibleTimer->start();
+        });
     editor->viewport()->installEventFilter(this);
     setDocument(editor->document());
 }
@@ -72,8 +82,12 @@ void TextOverlays::setDocument(QTextDocument *document)
     if (m_document)
         disconnect(m_document, nullptr, this, nullptr);
     m_document = document;
-    if (m_document)
+    m_rangeKnown = false;
+    if (m_document) {
         connect(m_document, &QTextDocument::contentsChange, this, &TextOverlays::contentsChange);
+        connect(m_document->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+                [this] { m_rangeKnown = false; });
+    }
     m_blockCount = m_document ? m_document->blockCount() : 0;
     m_scanBlock = 0;
     for (auto &[id, state] : m_layers)
@@ -128,8 +142,10 @@ void TextOverlays::scheduleAll()
 
 bool TextOverlays::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Resize) {
+        m_rangeKnown = false;
         m_visibleTimer->start();
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -140,6 +156,7 @@ void TextOverlays::contentsChange(int position, int removed, int added)
 {
     if (!m_document)
         return;
+    m_rangeKnown = false;
     const int count = m_document->blockCount();
     const QTextBlock firstBlock = m_document->findBlock(position);
     QTextBlock lastBlock = m_document->findBlock(position + added);
@@ -182,9 +199,9 @@ void TextOverlays::contentsChange(int position, int removed, int added)
     }
     m_blockCount = count;
     m_idleTimer->stop();
-    m_visibleTimer->start();
     m_restTimer->start();
-    m_showTimer->start();
+    if (!m_layers.empty())
+        m_visibleTimer->start(); // marks the paragraph in view and shows the marks
 }
 
 bool TextOverlays::markBlock(LayerState &state, int blockNumber)
@@ -203,11 +220,18 @@ bool TextOverlays::markBlock(LayerState &state, int blockNumber)
     return true;
 }
 
-void TextOverlays::visibleBlocks(int &first, int &last) const
+// The paragraphs in view, found by two hit tests and kept until the text,
+// its layout, the scrolling or the editor's size change.
+void TextOverlays::visibleBlocks(int &first, int &last)
 {
-    const QRect area = m_editor->viewport()->rect();
-    first = m_editor->cursorForPosition(area.topLeft()).blockNumber();
-    last = m_editor->cursorForPosition(area.bottomRight()).blockNumber();
+    if (!m_rangeKnown) {
+        const QRect area = m_editor->viewport()->rect();
+        m_firstVisible = m_editor->cursorForPosition(area.topLeft()).blockNumber();
+        m_lastVisible = m_editor->cursorForPosition(area.bottomRight()).blockNumber();
+        m_rangeKnown = true;
+    }
+    first = m_firstVisible;
+    last = m_lastVisible;
 }
 
 void TextOverlays::markVisible()
@@ -236,7 +260,7 @@ void TextOverlays::markVisible()
         if (more)
             break;
     }
-    show();
+    showBlocks(first, last);
     notify(changed);
     if (more)
         m_visibleTimer->start();
@@ -293,16 +317,27 @@ void TextOverlays::notify(const std::vector<int> &changed)
 
 void TextOverlays::setUnderlines(const QList<QTextEdit::ExtraSelection> &selections)
 {
+    if (std::equal(selections.cbegin(), selections.cend(), m_underlines.cbegin(), m_underlines.cend(),
+                   sameSelection))
+        return;
     m_underlines = selections;
     show();
 }
 
 void TextOverlays::show()
 {
+    int first = 0, last = -1;
+    if (m_document && !m_layers.empty())
+        visibleBlocks(first, last);
+    showBlocks(first, last);
+}
+
+// Shows the marks of the paragraphs from `first` to `last` and the
+// underlines; the editor is told only when they differ from what it shows.
+void TextOverlays::showBlocks(int first, int last)
+{
     QList<QTextEdit::ExtraSelection> selections;
     if (m_document && !m_layers.empty()) {
-        int first = 0, last = 0;
-        visibleBlocks(first, last);
         QTextBlock block = m_document->findBlockByNumber(first);
         for (; block.isValid() && block.blockNumber() <= last; block = block.next()) {
             const size_t n = size_t(block.blockNumber());
@@ -321,10 +356,11 @@ void TextOverlays::show()
         }
     }
     selections << m_underlines;
-    if (selections.isEmpty() && !m_shown)
+    if (std::equal(selections.cbegin(), selections.cend(), m_selections.cbegin(), m_selections.cend(),
+                   sameSelection))
         return;
     m_editor->setExtraSelections(selections);
-    m_shown = !selections.isEmpty();
+    m_selections = selections;
 }
 
 void TextOverlays::forEachMark(int id,

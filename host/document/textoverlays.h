@@ -100,9 +100,10 @@ private:
     void resetBlocks(LayerState &state);
     void markVisible();
     bool markBlock(LayerState &state, int blockNumber);
-    void visibleBlocks(int &first, int &last) const;
+    void visibleBlocks(int &first, int &last);
     void scheduleAll();
     void show();
+    void showBlocks(int first, int last);
     void notify(const std::vector<int> &changed);
 
     QTextEdit *m_editor;
@@ -111,10 +112,13 @@ private:
     int m_nextId = 1;
     int m_blockCount = 0;
     int m_scanBlock = 0;
+    bool m_rangeKnown = false; // the paragraphs in view, while nothing moved them
+    int m_firstVisible = 0;
+    int m_lastVisible = 0;
     QList<QTextEdit::ExtraSelection> m_underlines;
+    QList<QTextEdit::ExtraSelection> m_selections; // what the editor shows
     QTimer *m_visibleTimer;
     QTimer *m_restTimer;
     QTimer *m_idleTimer;
     QTimer *m_showTimer;
-    bool m_shown = false;
 };
