@@ -115,6 +115,8 @@ int run(const std::vector<std::string> &rawArgs)
     std::fwrite(out.data(), 1, out.size(), stdout);
     if (std::fflush(stdout) != 0)
         return cli::Failure;
+    if (!list.hasSynonyms() && json)
+        std::fprintf(stderr, "no synonyms\n");
     return list.hasSynonyms() ? cli::Ok : cli::Refused;
 }
 
@@ -136,6 +138,7 @@ TARNAVEL_CLI_COMMAND(
     "  --pole POLE     one of the 50 pole names (\"Нежный\", \"Сильный\", ...)\n"
     "  --format json   one JSON object: word, pole and the candidates as a list of\n"
     "                  {word, self, value, stress, strongest: [{pole, value}]}\n"
-    "Exit status 3: the word is not in the thesaurus (the line \"no synonyms\");\n"
+    "Exit status 3: the word is not in the thesaurus (the line \"no synonyms\"; with\n"
+    "--format json, an empty list of candidates and that line on standard error);\n"
     "2: a wrong call or an unknown pole; 1: no thesaurus installed.",
     &run);

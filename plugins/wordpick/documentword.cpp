@@ -28,8 +28,11 @@ DocumentWord fromSelection(const QTextCursor &cursor)
         ++start;
     while (end > start && !isWordChar(document->characterAt(end - 1)))
         --end;
-    if (start == end)
+    if (start == end || end - start > MostWordLength)
         return word;
+    for (int i = start; i < end; ++i)
+        if (document->characterAt(i) == QChar::ParagraphSeparator)
+            return word;
     word.start = start;
     word.end = end;
     QTextCursor part(cursor.document());

@@ -8,6 +8,10 @@ class QTextEdit;
 
 namespace wordpick {
 
+// Longer selections are no word to look up (a thesaurus entry is a word or a
+// short phrase).
+constexpr int MostWordLength = 64;
+
 struct DocumentWord
 {
     int start = -1; // document positions
@@ -18,7 +22,9 @@ struct DocumentWord
 };
 
 // The selection without the blanks and punctuation around it, or, without a
-// selection, the word the caret is in or touches. Invalid when there is none.
+// selection, the word the caret is in or touches. Invalid when there is none,
+// or when the selection is longer than MostWordLength or runs over a
+// paragraph end.
 DocumentWord wordAtCaret(const QTextEdit *editor);
 
 // Puts `replacement` in place of the word as one undo step, in the word's

@@ -156,7 +156,8 @@ ThesaurusEntry Thesaurus::lookUp(const QString &word)
     const QString lower = written.toLower();
     if (lower != written && found(lower, ThesaurusEntry::Found::LowerCase))
         return entry;
-    if (!m_stemmer)
+    // Stems are of single words of a length a dictionary knows.
+    if (!m_stemmer || written.contains(u' ') || written.size() > 100)
         return entry;
     QStringList stems = m_stemmer(written);
     if (lower != written)

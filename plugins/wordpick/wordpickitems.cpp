@@ -74,7 +74,8 @@ void runSynonyms(QWidget *documentWindow)
     }
     const DocumentWord word = wordAtCaret(editor);
     if (!word.isValid()) {
-        prompts::error(documentWindow, QStringLiteral("Поставьте курсор на слово или выделите его"),
+        prompts::error(documentWindow,
+                       QStringLiteral("Поставьте курсор на слово или выделите одно слово"),
                        QStringLiteral("Подбор слова по звучанию"));
         return;
     }

@@ -241,6 +241,39 @@ private slots:
         QVERIFY(!editor->document()->isUndoAvailable());
     }
 
+    // The word a window works on: the selection without what surrounds it,
+    // else the word at the caret; nothing for a long selection or one over a
+    // paragraph end.
+    void wordAtTheCaret_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("word");
+        QTest::newRow("inside") << "Тихий лес." << 7 << -1 << "лес";
+        QTest::newRow("at its start") << "Тихий лес." << 6 << -1 << "лес";
+        QTest::newRow("after it") << "Тихий лес." << 9 << -1 << "лес";
+        QTest::newRow("stress mark") << "Тихий ле\u0301с." << 7 << -1 << "ле\u0301с";
+        QTest::newRow("between blanks") << "Тихий  лес" << 6 << -1 << "";
+        QTest::newRow("selection in quotes") << "«лес»" << 0 << 5 << "лес";
+        QTest::newRow("phrase selected") << "тем более так" << 0 << 9 << "тем более";
+        QTest::newRow("over a paragraph end") << "лес\nбор" << 0 << 7 << "";
+        QTest::newRow("too long") << QString(80, u'а') << 0 << 80 << "";
+    }
+    void wordAtTheCaret()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, word);
+        QTextEdit editor;
+        editor.setPlainText(text);
+        placeCaret(&editor, from, to);
+        const DocumentWord found = wordAtCaret(&editor);
+        QCOMPARE(found.text, word);
+        QCOMPARE(found.isValid(), !word.isEmpty());
+    }
+
     void movedStressReranks()
     {
         TfmTavEditor *window = m_main->FileNew();
