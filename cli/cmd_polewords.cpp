@@ -2,6 +2,7 @@
 // significant on a pole and on its opposite, as the pole marks show them.
 #include "command.h"
 #include "document.h"
+#include "poleoption.h"
 
 #include "normfreqlink.h"
 #include "polewords.h"
@@ -11,7 +12,6 @@
 namespace {
 
 const char kSynopsis[] = "polewords FILE --pole POLE [UKR]";
-const cli::OptionSpec kPoleOption{"--pole", "POLE"};
 
 void appendGroup(std::string &out, const char *name, const QList<wordpick::PoleWord> &words)
 {
@@ -31,16 +31,14 @@ int run(const std::vector<std::string> &rawArgs)
 {
     cli::Arguments args;
     std::string problem;
-    if (!args.parse(rawArgs, {kPoleOption}, &problem))
+    if (!args.parse(rawArgs, {cli::PoleOption}, &problem))
         return cli::usageError(kSynopsis, problem);
     const auto &operands = args.operands();
     if (operands.size() != 1)
         return cli::usageError(kSynopsis, operands.empty() ? "no file given" : "one file only");
-    if (!args.has(kPoleOption.name))
-        return cli::usageError(kSynopsis, "--pole is needed");
-    const int pole = wordpick::poleByName(QString::fromStdString(args.value(kPoleOption.name)));
-    if (pole < 0)
-        return cli::usageError(kSynopsis, "unknown pole \"" + args.value(kPoleOption.name) + "\"");
+    int pole = 0;
+    if (!cli::readPole(args, &pole, &problem))
+        return cli::usageError(kSynopsis, problem);
 
     cli::MarkedText text;
     if (!cli::readMarkedDocument(operands.front(), &text, &problem))
@@ -49,14 +47,8 @@ int run(const std::vector<std::string> &rawArgs)
     if (!norms.ok())
         return cli::failure(norms.error());
 
-    textprobe::WordTally words;
-    if (text.lines)
-        words.addCp1251(text.lines->bytes());
-    else
-        words.addUtf16(std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16.utf16()),
-                                           size_t(text.utf16.size())));
     wordpick::ValueCache cache;
-    const wordpick::PoleWordGroups groups = wordpick::groupWords(words, pole, cache);
+    const wordpick::PoleWordGroups groups = wordpick::groupWords(cli::tallyWords(text), pole, cache);
     std::string out;
     appendGroup(out, "for", groups.forPole);
     appendGroup(out, "against", groups.against);

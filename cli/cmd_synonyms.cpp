@@ -2,6 +2,7 @@
 // thesaurus, ranked by their value on a pole, as the synonyms window lists them.
 #include "command.h"
 #include "markedwordio.h"
+#include "poleoption.h"
 
 #include "normfreqlink.h"
 #include "synonymlist.h"
@@ -13,7 +14,6 @@ namespace {
 
 const char kSynopsis[] = "synonyms WORD --pole POLE [--format json] [UKR]";
 const cli::OptionSpec kFormatOption{"--format", "text|json"};
-const cli::OptionSpec kPoleOption{"--pole", "POLE"};
 
 std::string utf8(const QString &text)
 {
@@ -79,17 +79,14 @@ int run(const std::vector<std::string> &rawArgs)
 {
     cli::Arguments args;
     std::string problem;
-    if (!args.parse(rawArgs, {kFormatOption, kPoleOption}, &problem))
+    if (!args.parse(rawArgs, {kFormatOption, cli::PoleOption}, &problem))
         return cli::usageError(kSynopsis, problem);
     const auto &operands = args.operands();
     if (operands.size() != 1)
         return cli::usageError(kSynopsis, operands.empty() ? "no word given" : "one word only");
-    if (!args.has(kPoleOption.name))
-        return cli::usageError(kSynopsis, "--pole is needed");
-    const int pole = wordpick::poleByName(QString::fromStdString(args.value(kPoleOption.name)));
-    if (pole < 0)
-        return cli::usageError(kSynopsis, "unknown pole \"" + args.value(kPoleOption.name) +
-                                              "\" (the 50 names are those \"word\" prints)");
+    int pole = 0;
+    if (!cli::readPole(args, &pole, &problem))
+        return cli::usageError(kSynopsis, problem);
     const bool json = args.value(kFormatOption.name) == "json";
 
     const sonprobe::NormFreqLink norms;

@@ -56,6 +56,7 @@ private:
     Dictionary() = default;
     bool encode(const QString &word, std::string &bytes);
     QString decode(const std::string &bytes);
+    QStringList decodeAll(const std::vector<std::string> &words);
 
     std::unique_ptr<Hunspell> m_engine;
     QString m_encodingName;
