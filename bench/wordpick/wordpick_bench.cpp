@@ -119,8 +119,10 @@ void markAll(benchmark::State &state, bool freshCache)
 {
     Document document(QString::fromStdU16String(utf16Of(makeText(1'000'000))));
     wordpick::ValueCache kept;
-    double longest = 0, slices = 0;
+    double longest = 0, slices = 0, marks = 0;
+    int layer = 0; // each panel adds the next layer
     for (auto _ : state) {
+        ++layer;
         wordpick::ValueCache fresh;
         wordpick::PolePanel panel(&document.window, overlayservice::table(), freshCache ? fresh : kept);
         QElapsedTimer slice;
@@ -134,9 +136,15 @@ void markAll(benchmark::State &state, bool freshCache)
         }
         longest = std::max(longest, worst);
         slices = count;
-        benchmark::DoNotOptimize(panel.isComplete());
+        if (!panel.isComplete())
+            return state.SkipWithError("not all marked");
+        state.PauseTiming();
+        marks = 0;
+        document.overlays->forEachMark(layer, [&](int, QStringView, int) { ++marks; });
+        state.ResumeTiming();
     }
     state.counters["slices"] = slices;
+    state.counters["marks"] = marks;
     state.counters["longest_slice_ms"] = longest;
 }
 

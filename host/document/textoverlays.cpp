@@ -170,8 +170,9 @@ void TextOverlays::contentsChange(int position, int removed, int added)
         std::vector<BlockMarks> &blocks = state.blocks;
         if (int(blocks.size()) != m_blockCount || first < 0 || lastOld < first ||
             lastOld >= m_blockCount) {
-            m_blockCount = count;
-            resetBlocks(state);
+            // Not an edit these marks can follow: every paragraph afresh.
+            blocks.assign(size_t(count), BlockMarks());
+            state.pending = count;
             continue;
         }
         if (lastOld == first && lastNew == first) {

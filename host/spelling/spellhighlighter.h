@@ -3,7 +3,8 @@
 // Misspelt words get a red wavy underline drawn as the editor's extra
 // selections, an overlay: the document's own formats are never touched, so
 // nothing of it reaches saved files, the clipboard or printing. Only the
-// words in view carry a selection.
+// words in view carry a selection. An editor that shows other marks as well
+// takes the underlines through setUnderlineSink and shows them with its own.
 //
 // The check never makes typing wait: an edit only marks the changed text; the
 // text in view is checked right after the edit, the rest in idle time, in

@@ -182,8 +182,19 @@ private slots:
                  return marks;
              },
              {}});
-        QTRY_VERIFY(overlays->isComplete(id));
+        // A second layer shows with the first.
+        QTextCharFormat red;
+        red.setBackground(Qt::red);
+        const int other = overlays->addLayer({{red}, [](QStringView text) {
+                                                  QList<TextOverlays::Mark> marks;
+                                                  if (text.startsWith(u"три"))
+                                                      marks.append({0, 3, 0});
+                                                  return marks;
+                                              },
+                                              {}});
+        QTRY_VERIFY(overlays->isComplete(id) && overlays->isComplete(other));
         QCOMPARE(marked(editor, QColor(Qt::green)), QStringList{QStringLiteral("два")});
+        QCOMPARE(marked(editor, QColor(Qt::red)), QStringList{QStringLiteral("три")});
 
         QTextCursor cursor(editor->document());
         cursor.setPosition(0);
@@ -202,6 +213,9 @@ private slots:
         overlays->forEachMark(id, [&](int position, QStringView, int) { positions << position; });
         QCOMPARE(positions, QList<int>{10}); // "ещё один" ¶ " два"
         QCOMPARE(marked(editor, QColor(Qt::green)), QStringList{QStringLiteral("два")});
+        QTRY_VERIFY(overlays->isComplete(other));
+        QCOMPARE(marked(editor, QColor(Qt::red)), QStringList{QStringLiteral("три")});
+        overlays->removeLayer(other);
 
         overlays->removeLayer(id);
         QVERIFY(marked(editor, QColor(Qt::green)).isEmpty());
