@@ -19,7 +19,9 @@ void setError(QString *error, const QString &text)
         *error = text;
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
+} // namespace
+
+bool writeAll(int fd, QByteArrayView bytes)
 {
     const char *data = bytes.constData();
     qint64 left = bytes.size();
@@ -35,8 +37,6 @@ bool writeAll(int fd, const QByteArray &bytes)
     }
     return true;
 }
-
-} // namespace
 
 QString stateFolder()
 {

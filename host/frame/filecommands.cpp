@@ -8,6 +8,7 @@
 #include "frame/mainactions.h"
 #include "frame/recentfiles.h"
 #include "officeprogress.h"
+#include "prompts.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -44,6 +45,11 @@ TfmTavEditor *FileCommands::openFile(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         return nullptr;
+    // A picture, an archive, a PDF: refused before a window is made for it.
+    if (docio::isForeignFile(path)) {
+        prompts::error(m_documents.frameWidget(), docio::foreignFileText(path));
+        return nullptr;
+    }
     TfmTavEditor *window = m_documents.CreateDocumentWindow();
     // Word and OpenDocument files are told by their content, so REPORT.DOC
     // or a Word file without extension go to the office too.
