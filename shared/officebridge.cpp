@@ -310,6 +310,15 @@ QString takeText(char *text)
 
 } // namespace
 
+void showError(QWidget *parent, const QString &error)
+{
+    const QString unusable = QString::fromUtf8(UnusableMessage);
+    if (error.startsWith(unusable + QLatin1Char('\n')))
+        prompts::error(parent, unusable, QStringLiteral("Ошибка"), error.mid(unusable.size() + 1));
+    else
+        prompts::error(parent, error);
+}
+
 QString findOffice()
 {
     if (SettingsStore::CheckValueExists(settingskeys::OfficePath)) {
@@ -482,7 +491,8 @@ bool ConnectWord()
     if (status == office::Status::Failed) // busy with another document
         prompts::error(nullptr, cause);
     else if (status != office::Status::Cancelled)
-        prompts::error(nullptr, QString::fromUtf8(office::UnusableMessage) + QLatin1Char('\n') + cause);
+        prompts::error(nullptr, QString::fromUtf8(office::UnusableMessage), QStringLiteral("Ошибка"),
+                       cause);
     return false;
 }
 

@@ -69,6 +69,12 @@ enum class Status
 // The first line of every report that the office cannot be used.
 inline const char UnusableMessage[] = "Использование Microsoft Word невозможно";
 
+// Shows an office operation's error in an error box. The report that the
+// office cannot be used keeps its one designed line as the box's text, and
+// the reason below it (what to install or set) becomes the box's further
+// line; any other error is shown as it is.
+void showError(QWidget *parent, const QString &error);
+
 // The niceness of an office started ahead of need.
 constexpr int WarmUpNiceness = 10;
 
@@ -153,8 +159,8 @@ extern WordApplication *WordApp;
 extern bool WordWasRunning;
 
 // Makes the office ready (office::connect). When it cannot be used, shows
-// "Использование Microsoft Word невозможно" in an error box, with a second
-// line naming the reason and what to install or set, and returns false;
+// "Использование Microsoft Word невозможно" in an error box, with the
+// reason and what to install or set below it, and returns false;
 // nothing else happens. A wait the user cancelled returns false silently.
 bool ConnectWord();
 // Lets go of what one operation did in the office: its temporary files are

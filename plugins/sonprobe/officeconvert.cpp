@@ -20,7 +20,7 @@ bool writeThroughOffice(QWidget *parent, const QString &rtfPath, const QString &
     const bool written = docio::convertFile(rtfPath, docPath, format, &error);
     ReleaseWord();
     if (!written && office::lastStatus() != office::Status::Cancelled)
-        prompts::error(parent, error);
+        office::showError(parent, error);
     return written;
 }
 

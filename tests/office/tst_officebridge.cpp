@@ -204,9 +204,8 @@ void OfficeBridgeTest::unusableOfficeReportedAtOnce()
     QVERIFY(!ConnectWord());
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].icon, QMessageBox::Critical);
-    QCOMPARE(shown[0].text.section(QLatin1Char('\n'), 0, 0),
-             QStringLiteral("Использование Microsoft Word невозможно"));
-    QCOMPARE(shown[0].text.section(QLatin1Char('\n'), 1), cause);
+    QCOMPARE(shown[0].text, QStringLiteral("Использование Microsoft Word невозможно"));
+    QCOMPARE(shown[0].details, cause);
 
     // The same for a conversion, as the command-line tool meets it.
     QString error;

@@ -492,9 +492,8 @@ void ReportTest::allFilesFollowTheExtension()
         report.btSaveReportClick();
     }
     QCOMPARE(messages.messages.size(), 1);
-    QCOMPARE(messages.messages[0].text.section(QLatin1Char('\n'), 0, 0),
-             QStringLiteral("Использование Microsoft Word невозможно"));
-    QVERIFY(messages.messages[0].text.section(QLatin1Char('\n'), 1).contains(QStringLiteral("OfficePath")));
+    QCOMPARE(messages.messages[0].text, QStringLiteral("Использование Microsoft Word невозможно"));
+    QVERIFY(messages.messages[0].details.contains(QStringLiteral("OfficePath")));
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("отчет.doc"))));
 }
 

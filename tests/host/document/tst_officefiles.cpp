@@ -469,10 +469,8 @@ void OfficeFilesTest::unusableOfficeOnOpen()
 
     QCOMPARE(office::lastStatus(), office::Status::Unavailable);
     QCOMPARE(messages.messages.size(), 1);
-    const QStringList lines = messages.messages[0].text.split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 2);
-    QCOMPARE(lines[0], QStringLiteral("Использование Microsoft Word невозможно"));
-    QVERIFY2(lines[1].contains(reason), qPrintable(lines[1]));
+    QCOMPARE(messages.messages[0].text, QStringLiteral("Использование Microsoft Word невозможно"));
+    QVERIFY2(messages.messages[0].details.contains(reason), qPrintable(messages.messages[0].details));
     QVERIFY(window && editorText(window).isEmpty());
     QCOMPARE(main.OpenDialog()->initialDir(), path("unusable"));
     QCOMPARE(main.fileCommands()->recent()->path(1), doc);

@@ -503,13 +503,13 @@ void FileCommandsTest::noOfficeSuite()
     // Open: the message once; the new window stays empty and unnamed.
     TfmTavEditor *window = main.fileCommands()->FileOpen();
     QCOMPARE(messages.messages.size(), 1);
-    // The reason on the second line: the setting that points nowhere.
-    const QStringList lines = messages.messages[0].text.split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 2);
-    QCOMPARE(lines[0], QStringLiteral("Использование Microsoft Word невозможно"));
-    QVERIFY2(lines[1].contains(QStringLiteral("OfficePath")) &&
-                 lines[1].contains(QStringLiteral("/no/such/soffice")),
-             qPrintable(lines[1]));
+    // The designed text as it stands; the reason below it: the setting that
+    // points nowhere.
+    QCOMPARE(messages.messages[0].text, QStringLiteral("Использование Microsoft Word невозможно"));
+    const QString reason = messages.messages[0].details;
+    QVERIFY2(reason.contains(QStringLiteral("OfficePath")) &&
+                 reason.contains(QStringLiteral("/no/such/soffice")),
+             qPrintable(reason));
     QCOMPARE(messages.messages[0].icon, QMessageBox::Critical);
     QVERIFY(window && editorText(window).isEmpty());
 
