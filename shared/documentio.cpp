@@ -1,6 +1,7 @@
 #include "documentio.h"
 
 #include "cp1251.h"
+#include "filenames.h"
 #include "privatefiles.h"
 #include "rtfcodec.h"
 
@@ -39,7 +40,7 @@ bool readFile(const QString &path, QByteArray *bytes, QString *error)
     QString reason;
     if (!privatefiles::read(path, {MaxDocumentBytes, false, true}, bytes, &reason)) {
         *error = QStringLiteral("Не удалось прочитать файл %1: %2")
-                     .arg(QDir::toNativeSeparators(path), reason);
+                     .arg(QDir::toNativeSeparators(filenames::display(path)), reason);
         return false;
     }
     return true;
@@ -98,8 +99,8 @@ Format formatOfContent(const QByteArray &bytes)
 
 Format formatOfFile(const QString &path)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (filenames::kindOf(path) != filenames::Kind::File || !filenames::openForReading(file, path))
         return Format::Unknown;
     // The head tells all but a package's kind, which may need its whole
     // table of contents.
@@ -202,19 +203,28 @@ bool convertFile(const QString &source, const QString &target, Format format, QS
 
 bool writeFile(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QSaveFile file(path);
-    errno = 0;
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    // The system's reason where there is one: a full disk is named as such.
-    const int failure = errno;
-    const QString reason = failure == ENOSPC || failure == EDQUOT ? privatefiles::errorText(failure)
-                           : file.error() == QFileDevice::ResourceError
-                               ? privatefiles::errorText(ENOSPC)
-                               : file.errorString();
+    QString reason;
+    // Qt's files cannot name a file whose name is not UTF-8: such a name is
+    // written by its own bytes, never under the '?'s Qt would put in.
+    if (filenames::hasForeignBytes(path)) {
+        int failure = 0;
+        if (filenames::replaceFile(path, bytes, &failure))
+            return true;
+        reason = privatefiles::errorText(failure);
+    } else {
+        QSaveFile file(path);
+        errno = 0;
+        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+            return true;
+        // The system's reason where there is one: a full disk is named as such.
+        const int failure = errno;
+        reason = failure == ENOSPC || failure == EDQUOT       ? privatefiles::errorText(failure)
+                 : file.error() == QFileDevice::ResourceError ? privatefiles::errorText(ENOSPC)
+                                                              : file.errorString();
+    }
     if (error)
         *error = QStringLiteral("Не удалось записать файл %1: %2")
-                     .arg(QDir::toNativeSeparators(path), reason);
+                     .arg(QDir::toNativeSeparators(filenames::display(path)), reason);
     qWarning("Writing %s failed: %s", qUtf8Printable(path), qUtf8Printable(reason));
     return false;
 }

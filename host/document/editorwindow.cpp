@@ -5,6 +5,7 @@
 #include "document/documentprint.h"
 #include "document/richedit.h"
 #include "document/textformat.h"
+#include "filenames.h"
 #include "frame/mainactions.h"
 #include "pagemargins.h"
 #include "prompts.h"
@@ -201,7 +202,7 @@ void TfmTavEditor::AssignDocumentName(const QString &name)
     // The copy keeps its place; its journal entry follows the name.
     if (renamed && !m_lastCopy.isEmpty())
         autosave::noteCopy(this, m_lastCopy, m_documentName, m_editor->document()->isModified());
-    const QString fileName = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString fileName = filenames::display(name.mid(name.lastIndexOf(QLatin1Char('/')) + 1));
     setWindowTitle(QStringLiteral("%1 - %2").arg(fileName, QStringLiteral("Тарнавел")));
 }
 
@@ -411,7 +412,8 @@ bool TfmTavEditor::FormCloseQuery()
     prompts::Message question;
     question.parent = this;
     question.caption = QStringLiteral("Подтвердить");
-    question.text = QStringLiteral("Сохранить изменения в файле %1?").arg(m_documentName);
+    question.text =
+        QStringLiteral("Сохранить изменения в файле %1?").arg(filenames::display(m_documentName));
     question.buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     switch (prompts::show(question)) {
     case QMessageBox::Yes:

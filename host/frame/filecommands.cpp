@@ -4,6 +4,7 @@
 #include "dialogs/filedialogstate.h"
 #include "document/editorwindow.h"
 #include "documentio.h"
+#include "filenames.h"
 #include "frame/documentlist.h"
 #include "frame/mainactions.h"
 #include "frame/recentfiles.h"
@@ -42,7 +43,7 @@ TfmTavEditor *FileCommands::FileOpen(QAction *entry)
 
 TfmTavEditor *FileCommands::openFile(const QString &path)
 {
-    if (!QFileInfo(path).isFile())
+    if (filenames::kindOf(path) != filenames::Kind::File)
         return nullptr;
     TfmTavEditor *window = m_documents.CreateDocumentWindow();
     // Word and OpenDocument files are told by their content, so REPORT.DOC
@@ -67,7 +68,7 @@ void FileCommands::FileSave()
     TfmTavEditor *window = m_documents.ActiveDocumentWindow();
     if (!window)
         return;
-    if (QFileInfo::exists(window->DocumentName()))
+    if (filenames::kindOf(window->DocumentName()) != filenames::Kind::Missing)
         window->SaveDocument();
     else
         window->SaveDocumentAs();

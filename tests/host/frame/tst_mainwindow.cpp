@@ -7,7 +7,9 @@
 #include "document/editorwindow.h"
 #include "document/richedit.h"
 #include "frame/mainwindow.h"
+#include "frame/filecommands.h"
 #include "frame/placement.h"
+#include "frame/recentfiles.h"
 #include "frame/toolbarimages.h"
 #include "libload.h"
 #include "plugins/pluginhost.h"
@@ -34,6 +36,8 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
+
+#include <cerrno>
 
 #include "modaldriver.h"
 
@@ -88,6 +92,7 @@ private slots:
     void dialogFoldersRestored();
     void startWritesMarginsAndStyleSheet();
     void exitStoresSaveFolder();
+    void storeFailures_data();
     void storeFailures();
     void settingsDialogPages_data();
     void settingsDialogPages();
@@ -439,7 +444,6 @@ void MainWindowTest::windowPlacement()
     MessageRecorder messages;
     {
         TfmTavMain main(QSize(1024, 768));
-        QVERIFY(!main.terminateRequested());
         QCOMPARE(main.size(), started.size());
         QCOMPARE(main.pos(), started.topLeft());
         QCOMPARE(main.windowState(), Qt::WindowNoState);
@@ -524,27 +528,65 @@ void MainWindowTest::exitStoresSaveFolder()
     QVERIFY(!CheckValueExists("LastOpenDir")); // only ever read
 }
 
+// A store that refuses every write does not stop the program: the window
+// comes up where the store says, and the user hears of it once in the run,
+// at start or at exit, whichever meets it first; with the reason when the
+// store gives one, else with the designed message.
+void MainWindowTest::storeFailures_data()
+{
+    QTest::addColumn<bool>("fromStart"); // else only at exit
+    QTest::addColumn<int>("errorNumber");
+    QTest::addColumn<QString>("text");
+    const QString start = QStringLiteral("Ошибки в системном реестре: не удаётся записать "
+                                         "настройки (%1).\nПрограмма продолжит работу с "
+                                         "прочитанными настройками, но их изменения не сохранятся.");
+    QTest::newRow("no reason at start: the designed message")
+        << true << 0
+        << "Ошибки в системном реестре. Возможно программа \"Тарнавел\" не установлена";
+    QTest::newRow("read-only folder") << true << int(EROFS) << start.arg("Диск доступен только для чтения");
+    QTest::newRow("no access") << true << int(EACCES) << start.arg("Доступ запрещён");
+    QTest::newRow("full disk") << true << int(ENOSPC) << start.arg("Недостаточно места на диске");
+    QTest::newRow("no reason at exit: the designed message")
+        << false << 0 << "Ошибки при работе с реестром. Возможно программа \"Тарнавел\" не установлена";
+    QTest::newRow("disk full by exit")
+        << false << int(ENOSPC)
+        << "Ошибки при работе с реестром: не удаётся записать настройки (Недостаточно места на "
+           "диске).\nРазмеры окна и список последних файлов не сохранены.";
+}
+
 void MainWindowTest::storeFailures()
 {
+    QFETCH(bool, fromStart);
+    QFETCH(int, errorNumber);
+    QFETCH(QString, text);
     FakeStore store;
-    storePlacement(10, 10, 600, 400, 0);
-    store.failWrites(true);
+    storePlacement(10, 20, 600, 400, 0);
+    SetBoolValue("SaveRecentFiles", true);
+    SetStringValue("File1", "/texts/a.rtf");
+    const auto refuse = [&] {
+        if (errorNumber == 0)
+            store.failWrites(true);
+        else
+            store.failWritesWith(errorNumber);
+    };
+    if (fromStart)
+        refuse();
     MessageRecorder messages;
     {
         TfmTavMain main;
-        QVERIFY(main.terminateRequested());
-        QCOMPARE(messages.messages.size(), 1);
-        QCOMPARE(messages.messages[0].caption, QStringLiteral("Ошибка"));
-        QCOMPARE(messages.messages[0].text,
-                 QStringLiteral("Ошибки в системном реестре. Возможно программа \"Тарнавел\" не "
-                                "установлена"));
-        QCOMPARE(messages.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        // What could be read is used.
+        QCOMPARE(main.pos(), QPoint(10, 20));
+        QCOMPARE(main.size(), QSize(600, 400));
+        QCOMPARE(main.fileCommands()->recent()->path(1), QStringLiteral("/texts/a.rtf"));
+        QCOMPARE(messages.messages.size(), fromStart ? 1 : 0);
+        refuse();
+        main.move(30, 40);
     }
-    QCOMPARE(messages.messages.size(), 2);
-    QCOMPARE(messages.messages[1].caption, QStringLiteral("Ошибка"));
-    QCOMPARE(messages.messages[1].text,
-             QStringLiteral("Ошибки при работе с реестром. Возможно программа \"Тарнавел\" не "
-                            "установлена"));
+    QCOMPARE(messages.messages.size(), 1);
+    QCOMPARE(messages.messages[0].caption, QStringLiteral("Ошибка"));
+    QCOMPARE(messages.messages[0].text, text);
+    QCOMPARE(messages.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(GetIntValue("fmLeft"), 10); // nothing was written
 }
 
 void MainWindowTest::settingsDialogPages_data()

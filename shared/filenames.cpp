@@ -1,0 +1,281 @@
+#include "filenames.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QUrl>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace filenames {
+namespace {
+
+constexpr char16_t EscapeBase = 0xDC00; // + the byte, 0x80..0xFF
+
+bool isContinuation(uchar b)
+{
+    return (b & 0xC0) == 0x80;
+}
+
+// The length of the well-formed UTF-8 sequence at `at` (1 to 4), or 0 when
+// the bytes there are not one: overlong forms, encoded surrogates and values
+// past U+10FFFF count as malformed, as the standard has it.
+int sequenceLength(const uchar *bytes, qsizetype at, qsizetype size)
+{
+    const uchar lead = bytes[at];
+    if (lead < 0x80)
+        return 1;
+    int length = 0;
+    uchar low = 0x80, high = 0xBF; // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0;
+        else if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (size - at < length || bytes[at + 1] < low || bytes[at + 1] > high)
+        return 0;
+    for (int i = 2; i < length; ++i)
+        if (!isContinuation(bytes[at + i]))
+            return 0;
+    return length;
+}
+
+bool isEscape(char16_t c)
+{
+    return c >= EscapeBase + 0x80 && c <= EscapeBase + 0xFF;
+}
+
+void appendUtf8(QByteArray &out, char32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t done = ::write(fd, data, size_t(left));
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return false;
+        data += done;
+        left -= done;
+    }
+    return true;
+}
+
+// The file a name stands for: the target of a link, else the name itself.
+QByteArray targetOf(const QByteArray &name)
+{
+    struct stat info = {};
+    if (::lstat(name.constData(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        if (char *real = ::realpath(name.constData(), nullptr)) {
+            const QByteArray target(real);
+            std::free(real);
+            return target;
+        }
+    }
+    return name;
+}
+
+} // namespace
+
+QString fromNative(const QByteArray &bytes)
+{
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    const qsizetype size = bytes.size();
+    QString out;
+    out.reserve(size);
+    qsizetype at = 0;
+    while (at < size) {
+        const int length = sequenceLength(data, at, size);
+        if (length == 0) {
+            out += QChar(char16_t(EscapeBase + data[at]));
+            ++at;
+            continue;
+        }
+        out += QString::fromUtf8(bytes.constData() + at, length);
+        at += length;
+    }
+    return out;
+}
+
+QByteArray toNative(const QString &name)
+{
+    QByteArray out;
+    out.reserve(name.size());
+    const qsizetype size = name.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = name.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < size &&
+            QChar::isLowSurrogate(name.at(i + 1).unicode())) {
+            appendUtf8(out, QChar::surrogateToUcs4(c, name.at(i + 1).unicode()));
+            ++i;
+        } else if (isEscape(c)) {
+            out += char(c - EscapeBase);
+        } else if (QChar::isSurrogate(c)) {
+            appendUtf8(out, QChar::ReplacementCharacter); // never made by fromNative
+        } else {
+            appendUtf8(out, c);
+        }
+    }
+    return out;
+}
+
+bool hasForeignBytes(const QString &name)
+{
+    const qsizetype size = name.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = name.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < size &&
+            QChar::isLowSurrogate(name.at(i + 1).unicode()))
+            ++i;
+        else if (isEscape(c))
+            return true;
+    }
+    return false;
+}
+
+QString display(const QString &name)
+{
+    if (!hasForeignBytes(name))
+        return name;
+    return QString::fromUtf8(toNative(name)); // Qt's decoding: U+FFFD per foreign byte
+}
+
+QString fromUrl(const QUrl &url)
+{
+    if (!url.isLocalFile())
+        return QString();
+    if (!hasForeignBytes(url.toLocalFile()) &&
+        !url.toLocalFile().contains(QChar::ReplacementCharacter))
+        return url.toLocalFile();
+    // The address keeps a byte that is not UTF-8 percent-encoded; decode the
+    // bytes, not the text.
+    return fromNative(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+}
+
+QUrl toUrl(const QString &name)
+{
+    if (!hasForeignBytes(name))
+        return QUrl::fromLocalFile(name);
+    QUrl url;
+    url.setScheme(QStringLiteral("file"));
+    url.setPath(QString::fromLatin1(toNative(name).toPercentEncoding("/")), QUrl::StrictMode);
+    return url;
+}
+
+QString currentFolder()
+{
+    QByteArray buffer(PATH_MAX, '\0');
+    while (!::getcwd(buffer.data(), size_t(buffer.size()))) {
+        if (errno != ERANGE || buffer.size() > (1 << 20))
+            return QString();
+        buffer.resize(buffer.size() * 2);
+    }
+    return fromNative(QByteArray(buffer.constData()));
+}
+
+Kind kindOf(const QString &name)
+{
+    struct stat info = {};
+    if (name.isEmpty() || ::stat(toNative(name).constData(), &info) != 0)
+        return Kind::Missing;
+    if (S_ISREG(info.st_mode))
+        return Kind::File;
+    return S_ISDIR(info.st_mode) ? Kind::Folder : Kind::Other;
+}
+
+bool openForReading(QFile &file, const QString &name)
+{
+    if (!hasForeignBytes(name)) {
+        file.setFileName(name);
+        return file.open(QIODevice::ReadOnly);
+    }
+    const int fd = ::open(toNative(name).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+bool replaceFile(const QString &name, const QByteArray &bytes, int *errorNumber)
+{
+    const QByteArray target = targetOf(toNative(name));
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : target.left(qMax<qsizetype>(1, slash));
+    const QByteArray leaf = target.mid(slash + 1);
+    struct stat old = {};
+    const bool hadOld = ::stat(target.constData(), &old) == 0 && S_ISREG(old.st_mode);
+
+    // A fresh name beside the file, made with O_EXCL so nothing planted
+    // there is followed; 0666 lets the umask decide for a new file.
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
+        temporary = folder + "/." + leaf + '.' +
+                    QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        *errorNumber = errno;
+        return false;
+    }
+    int failure = 0;
+    if (hadOld && ::fchmod(fd, old.st_mode & 07777) != 0)
+        failure = errno;
+    errno = 0;
+    if (failure == 0 && (!writeAll(fd, bytes) || ::fsync(fd) != 0))
+        failure = errno ? errno : EIO;
+    if (::close(fd) != 0 && failure == 0)
+        failure = errno;
+    if (failure == 0 && ::rename(temporary.constData(), target.constData()) != 0)
+        failure = errno;
+    if (failure != 0) {
+        ::unlink(temporary.constData());
+        *errorNumber = failure;
+        return false;
+    }
+    return true;
+}
+
+} // namespace filenames
