@@ -72,14 +72,19 @@ void TfmTavMain::LoadSettings()
                              ? QGuiApplication::primaryScreen()->size()
                              : m_screenSize;
     if (GetBoolValue(settingskeys::SaveFormPosition)) {
-        QRect stored(GetIntValue(settingskeys::FormLeft), GetIntValue(settingskeys::FormTop),
-                     GetIntValue(settingskeys::FormWidth), GetIntValue(settingskeys::FormHeight));
+        const int width = GetIntValue(settingskeys::FormWidth);
+        const int height = GetIntValue(settingskeys::FormHeight);
         // A placement never stored (the switch was just turned on) would give
-        // a window without size.
-        if (stored.width() <= 0 || stored.height() <= 0)
-            stored = placement::defaultPlacement(screen);
-        resize(stored.size());
-        move(stored.topLeft());
+        // a window without size; one from other screens, or edited by hand,
+        // is fitted to the screens there are.
+        const QRect place =
+            width <= 0 || height <= 0
+                ? placement::defaultPlacement(screen)
+                : placement::fitToScreens(GetIntValue(settingskeys::FormLeft),
+                                          GetIntValue(settingskeys::FormTop), width, height,
+                                          screenAreas());
+        resize(place.size());
+        move(place.topLeft());
         setWindowState(placement::stateFromCode(GetIntValue(settingskeys::WindowState)));
         m_openDialog->setInitialDir(GetStringValue(settingskeys::LastOpenDir));
         m_saveDialog->setInitialDir(GetStringValue(settingskeys::LastSavedDir));
@@ -90,6 +95,18 @@ void TfmTavMain::LoadSettings()
     }
     if (GetBoolValue(settingskeys::SaveRecentFiles))
         LoadRecentFiles();
+}
+
+// The areas of the screens a window may take (without the desktop's panels);
+// the one screen a test gives otherwise.
+QList<QRect> TfmTavMain::screenAreas() const
+{
+    if (!m_screenSize.isEmpty())
+        return {QRect(QPoint(0, 0), m_screenSize)};
+    QList<QRect> areas;
+    for (const QScreen *screen : QGuiApplication::screens())
+        areas << screen->availableGeometry();
+    return areas;
 }
 
 void TfmTavMain::FormDestroy()

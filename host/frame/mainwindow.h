@@ -107,6 +107,7 @@ private:
     void FormCreate();
     void FillFontNames();
     void LoadSettings();
+    QList<QRect> screenAreas() const;
     void FormDestroy();
     bool LoadRecentFiles();
     bool StoreRecentFiles();

@@ -38,6 +38,7 @@
 #include <QToolBar>
 
 #include <cerrno>
+#include <climits>
 
 #include "modaldriver.h"
 
@@ -89,6 +90,8 @@ private slots:
     void dialogFilters();
     void windowPlacement_data();
     void windowPlacement();
+    void placementFitsScreens_data();
+    void placementFitsScreens();
     void dialogFoldersRestored();
     void startWritesMarginsAndStyleSheet();
     void exitStoresSaveFolder();
@@ -389,6 +392,57 @@ void MainWindowTest::windowPlacement_data()
         << 0;
     QTest::newRow("program's store, maximized exit")
         << Store::Real << true << stored << During::Maximize << none << stored << stored << 2;
+    // Placements the screen cannot hold: fitted at start, and the fitted one
+    // is what the exit writes back.
+    const QRect whole(0, 0, 1024, 768);
+    QTest::newRow("a stored size of 2147483647: the whole screen")
+        << Store::Real << true << QRect(0, 0, 2147483647, 2147483647) << During::Nothing << none
+        << whole << whole << 0;
+    QTest::newRow("larger than the screen, at its middle: the whole screen")
+        << Store::Fake << true << QRect(500, 400, 3000, 2000) << During::Nothing << none << whole
+        << whole << 0;
+    QTest::newRow("off every screen: moved onto the nearest edge")
+        << Store::Fake << true << QRect(5000, -3000, 700, 500) << During::Nothing << none
+        << QRect(324, 0, 700, 500) << QRect(324, 0, 700, 500) << 0;
+    QTest::newRow("the lowest position there is: at the corner")
+        << Store::Fake << true << QRect(INT_MIN, INT_MIN, 800, 600) << During::Nothing << none
+        << QRect(0, 0, 800, 600) << QRect(0, 0, 800, 600) << 0;
+    QTest::newRow("hanging over the bottom right: pulled in")
+        << Store::Fake << true << QRect(900, 700, 700, 500) << During::Nothing << none
+        << QRect(324, 268, 700, 500) << QRect(324, 268, 700, 500) << 0;
+    QTest::newRow("too small to use: the least usable size")
+        << Store::Fake << true << QRect(40, 30, 10, 1) << During::Nothing << none
+        << QRect(40, 30, 320, 240) << QRect(40, 30, 320, 240) << 0;
+}
+
+// Stored placements fitted to several screens, as a desktop with a second
+// screen to the right of the first (its panel at the top) gives them.
+void MainWindowTest::placementFitsScreens_data()
+{
+    QTest::addColumn<QRect>("stored");
+    QTest::addColumn<QRect>("fitted");
+    QTest::newRow("on the first screen: as stored") << QRect(40, 30, 700, 500) << QRect(40, 30, 700, 500);
+    QTest::newRow("on the second screen: as stored")
+        << QRect(1400, 300, 600, 400) << QRect(1400, 300, 600, 400);
+    QTest::newRow("mostly on the second: fitted to it")
+        << QRect(1000, 100, 1200, 900) << QRect(1024, 100, 1200, 900);
+    QTest::newRow("under the second screen's panel: below it")
+        << QRect(1500, 0, 400, 300) << QRect(1500, 32, 400, 300);
+    QTest::newRow("larger than the second: its whole area")
+        << QRect(1100, 100, 2147483647, 2147483647) << QRect(1024, 32, 1680, 1018);
+    QTest::newRow("a screen that is gone, to the right: on the nearest")
+        << QRect(4000, 200, 800, 600) << QRect(1904, 200, 800, 600);
+    QTest::newRow("far above the first: on the first")
+        << QRect(100, -5000, 800, 600) << QRect(100, 0, 800, 600);
+}
+
+void MainWindowTest::placementFitsScreens()
+{
+    QFETCH(QRect, stored);
+    QFETCH(QRect, fitted);
+    const QList<QRect> screens{QRect(0, 0, 1024, 768), QRect(1024, 32, 1680, 1018)};
+    QCOMPARE(placement::fitToScreens(stored.x(), stored.y(), stored.width(), stored.height(), screens),
+             fitted);
 }
 
 // The main window's placement through the settings store: restored at start
