@@ -77,12 +77,11 @@ void TfmTavMain::LoadSettings()
         // A placement never stored (the switch was just turned on) would give
         // a window without size; one from other screens, or edited by hand,
         // is fitted to the screens there are.
-        const QRect place =
-            width <= 0 || height <= 0
-                ? placement::defaultPlacement(screen)
-                : placement::fitToScreens(GetIntValue(settingskeys::FormLeft),
-                                          GetIntValue(settingskeys::FormTop), width, height,
-                                          screenAreas());
+        const QRect place = width <= 0 || height <= 0
+                                ? placement::defaultPlacement(screen)
+                                : placement::fitToScreens(GetIntValue(settingskeys::FormLeft),
+                                                          GetIntValue(settingskeys::FormTop), width,
+                                                          height, screenAreas());
         resize(place.size());
         move(place.topLeft());
         setWindowState(placement::stateFromCode(GetIntValue(settingskeys::WindowState)));

@@ -66,8 +66,10 @@ QRect fitToScreens(int left, int top, int width, int height, const QList<QRect> 
     const QRect screen = screenFor(window, screens);
     const int w = qBound(qMin(MinimumWidth, screen.width()), width, screen.width());
     const int h = qBound(qMin(MinimumHeight, screen.height()), height, screen.height());
-    const int x = int(std::clamp(qint64(left), qint64(screen.x()), qint64(screen.x()) + screen.width() - w));
-    const int y = int(std::clamp(qint64(top), qint64(screen.y()), qint64(screen.y()) + screen.height() - h));
+    const int x =
+        int(std::clamp(qint64(left), qint64(screen.x()), qint64(screen.x()) + screen.width() - w));
+    const int y =
+        int(std::clamp(qint64(top), qint64(screen.y()), qint64(screen.y()) + screen.height() - h));
     return QRect(x, y, w, h);
 }
 
