@@ -46,6 +46,12 @@ TfmTavEditor *FileCommands::openFile(const QString &path)
     if (filenames::kindOf(path) != filenames::Kind::File)
         return nullptr;
     TfmTavEditor *window = m_documents.CreateDocumentWindow();
+    // A file that could not be read (too large, unreadable) leaves no empty
+    // window behind.
+    const auto refused = [window] {
+        window->closeWithoutQuery();
+        return nullptr;
+    };
     // Word and OpenDocument files are told by their content, so REPORT.DOC
     // or a Word file without extension go to the office too.
     if (docio::needsOffice(docio::formatOfFile(path))) {
@@ -53,10 +59,10 @@ TfmTavEditor *FileCommands::openFile(const QString &path)
             const bool read = window->ReadThroughWord(path);
             ReleaseWord();
             if (!read)
-                return nullptr;
+                return refused();
         }
     } else if (!window->LoadDocumentFile(path)) {
-        return nullptr;
+        return refused();
     }
     m_openDialog->setInitialDir(QFileInfo(path).path());
     m_recent->add(path);

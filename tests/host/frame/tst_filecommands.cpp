@@ -29,6 +29,8 @@ private slots:
     void openByContent_data();
     void openByContent();
     void openOfLargeDocument();
+    void refusedOpenLeavesNoWindow_data();
+    void refusedOpenLeavesNoWindow();
     void caretAtParagraphStartTakesTextFormat();
     void recentList_data();
     void recentList();
@@ -117,6 +119,44 @@ TfmTavEditor *openThroughDialog(TfmTavMain &main, const QString &name)
     DialogHandlers handlers(answers.handlers());
     main.actions().FileOpenCmd->trigger();
     return main.ActiveDocumentWindow();
+}
+
+// A file that cannot be read is said so, and leaves no empty window behind;
+// the documents open already stay as they are.
+void FileCommandsTest::refusedOpenLeavesNoWindow_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("above 1 GB") << "huge" << "Файл больше 1 ГБ";
+    QTest::newRow("no access") << "no access" << "Доступ запрещён";
+}
+
+void FileCommandsTest::refusedOpenLeavesNoWindow()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString name = path("отказ.txt");
+    writeBytes(name, "text");
+    if (kind == "huge") {
+        QFile file(name);
+        QVERIFY(file.resize(docio::MaxDocumentBytes + 1)); // sparse: costs no disk
+    } else {
+        if (::geteuid() == 0)
+            QSKIP("root reads any file");
+        QVERIFY(QFile::setPermissions(name, QFile::WriteOwner));
+    }
+    MessageRecorder messages;
+    TfmTavMain main;
+    TfmTavEditor *before = main.FileNew();
+    before->Editor()->insertPlainText(QStringLiteral("несохранённое"));
+    QVERIFY(!main.fileCommands()->openFile(name));
+    QCOMPARE(messages.messages.size(), 1);
+    QVERIFY2(messages.messages[0].text.contains(reason), qPrintable(messages.messages[0].text));
+    QTRY_COMPARE(main.documentWindows().size(), 1);
+    QCOMPARE(main.documentWindows().first(), before);
+    QCOMPARE(editorText(before), QStringLiteral("несохранённое"));
+    QCOMPARE(main.fileCommands()->recent()->RecentCount(), 0);
+    QFile::remove(name);
 }
 
 // The bytes of each name in a folder, as the file system holds them.
