@@ -214,7 +214,8 @@ bool writeFile(const QString &path, const QByteArray &bytes, QString *error)
     } else {
         QSaveFile file(path);
         errno = 0;
-        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
+            privatefiles::commitWhole(file))
             return true;
         // The system's reason where there is one: a full disk is named as such.
         const int failure = errno;

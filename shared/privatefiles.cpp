@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -75,6 +76,15 @@ QString errorText(int errorNumber)
     default:
         return QString::fromLocal8Bit(std::strerror(errorNumber));
     }
+}
+
+bool commitWhole(QSaveFile &file)
+{
+    if (!file.flush() || file.error() != QFileDevice::NoError) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 QString tooLargeText(qint64 maxBytes)
