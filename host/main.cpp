@@ -5,7 +5,6 @@
 #include "app/externalfiles.h"
 #include "app/helpguide.h"
 #include "app/instancelink.h"
-#include "app/resources.h"
 #include "app/savefoldercheck.h"
 #include "app/startup.h"
 #include "filenames.h"
@@ -21,10 +20,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("tarnavel"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Тарнавел"));
-    QApplication::setDesktopFileName(QStringLiteral("example.tarnavel.Tarnavel"));
-    QApplication::setWindowIcon(resources::programIcon());
+    startup::setIdentity();
+    startup::installStyle();
     startup::installTranslations(app);
 
     // From argv itself (which QApplication left without its own options), so

@@ -2,15 +2,20 @@
 
 #include "cp1251.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTextObjectInterface>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFrame>
 #include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
 #include <functional>
 
 namespace pagepeek {
@@ -41,24 +46,109 @@ void forEachTable(QTextFrame *frame, const std::function<void(QTextTable *)> &vi
     }
 }
 
+const int SvgObject = QTextFormat::UserObject + 1;
+const int SvgBytes = QTextFormat::UserProperty + 1;
+const int SvgSize = QTextFormat::UserProperty + 2; // in the document's units at 96 dpi
+const qint64 LargestSvg = 16 * 1024 * 1024;
+const qreal DocumentDpi = 96.0;
+
+// Draws the SVG objects of a document: their size follows the paint device's
+// resolution as a bitmap's does, and never exceeds the page's width.
+class SvgHandler : public QObject, public QTextObjectInterface
+{
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+
+public:
+    QSizeF intrinsicSize(QTextDocument *document, int, const QTextFormat &format) override
+    {
+        QSizeF size = format.property(SvgSize).toSizeF();
+        if (QPaintDevice *device = document->documentLayout()->paintDevice())
+            size *= device->logicalDpiX() / DocumentDpi;
+        const qreal room = document->pageSize().width() - 2 * document->documentMargin();
+        if (room > 0 && size.width() > room)
+            size *= room / size.width();
+        return size;
+    }
+    void drawObject(QPainter *painter, const QRectF &rect, QTextDocument *, int, const QTextFormat &format) override
+    {
+        QSvgRenderer renderer(format.property(SvgBytes).toByteArray());
+        renderer.render(painter, rect);
+    }
+};
+
+SvgHandler *svgHandler()
+{
+    static SvgHandler handler;
+    return &handler;
+}
+
+QByteArray readSvg(const QString &file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly) || in.size() > LargestSvg)
+        return QByteArray();
+    return in.readAll();
+}
+
+// An SVG picture becomes a drawing of the size the page asks for (or its
+// own), in place of the picture; false when the file is no SVG drawing.
+bool replaceBySvg(HtmlPage &page, const QTextFragment &fragment, const QString &file)
+{
+    const QByteArray bytes = readSvg(file);
+    QSvgRenderer renderer(bytes);
+    if (!renderer.isValid())
+        return false;
+    const QTextImageFormat image = fragment.charFormat().toImageFormat();
+    QSizeF size = renderer.defaultSize();
+    if (image.width() > 0 && image.height() > 0)
+        size = QSizeF(image.width(), image.height());
+    else if (image.width() > 0 && size.width() > 0)
+        size = QSizeF(image.width(), size.height() * image.width() / size.width());
+    QTextCharFormat drawing;
+    drawing.setObjectType(SvgObject);
+    drawing.setProperty(SvgBytes, bytes);
+    drawing.setProperty(SvgSize, size);
+    QTextCursor cursor(&page);
+    cursor.setPosition(fragment.position());
+    cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+    cursor.insertText(QString(QChar::ObjectReplacementCharacter), drawing);
+    return true;
+}
+
+bool isSvg(const QString &file)
+{
+    return QFileInfo(file).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0;
+}
+
 // Puts every picture the page names into the document's resources, keyed by
 // the name as the layout will ask for it, but found by the name as written
 // (QUrl would take a '#' for a fragment and a '%' for an escape). A picture
 // that cannot be read is left out rather than printed as a broken-image sign.
 void loadPictures(HtmlPage &page)
 {
-    QList<QTextFragment> unreadable;
-    forEachPicture(page, [&page, &unreadable](const QTextFragment &fragment) {
+    QList<QTextFragment> unreadable, drawings;
+    forEachPicture(page, [&page, &unreadable, &drawings](const QTextFragment &fragment) {
         const QString name = fragment.charFormat().toImageFormat().name();
         const QString file = page.pictureFile(name);
         QImage picture;
-        if (file.isEmpty() || !picture.load(file)) {
+        if (!file.isEmpty() && isSvg(file)) {
+            drawings.prepend(fragment); // replaced from the end backwards
+        } else if (file.isEmpty() || !picture.load(file)) {
             qWarning("pagepeek: picture %s cannot be read", qPrintable(name));
             unreadable.prepend(fragment); // removed from the end backwards
         } else {
             page.addResource(QTextDocument::ImageResource, QUrl(name), picture);
         }
     });
+    for (const QTextFragment &fragment : std::as_const(drawings)) {
+        if (!replaceBySvg(page, fragment, page.pictureFile(fragment.charFormat().toImageFormat().name()))) {
+            qWarning("pagepeek: picture %s is no SVG drawing", qPrintable(fragment.charFormat().toImageFormat().name()));
+            unreadable.append(fragment);
+        }
+    }
+    std::sort(unreadable.begin(), unreadable.end(),
+              [](const QTextFragment &a, const QTextFragment &b) { return a.position() > b.position(); });
     for (const QTextFragment &fragment : std::as_const(unreadable)) {
         QTextCursor cursor(&page);
         cursor.setPosition(fragment.position());
@@ -69,7 +159,15 @@ void loadPictures(HtmlPage &page)
 
 } // namespace
 
-HtmlPage::HtmlPage(const QString &folder, QObject *parent) : QTextDocument(parent), m_folder(folder) {}
+void drawSvgPictures(QTextDocument &document)
+{
+    document.documentLayout()->registerHandler(SvgObject, svgHandler());
+}
+
+HtmlPage::HtmlPage(const QString &folder, QObject *parent) : QTextDocument(parent), m_folder(folder)
+{
+    drawSvgPictures(*this);
+}
 
 QString HtmlPage::pictureFile(const QString &name) const
 {
@@ -81,7 +179,16 @@ QString HtmlPage::pictureFile(const QString &name) const
     if (path.isEmpty())
         return QString();
     const QString file = QFileInfo(path).isAbsolute() ? path : m_folder + QLatin1Char('/') + path;
-    return QFileInfo(file).isFile() ? file : QString();
+    if (QFileInfo(file).isFile())
+        return file;
+    // A browser reads the name as a URL: "%D0%94%D0%9E%D0%9C.bmp" is ДОМ.bmp.
+    if (path.contains(QLatin1Char('%'))) {
+        const QString decoded = QUrl::fromPercentEncoding(path.toUtf8());
+        const QString other = QFileInfo(decoded).isAbsolute() ? decoded : m_folder + QLatin1Char('/') + decoded;
+        if (decoded != path && QFileInfo(other).isFile())
+            return other;
+    }
+    return QString();
 }
 
 QVariant HtmlPage::loadResource(int type, const QUrl &name)
@@ -168,3 +275,5 @@ void fitPictures(QTextDocument &document, qreal width)
 }
 
 } // namespace pagepeek
+
+#include "htmlpage.moc"

@@ -1,6 +1,6 @@
 // An HTML page of a report as a text document ready for paper: the file's
 // bytes read as Windows-1251, its pictures found by absolute path or beside the
-// page, its tables drawn with solid lines.
+// page (SVG pictures kept as drawings), its tables drawn with solid lines.
 #pragma once
 
 #include <QString>
@@ -19,8 +19,8 @@ class HtmlPage : public QTextDocument
 public:
     explicit HtmlPage(const QString &folder, QObject *parent = nullptr);
 
-    // The file a picture's name (as the page writes it) stands for; empty
-    // when none exists.
+    // The file a picture's name (as the page writes it, or percent-decoded
+    // as a browser reads it) stands for; empty when none exists.
     QString pictureFile(const QString &name) const;
 
 protected:
@@ -43,5 +43,11 @@ void tidyTables(QTextDocument &document);
 // Pictures wider than `width` (in the document's units) are scaled down to it,
 // keeping their proportions, so none is cut at the page's edge.
 void fitPictures(QTextDocument &document, qreal width);
+
+// Lets a document draw the SVG pictures of a page: as drawings, at whatever
+// resolution the paint device has (a printer's, the preview's zoom), never
+// as a bitmap. A page's layout has it already; a copy laid out for paper
+// needs it again.
+void drawSvgPictures(QTextDocument &document);
 
 } // namespace pagepeek

@@ -20,33 +20,25 @@ const qreal documentDpi = 96.0;
 std::unique_ptr<QTextDocument> layOut(const QTextDocument &document, QPrinter &printer)
 {
     return pageprint::layOut(document, printer, [&printer](QTextDocument &copy) {
+        drawSvgPictures(copy);
         fitPictures(copy, printer.pageRect(QPrinter::Inch).width() * documentDpi);
     });
 }
 
 } // namespace
 
-int paint(const QTextDocument &document, QPrinter &printer)
+int paint(const QTextDocument &document, QPrinter &printer, bool copies)
 {
     std::unique_ptr<QTextDocument> laidOut = layOut(document, printer);
+    // The print dialog offers no page range: every page, in every copy.
     const int pages = qMax(1, laidOut->pageCount());
-    // A range chosen in the print dialog counts from 1.
-    int first = 0, last = pages - 1;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        first = qMin(printer.fromPage(), pages) - 1;
-        last = qBound(first, printer.toPage() - 1, pages - 1);
-    }
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return -1;
-    for (int page = first; page <= last; ++page) {
-        if (page > first && !printer.newPage()) {
-            painter.end();
-            return -1;
-        }
-        pageprint::paintPage(painter, *laidOut, page);
-    }
-    return painter.end() ? last - first + 1 : -1;
+    if (copies)
+        return pageprint::printPages(*laidOut, printer, 0, pages - 1);
+    const int copyCount = printer.copyCount();
+    printer.setCopyCount(1);
+    const int printed = pageprint::printPages(*laidOut, printer, 0, pages - 1);
+    printer.setCopyCount(copyCount);
+    return printed;
 }
 
 } // namespace pagepeek

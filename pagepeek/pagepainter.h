@@ -8,8 +8,9 @@ class QTextDocument;
 namespace pagepeek {
 
 // Prints every page of `document` laid out on the printer's page; pictures
-// wider than the text are scaled to its width. Returns the number of pages,
-// or -1 when the printer did not take the job.
-int paint(const QTextDocument &document, QPrinter &printer);
+// wider than the text are scaled to its width. `copies`: in as many copies
+// as the printer was asked for (for paper; the preview shows one). Returns
+// the number of pages, or -1 when the printer did not take the job.
+int paint(const QTextDocument &document, QPrinter &printer, bool copies = true);
 
 } // namespace pagepeek

@@ -2,9 +2,12 @@
  *
  * Shows an HTML page (the word report, the full report) in a modal print
  * preview with zoom, page navigation, page set-up and printing to a printer or
- * a PDF file, and returns when the user closes it. The page is Windows-1251
- * text without a character-set declaration, as the reports are written;
- * pictures are found by absolute path or beside the page. The page margins
+ * a PDF file, and returns when the user closes it. The page is read as
+ * Windows-1251 text, as the reports are written; pictures are found by
+ * absolute path or beside the page (by name as written or percent-encoded),
+ * and SVG pictures are drawn as drawings at the printer's resolution. Its
+ * print button asks for the printer and the number of copies, not for a page
+ * range. The page margins
  * are those of the program's settings ("LeftMargin", ... in centimetres),
  * never closer to the paper's edge than the printer can print.
  */

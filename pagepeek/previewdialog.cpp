@@ -4,7 +4,11 @@
 #include "previewmargins.h"
 #include "pagepainter.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QGraphicsView>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QScreen>
@@ -29,6 +33,23 @@ QString jobName(const QTextDocument &page)
     return title.isEmpty() ? QStringLiteral("Отчет") : title;
 }
 
+PreviewDialog::PrintDialogHandler &printDialogHandler()
+{
+    static PreviewDialog::PrintDialogHandler handler;
+    return handler;
+}
+
+bool runPrintDialog(QWidget *parent, QPrinter &printer)
+{
+    if (printDialogHandler())
+        return printDialogHandler()(parent, printer);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setObjectName(QStringLiteral("dlgPrint"));
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies |
+                      QAbstractPrintDialog::PrintShowPageSize);
+    return dialog.exec() == QDialog::Accepted;
+}
+
 } // namespace
 
 PreviewDialog::PreviewDialog(const QTextDocument &page, QPrinter *printer, QWidget *parent)
@@ -38,7 +59,42 @@ PreviewDialog::PreviewDialog(const QTextDocument &page, QPrinter *printer, QWidg
     setProperty("helpSection", QStringLiteral("preview"));
     setWindowTitle(QStringLiteral("Предварительный просмотр"));
     connect(this, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter *target) { paint(m_page, *target); });
+            [this](QPrinter *target) { paint(m_page, *target, m_printing); });
+    // Pictures scaled with the zoom keep smooth edges.
+    for (QGraphicsView *view : findChildren<QGraphicsView *>())
+        view->setRenderHints(view->renderHints() | QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    takeOverPrintButton();
+}
+
+PreviewDialog::PrintDialogHandler PreviewDialog::setPrintDialogHandler(PrintDialogHandler handler)
+{
+    PrintDialogHandler previous = std::move(printDialogHandler());
+    printDialogHandler() = std::move(handler);
+    return previous;
+}
+
+// Qt's own print button shows a print dialog that offers a page range; this
+// one's shows the dialog above instead.
+void PreviewDialog::takeOverPrintButton()
+{
+    const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction *action : findChildren<QAction *>()) {
+        if (action->text() != print)
+            continue;
+        action->setObjectName(QStringLiteral("actPrint"));
+        disconnect(action, &QAction::triggered, this, nullptr);
+        connect(action, &QAction::triggered, this, &PreviewDialog::printPage);
+    }
+}
+
+void PreviewDialog::printPage()
+{
+    if (!runPrintDialog(this, *printer()))
+        return;
+    m_printing = true;
+    findChild<QPrintPreviewWidget *>()->print();
+    m_printing = false;
+    accept();
 }
 
 bool showPreview(const QString &path)

@@ -68,7 +68,11 @@ void collectBlocks(QTextFrame::iterator it, const QTextFrame::iterator &end,
 Writer::Writer(const QTextDocument &document) : m_document(document)
 {
     const QFont font = document.defaultFont();
-    m_defaultFamily = font.family();
+    // A document without a face of its own (one made outside the editor)
+    // still names a real one: an empty name is read as a face called "0".
+    m_defaultFamily = font.family().trimmed();
+    if (m_defaultFamily.isEmpty())
+        m_defaultFamily = QString::fromLatin1(FallbackFamily);
     m_defaultPointSize = font.pointSizeF() > 0  ? font.pointSizeF()
                          : font.pixelSize() > 0 ? font.pixelSize() * 0.75
                                                 : 12.0;
@@ -88,8 +92,9 @@ QByteArray Writer::write()
 
 // Tables of the header
 
-int Writer::fontIndex(const QString &family)
+int Writer::fontIndex(const QString &name)
 {
+    const QString family = name.trimmed().isEmpty() ? m_defaultFamily : name;
     const auto it = m_fontIndex.constFind(family);
     if (it != m_fontIndex.constEnd())
         return it.value();
@@ -313,14 +318,36 @@ void Writer::writeBlock(const QTextBlock &block, bool inTable, const char *end)
         literal("}}");
         m_current = outside;
     }
-    if (block.length() == 1)
-        writeCharProps(propsOf(block.charFormat()));
-    word(end);
+    writeParagraphEnd(block, end);
     if (!inTable || std::strcmp(end, "par") != 0) {
         m_out += '\n';
         m_lineStart = m_out.size();
         m_delimit = false;
     }
+}
+
+// The paragraph ends with every character property its runs opened closed
+// again, so no reader carries one across the mark (LibreOffice drops a
+// superscript run left open across \par, with the paragraph break). The
+// mark keeps the face and size: an empty paragraph's line is as high as its
+// mark. An empty paragraph's other mark properties go in a group of their
+// own, so that typing there takes them again.
+void Writer::writeParagraphEnd(const QTextBlock &block, const char *end)
+{
+    const CharProps mark = block.length() == 1 ? propsOf(block.charFormat()) : m_current;
+    CharProps closed;
+    closed.font = mark.font;
+    closed.halfPoints = mark.halfPoints;
+    writeCharProps(closed);
+    if (block.length() != 1 || mark == closed) {
+        word(end);
+        return;
+    }
+    literal("{");
+    writeCharProps(mark);
+    word(end);
+    literal("}");
+    m_current = closed;
 }
 
 void Writer::writeParagraphProps(const QTextBlock &block, bool inTable)

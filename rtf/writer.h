@@ -25,6 +25,9 @@ namespace rtf {
 class Writer
 {
 public:
+    // The face named for a document that has none of its own: the editor's.
+    static constexpr const char *FallbackFamily = "Times New Roman";
+
     explicit Writer(const QTextDocument &document);
     QByteArray write();
 
@@ -39,7 +42,8 @@ private:
 
     // Tables of the header
     void collectTables();
-    int fontIndex(const QString &family);
+    // An empty name stands for the document's default face.
+    int fontIndex(const QString &name);
     int colorIndex(const QColor &color);
     int bulletFont(QTextListFormat::Style style);
     void writeHeader();
@@ -49,6 +53,7 @@ private:
     void writeTable(const QTextTable *table);
     void writeBlock(const QTextBlock &block, bool inTable, const char *end);
     void writeParagraphProps(const QTextBlock &block, bool inTable);
+    void writeParagraphEnd(const QTextBlock &block, const char *end);
     void writeListProps(const QTextBlock &block, const QTextList *list);
 
     // Runs

@@ -1,7 +1,6 @@
 #include "filenames.h"
 
 #include <QFile>
-#include <QRandomGenerator>
 #include <QUrl>
 
 #include <cerrno>
@@ -79,36 +78,6 @@ void appendUtf8(QByteArray &out, char32_t c)
         out += char(0x80 | ((c >> 6) & 0x3F));
         out += char(0x80 | (c & 0x3F));
     }
-}
-
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t done = ::write(fd, data, size_t(left));
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return false;
-        data += done;
-        left -= done;
-    }
-    return true;
-}
-
-// The file a name stands for: the target of a link, else the name itself.
-QByteArray targetOf(const QByteArray &name)
-{
-    struct stat info = {};
-    if (::lstat(name.constData(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        if (char *real = ::realpath(name.constData(), nullptr)) {
-            const QByteArray target(real);
-            std::free(real);
-            return target;
-        }
-    }
-    return name;
 }
 
 } // namespace
@@ -230,49 +199,6 @@ bool openForReading(QFile &file, const QString &name)
         return false;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return false;
-    }
-    return true;
-}
-
-bool replaceFile(const QString &name, const QByteArray &bytes, int *errorNumber)
-{
-    const QByteArray target = targetOf(toNative(name));
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : target.left(qMax<qsizetype>(1, slash));
-    const QByteArray leaf = target.mid(slash + 1);
-    struct stat old = {};
-    const bool hadOld = ::stat(target.constData(), &old) == 0 && S_ISREG(old.st_mode);
-
-    // A fresh name beside the file, made with O_EXCL so nothing planted
-    // there is followed; 0666 lets the umask decide for a new file.
-    QByteArray temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
-        temporary = folder + "/." + leaf + '.' +
-                    QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                    0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0) {
-        *errorNumber = errno;
-        return false;
-    }
-    int failure = 0;
-    if (hadOld && ::fchmod(fd, old.st_mode & 07777) != 0)
-        failure = errno;
-    errno = 0;
-    if (failure == 0 && (!writeAll(fd, bytes) || ::fsync(fd) != 0))
-        failure = errno ? errno : EIO;
-    if (::close(fd) != 0 && failure == 0)
-        failure = errno;
-    if (failure == 0 && ::rename(temporary.constData(), target.constData()) != 0)
-        failure = errno;
-    if (failure != 0) {
-        ::unlink(temporary.constData());
-        *errorNumber = failure;
         return false;
     }
     return true;

@@ -10,7 +10,7 @@
 // into those bytes. For every byte string b, toNative(fromNative(b)) == b.
 // Qt's own file classes cannot take such a QString (they would write '?' in
 // place of each byte): the few places that open, test or write a document by
-// name use the functions below.
+// name go by toNative() and the functions below.
 #pragma once
 
 #include <QByteArray>
@@ -51,12 +51,5 @@ Kind kindOf(const QString &name);
 // Opens `file` for reading by the name's own bytes; false with the file
 // closed when it cannot be opened.
 bool openForReading(QFile &file, const QString &name);
-
-// Replaces the file under the name with `bytes`: written whole into a new
-// file beside it, flushed, then renamed over it, so a failure leaves the old
-// file whole. The new file keeps the old one's permissions (a new name gets
-// the usual ones the umask allows); a link under the name is kept and the
-// file it points to replaced. On failure *errorNumber is the system's error.
-bool replaceFile(const QString &name, const QByteArray &bytes, int *errorNumber);
 
 } // namespace filenames

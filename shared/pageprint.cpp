@@ -5,6 +5,8 @@
 #include <QPrinter>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace pageprint {
 
 std::unique_ptr<QTextDocument> layOut(const QTextDocument &document, QPrinter &printer,
@@ -24,6 +26,7 @@ void paintPage(QPainter &painter, QTextDocument &laidOut, int page)
     const QSizeF size = laidOut.pageSize();
     const QRectF area(0, page * size.height(), size.width(), size.height());
     painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.translate(0, -area.top());
     painter.setClipRect(area);
     QAbstractTextDocumentLayout::PaintContext context;
@@ -31,6 +34,35 @@ void paintPage(QPainter &painter, QTextDocument &laidOut, int page)
     context.palette.setColor(QPalette::Text, Qt::black);
     laidOut.documentLayout()->draw(&painter, context);
     painter.restore();
+}
+
+int printPages(QTextDocument &laidOut, QPrinter &printer, int first, int last)
+{
+    // A print server makes the copies itself from the one job.
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    const bool collate = printer.collateCopies();
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return -1;
+    int printed = 0;
+    const auto emitPage = [&](int page) {
+        if (printed > 0 && !printer.newPage())
+            return false;
+        paintPage(painter, laidOut, page);
+        ++printed;
+        return true;
+    };
+    const int outer = collate ? copies : last - first + 1;
+    const int inner = collate ? last - first + 1 : copies;
+    for (int i = 0; i < outer; ++i) {
+        for (int j = 0; j < inner; ++j) {
+            if (!emitPage(first + (collate ? j : i))) {
+                painter.end();
+                return -1;
+            }
+        }
+    }
+    return painter.end() ? printed : -1;
 }
 
 } // namespace pageprint

@@ -22,7 +22,9 @@ void setError(QString *error, const QString &text)
         *error = text;
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
+} // namespace
+
+bool writeAll(int fd, QByteArrayView bytes)
 {
     const char *data = bytes.constData();
     qint64 left = bytes.size();
@@ -38,8 +40,6 @@ bool writeAll(int fd, const QByteArray &bytes)
     }
     return true;
 }
-
-} // namespace
 
 QString stateFolder()
 {

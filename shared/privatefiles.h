@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 class QSaveFile;
@@ -28,6 +29,10 @@ bool ensureFolder(const QString &path, QString *error = nullptr);
 // True when `path` is a folder (not a link) owned by the user with no access
 // for group or others.
 bool isPrivateFolder(const QString &path);
+
+// Writes all of `bytes` to the descriptor, however many calls it takes;
+// false (errno set) on a failure.
+bool writeAll(int fd, QByteArrayView bytes);
 
 // Writes `bytes` to `path` with mode 0600: into a new file beside it, then
 // renamed over the name, so a link at `path` is replaced, never followed, and

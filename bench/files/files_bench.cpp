@@ -3,7 +3,8 @@
 //   "soffice --headless --convert-to rtf" with a fresh profile, beside the
 //   same open through the kept office process: its first operation (the
 //   office starting) and later opens; and saves of the same document.
-//   1 MB of RTF and of plain text: open and save.
+//   1 MB of RTF and of plain text: open, and save in the form read (the
+//   text in its own encoding and line ends).
 //   The 20 MB LibreOffice-style RTF opened in a document window until its
 //   first page is painted and a key typed into it is in the text; then the
 //   rest of it laid out while the window answers.
@@ -177,13 +178,26 @@ void BM_KeptOfficeSaveDoc(benchmark::State &state)
             state.SkipWithError("save failed");
 }
 
-QString megabyteText()
+// A file of about 1 MB: the line again and again.
+QString megabyteOf(const QString &name, const QByteArray &line)
 {
     QByteArray text;
-    const QByteArray line = "\xcf\xf0\xe8\xe2\xe5\xf2, \xec\xe8\xf0! Some words of a line.\r\n";
     while (text.size() < 1000000)
         text += line;
-    return fileWith(QStringLiteral("1mb.txt"), text);
+    return fileWith(name, text);
+}
+
+// Windows-1251 with CR LF line ends, and the same text in UTF-8 with LF, as a
+// Linux editor writes it.
+QString megabyteText()
+{
+    return megabyteOf(QStringLiteral("1mb.txt"),
+                      "\xcf\xf0\xe8\xe2\xe5\xf2, \xec\xe8\xf0! Some words of a line.\r\n");
+}
+
+QString megabyteUtf8Text()
+{
+    return megabyteOf(QStringLiteral("1mb-utf8.txt"), "Привет, мир! Some words of a line.\n");
 }
 
 QString megabyteRtf()
@@ -203,26 +217,71 @@ void openFile(benchmark::State &state, const QString &path)
     state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
 }
 
-void saveFile(benchmark::State &state, const QString &path, docio::Format format)
+// Saves what was read in the form it was read in (for text: its encoding and
+// line ends), as Save does; the saved bytes must be the file's own.
+void saveFile(benchmark::State &state, const QString &path)
 {
     QTextDocument document;
-    if (!docio::load(path, &document, nullptr) || document.isEmpty()) {
+    docio::FileForm form;
+    if (!docio::load(path, &document, nullptr, &form) || document.isEmpty()) {
         state.SkipWithError("the file to save could not be opened");
         return;
     }
     const QString target = path + QStringLiteral(".saved");
     for (auto _ : state)
-        if (!docio::save(document, target, format, nullptr)) {
+        if (!docio::save(document, target, form, nullptr)) {
             state.SkipWithError("the file could not be saved");
             break;
         }
+    QFile original(path), saved(target);
+    if (form.format == docio::Format::Text && original.open(QIODevice::ReadOnly) &&
+        saved.open(QIODevice::ReadOnly) && original.readAll() != saved.readAll())
+        state.SkipWithError("the text was not saved as it was read");
     state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
 }
 
 void BM_OpenRtf1MB(benchmark::State &state) { openFile(state, megabyteRtf()); }
-void BM_SaveRtf1MB(benchmark::State &state) { saveFile(state, megabyteRtf(), docio::Format::Rtf); }
+void BM_SaveRtf1MB(benchmark::State &state) { saveFile(state, megabyteRtf()); }
 void BM_OpenText1MB(benchmark::State &state) { openFile(state, megabyteText()); }
-void BM_SaveText1MB(benchmark::State &state) { saveFile(state, megabyteText(), docio::Format::Text); }
+// 1 MB of text saved in its own encoding: Windows-1251 with CR LF, and UTF-8
+// with LF (target: at most 0.1 s each).
+void BM_SaveText1MB(benchmark::State &state) { saveFile(state, megabyteText()); }
+void BM_SaveUtf8Text1MB(benchmark::State &state) { saveFile(state, megabyteUtf8Text()); }
+
+// Save of a 1 MB Windows-1251 text in a document window, as the user saves
+// it: a key typed, then Save, which checks for formatting a text file would
+// lose and writes the file in its own encoding and line ends.
+void BM_SaveText1MBInWindow(benchmark::State &state)
+{
+    const QString path = megabyteText();
+    dialogs::Handlers answers;
+    answers.openFile = [path](QWidget *, FileDialogState &dialog) {
+        dialog.setFileName(path);
+        return true;
+    };
+    const dialogs::Handlers previous = dialogs::setHandlers(answers);
+    SettingsStore::setLibraryName(QStringLiteral("no-such-settings-store"));
+    TfmTavMain main(QSize(1280, 900));
+    TfmTavEditor *window = main.fileCommands()->FileOpen();
+    if (!window) {
+        state.SkipWithError("the 1 MB text was not opened");
+        dialogs::setHandlers(previous);
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        window->Editor()->moveCursor(QTextCursor::Start);
+        window->Editor()->insertPlainText(QStringLiteral("\u0416"));
+        state.ResumeTiming();
+        if (!window->SaveDocument() || window->Editor()->document()->isModified()) {
+            state.SkipWithError("the text was not saved");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+    QFile::remove(path); // typed into: made again for the next benchmark
+    dialogs::setHandlers(previous);
+}
 
 // The open dialog answered with the 20 MB file for as long as it lives.
 struct Answer20MB
@@ -308,6 +367,8 @@ BENCHMARK(BM_OpenRtf1MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveRtf1MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenText1MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveText1MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveUtf8Text1MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveText1MBInWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenRtf20MBInWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LayoutAfterOpen20MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -1,7 +1,10 @@
 #include "app/startup.h"
 
+#include "app/resources.h"
+#include "app/scrollbarstyle.h"
 #include "app/splash.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -63,6 +66,18 @@ std::unique_ptr<QWidget> run(const std::function<std::unique_ptr<QWidget>()> &cr
     splash->hide();
     splash.reset();
     return mainWindow;
+}
+
+void setIdentity()
+{
+    QApplication::setApplicationName(QStringLiteral("tarnavel"));
+    QApplication::setDesktopFileName(QStringLiteral("example.tarnavel.Tarnavel"));
+    QApplication::setWindowIcon(resources::programIcon());
+}
+
+void installStyle()
+{
+    QApplication::setStyle(new TScrollBarStyle);
 }
 
 bool installTranslations(QCoreApplication &app)

@@ -33,6 +33,17 @@ struct Clock
 std::unique_ptr<QWidget> run(const std::function<std::unique_ptr<QWidget>()> &createMain,
                              const QStringList &parameters, const Clock &clock = Clock::system());
 
+// Names the program for the desktop: its name, its desktop file and its
+// icon. No display name is set: the platform would append it to the title of
+// every dialog and plug-in window ("Подтвердить — Тарнавел"), whose titles
+// are their designed captions alone; the main window names the program in
+// its own title.
+void setIdentity();
+
+// Gives the program its style (app/scrollbarstyle.h) for every window,
+// plug-ins' included.
+void installStyle();
+
 // Loads Qt's own Russian translations, so standard buttons and dialogs speak
 // Russian. False when they are not installed.
 bool installTranslations(QCoreApplication &app);

@@ -35,13 +35,25 @@ bool runFileDialog(QWidget *parent, FileDialogState &state, QFileDialog::AcceptM
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     const QStringList filters = state.nameFilters();
     dialog.setNameFilters(filters);
+    // A name saved without an extension gets the chosen filter's (the
+    // dialog's default extension under a filter without one).
+    const QString fallback = state.defaultExt().mid(state.defaultExt().startsWith('.') ? 1 : 0);
+    const auto followFilter = [&dialog, fallback, mode](const QString &filter) {
+        if (mode != QFileDialog::AcceptSave)
+            return;
+        const QString extension = dialogfilters::filterExtension(filter);
+        dialog.setDefaultSuffix(extension.isEmpty() ? fallback : extension);
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, followFilter);
     const int index = state.filterIndex() - 1;
     if (index >= 0 && index < filters.size())
         dialog.selectNameFilter(filters[index]);
-    if (!state.defaultExt().isEmpty())
-        dialog.setDefaultSuffix(state.defaultExt().mid(state.defaultExt().startsWith('.') ? 1 : 0));
+    followFilter(dialog.selectedNameFilter());
     if (!state.initialDir().isEmpty())
         dialog.setDirectory(state.initialDir());
+    // The name given last in this run, as the dialog offered it when it closed.
+    if (!state.fileName().isEmpty())
+        dialog.selectFile(state.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     state.setFileName(dialog.selectedFiles().constFirst());
@@ -88,7 +100,9 @@ bool print(QWidget *parent, QPrinter &printer)
         return current().print(parent, printer);
     QPrintDialog dialog(&printer, parent);
     dialog.setProperty("helpSection", QStringLiteral("printing"));
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile);
+    // The printer (or a PDF file) and the number of copies; no page range,
+    // no selection: the whole document is printed.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -16,8 +16,9 @@ class QWidget;
 
 namespace dialogs {
 
-// Shows the print dialog for `printer` (printer choice and print to file, no
-// page range, no selection). True when the user confirmed it.
+// Shows the print dialog for `printer` (printer choice and print to file, the
+// number of copies and their collation, no page range, no selection). True
+// when the user confirmed it.
 bool print(QWidget *parent, QPrinter &printer);
 
 // Shows the open or save dialog described by `state`, starting in its folder

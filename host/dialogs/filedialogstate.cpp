@@ -1,14 +1,82 @@
 #include "dialogs/filedialogstate.h"
 
+#include "documentio.h"
+
+#include <QFileInfo>
+
 namespace dialogfilters {
 const char OpenFilter[] = "Файлы Microsoft Word (*.doc)|*.doc|Текстовые файлы (*.txt)|*.txt|"
                           "Файлы RTF (*.rtf)|*.rtf|Все файлы (*.*)|*.*|"
                           "Документы Word 2007 (*.docx)|*.docx|"
-                          "Документы OpenDocument (*.odt)|*.odt";
+                          "Документы OpenDocument (*.odt)|*.odt|"
+                          "Все документы (*.rtf *.txt *.doc *.docx *.odt)|"
+                          "*.rtf;*.txt;*.doc;*.docx;*.odt";
 const char SaveFilter[] = "Файлы Microsoft Word (*.doc)|*.doc|Файлы RTF (*.rtf)|*.rtf|"
                           "Текстовые файлы (*.txt)|*.txt|Все файлы|*.*|"
                           "Документы Word 2007 (*.docx)|*.docx|"
                           "Документы OpenDocument (*.odt)|*.odt";
+
+FileDialogState *makeOpenDialog(QObject *parent)
+{
+    auto *dialog = new FileDialogState(QStringLiteral("OpenDialog"), QString::fromUtf8(OpenFilter),
+                                       QString(), parent);
+    dialog->setFilterIndex(OpenAllDocuments);
+    return dialog;
+}
+
+FileDialogState *makeSaveDialog(QObject *parent)
+{
+    return new FileDialogState(QStringLiteral("SaveDialog"), QString::fromUtf8(SaveFilter),
+                               QStringLiteral(".doc"), parent);
+}
+
+office::Format formatOfSaveFilter(int index)
+{
+    switch (index) {
+    case 1:
+        return office::Format::Word;
+    case SaveRtf:
+        return office::Format::Rtf;
+    case SaveText:
+        return office::Format::Text;
+    case 5:
+        return office::Format::Docx;
+    case 6:
+        return office::Format::Odt;
+    default:
+        return office::Format::Unknown;
+    }
+}
+
+SaveTarget saveTarget(const QString &given, int filterIndex)
+{
+    const office::Format typed = docio::formatOfName(given);
+    if (typed != office::Format::Unknown)
+        return {given, typed};
+    const office::Format filter = formatOfSaveFilter(filterIndex);
+    if (filter == office::Format::Unknown) {
+        const QString name =
+            QFileInfo(given).suffix().isEmpty() && !given.endsWith(QLatin1Char('.'))
+                ? given + QStringLiteral(".doc")
+                : given;
+        const office::Format named = docio::formatOfName(name);
+        return {name, named == office::Format::Unknown ? office::Format::Rtf : named};
+    }
+    QString name = given;
+    if (name.endsWith(QLatin1Char('.')))
+        name.chop(1);
+    return {name + QLatin1Char('.') + docio::extensionOf(filter), filter};
+}
+
+QString filterExtension(const QString &nameFilter)
+{
+    const int open = nameFilter.lastIndexOf(QLatin1Char('('));
+    const QString masks = open < 0 ? nameFilter : nameFilter.mid(open + 1).chopped(1);
+    const QString first = masks.section(QLatin1Char(' '), 0, 0);
+    if (!first.startsWith(QLatin1String("*.")) || first == QLatin1String("*.*"))
+        return QString();
+    return first.mid(2);
+}
 } // namespace dialogfilters
 
 FileDialogState::FileDialogState(const QString &objectName, const QString &filter,

@@ -4,6 +4,8 @@
 // folder and filter from one use to the next.
 #pragma once
 
+#include "officebridge.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -47,6 +49,39 @@ private:
 };
 
 namespace dialogfilters {
+// The open dialog's filters: 1 Word, 2 text, 3 RTF, 4 all files, 5 Word
+// 2007, 6 OpenDocument, 7 every document the program reads, the one chosen
+// the first time in a run.
 extern const char OpenFilter[];
+constexpr int OpenAllDocuments = 7;
+// The save dialog's filters: 1 Word, 2 RTF, 3 text, 4 all files, 5 Word 2007,
+// 6 OpenDocument.
 extern const char SaveFilter[];
+constexpr int SaveRtf = 2;
+constexpr int SaveText = 3;
+
+// The two dialogs with their filters, default extension and first filter.
+FileDialogState *makeOpenDialog(QObject *parent);
+FileDialogState *makeSaveDialog(QObject *parent);
+
+// The format a save dialog filter stands for; Unknown for all files.
+office::Format formatOfSaveFilter(int index);
+
+// The file a Save As writes, from the name the user gave and the filter
+// chosen. A name whose extension is one the program writes (.rtf, .txt, .doc,
+// .docx, .odt, any letter case) keeps it and that format whatever the
+// filter; any other name gets the filter's extension added (a trailing dot
+// aside). Under "all files" a name stays as given, with ".doc" added when it
+// has no extension, and is written as the format its extension names, else
+// as RTF.
+struct SaveTarget
+{
+    QString name;
+    office::Format format;
+};
+SaveTarget saveTarget(const QString &given, int filterIndex);
+
+// The extension (without its dot) a filter adds to names given without one:
+// the first mask's ("*.rtf" gives "rtf"); empty for "*" and "*.*".
+QString filterExtension(const QString &nameFilter);
 } // namespace dialogfilters

@@ -333,6 +333,25 @@ void TfmTavSettings::FormCreate()
     edRightMargin->setValue(pagemargins::millimetresOf(GetFloatValue(settingskeys::RightMargin)));
     edTopMargin->setValue(pagemargins::millimetresOf(GetFloatValue(settingskeys::TopMargin)));
     edBottomMargin->setValue(pagemargins::millimetresOf(GetFloatValue(settingskeys::BottomMargin)));
+    // A field shows a stored value held within its range and rounded; that
+    // value goes back only when the user changes the field.
+    m_shownMargins = {edLeftMargin->value(), edRightMargin->value(), edTopMargin->value(),
+                      edBottomMargin->value()};
+}
+
+bool TfmTavSettings::storeMargins() const
+{
+    const std::pair<const char *, const QSpinBox *> fields[] = {{settingskeys::LeftMargin, edLeftMargin},
+                                                                {settingskeys::RightMargin, edRightMargin},
+                                                                {settingskeys::TopMargin, edTopMargin},
+                                                                {settingskeys::BottomMargin, edBottomMargin}};
+    bool stored = true;
+    for (size_t i = 0; i < std::size(fields); ++i) {
+        const auto &[key, field] = fields[i];
+        if (field->value() != m_shownMargins[i])
+            stored &= SettingsStore::SetFloatValue(key, pagemargins::storedOf(field->value()));
+    }
+    return stored;
 }
 
 // The folder to store: the one chosen in the tree, created on the user's word
@@ -376,12 +395,7 @@ bool TfmTavSettings::btOkClick()
     bool stored = SetBoolValue(settingskeys::SaveRecentFiles, cbRecentFiles->isChecked());
     stored &= SetBoolValue(settingskeys::SaveFormPosition, cbWindowSize->isChecked());
     stored &= SetStringValue(settingskeys::DefSavePath, withSeparator(*folder));
-    stored &= SetFloatValue(settingskeys::LeftMargin, pagemargins::storedOf(edLeftMargin->value()));
-    stored &=
-        SetFloatValue(settingskeys::RightMargin, pagemargins::storedOf(edRightMargin->value()));
-    stored &= SetFloatValue(settingskeys::TopMargin, pagemargins::storedOf(edTopMargin->value()));
-    stored &=
-        SetFloatValue(settingskeys::BottomMargin, pagemargins::storedOf(edBottomMargin->value()));
+    stored &= storeMargins();
     if (cbSpellCheck->isEnabled())
         stored &= SpellService::instance()->setEnabled(cbSpellCheck->isChecked());
     if (!stored) {

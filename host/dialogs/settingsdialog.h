@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QTreeView>
 
+#include <array>
 #include <optional>
 
 class QCheckBox;
@@ -75,6 +76,9 @@ public:
 private:
     void createCommonPage();
     void createMarginsPage();
+    // Writes the margins whose fields the user changed; false when the store
+    // refused one.
+    bool storeMargins() const;
     QSpinBox *addMarginField(class QGridLayout *grid, int row, int column, const QString &caption,
                              const char *name);
     QHBoxLayout *createButtons();
@@ -97,6 +101,7 @@ private:
     QSpinBox *edRightMargin;
     QSpinBox *edTopMargin;
     QSpinBox *edBottomMargin;
+    std::array<int, 4> m_shownMargins{}; // left, right, top, bottom as the dialog opened
     QPushButton *btOk;
     QPushButton *btCancel;
 };

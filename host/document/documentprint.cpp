@@ -11,7 +11,6 @@
 namespace documentprint {
 
 using pageprint::layOut;
-using pageprint::paintPage;
 
 int pageCount(const QTextDocument &document, QPrinter &printer)
 {
@@ -21,18 +20,7 @@ int pageCount(const QTextDocument &document, QPrinter &printer)
 int print(const QTextDocument &document, QPrinter &printer)
 {
     std::unique_ptr<QTextDocument> laidOut = layOut(document, printer);
-    const int pages = qMax(1, laidOut->pageCount());
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return -1;
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0 && !printer.newPage()) {
-            painter.end();
-            return -1;
-        }
-        paintPage(painter, *laidOut, page);
-    }
-    return painter.end() ? pages : -1;
+    return pageprint::printPages(*laidOut, printer, 0, qMax(1, laidOut->pageCount()) - 1);
 }
 
 } // namespace documentprint

@@ -1,5 +1,8 @@
 // A document window's files: loading, saving under its name or a chosen one,
-// and Word and OpenDocument documents through the office bridge.
+// and Word and OpenDocument documents through the office bridge. A document
+// is saved back as what its file is: the format Open found (by content, then
+// extension), and for plain text the encoding and line ends it was read
+// with; the save dialog's filter matters only for Save As.
 #include "dialogs/dialogseam.h"
 #include "dialogs/filedialogstate.h"
 #include "document/editorwindow.h"
@@ -13,63 +16,38 @@
 
 #include <memory>
 
+using docio::FileForm;
 using docio::Format;
 
 namespace {
-
-// The save dialog's filters: 1 Word, 2 RTF, 3 text, 4 all files, then
-// Word 2007 and OpenDocument.
-Format formatOfFilter(int index)
-{
-    switch (index) {
-    case 1:
-        return Format::Word;
-    case 2:
-        return Format::Rtf;
-    case 3:
-        return Format::Text;
-    case 5:
-        return Format::Docx;
-    case 6:
-        return Format::Odt;
-    default:
-        return Format::Unknown;
-    }
-}
-
-// The name with its extension replaced by the filter's (or, for all files,
-// with the default extension when it has none).
-QString nameForFilter(const QString &name, int index)
-{
-    const QFileInfo info(name);
-    const int dot = info.fileName().lastIndexOf(QLatin1Char('.'));
-    const QString stem = dot < 0 ? name : name.left(name.size() - info.fileName().size() + dot);
-    const Format format = formatOfFilter(index);
-    if (format == Format::Unknown)
-        return dot < 0 ? name + QStringLiteral(".doc") : name;
-    static const char *const extensions[] = {"", "", ".rtf", ".doc", ".docx", ".odt"};
-    const QString ext =
-        format == Format::Text ? QStringLiteral(".txt") : QLatin1String(extensions[int(format)]);
-    return stem + ext;
-}
-
-// Word and OpenDocument files are written through the office whatever the
-// letter case of their extension, and so is an existing Word file without
-// one: never is rich text written over them.
-Format officeFormatOf(const QString &name)
-{
-    const Format byName = docio::formatOfName(name);
-    if (docio::needsOffice(byName))
-        return byName;
-    const Format byContent = QFileInfo::exists(name) ? docio::formatOfFile(name) : Format::Unknown;
-    return docio::needsOffice(byContent) ? byContent : Format::Unknown;
-}
 
 void reportUnlessCancelled(QWidget *parent, const QString &error)
 {
     // A cancelled office call leaves everything as it was; nothing to say.
     if (office::lastStatus() != office::Status::Cancelled)
         prompts::error(parent, error);
+}
+
+// The form a Save As writes in `format`: a text file keeps the encoding and
+// line ends of the document's own text file, any other document is written
+// as a new text (UTF-8, LF).
+FileForm formFor(Format format, const FileForm &current)
+{
+    FileForm form;
+    form.format = format;
+    if (format == Format::Text && current.format == Format::Text)
+        form.text = current.text;
+    return form;
+}
+
+// The name `path` with its extension replaced by `extension`.
+QString withExtension(const QString &path, const QString &extension)
+{
+    const QFileInfo info(path);
+    const QString stem =
+        info.completeBaseName().isEmpty() ? info.fileName() : info.completeBaseName();
+    const QString name = stem + QLatin1Char('.') + extension;
+    return path.contains(QLatin1Char('/')) ? info.dir().filePath(name) : name;
 }
 
 } // namespace
@@ -79,10 +57,13 @@ bool TfmTavEditor::readDocument(const QString &path, QString *error)
     // Read away from the editor, the text grows without layout or signals;
     // the editor then lays it out from the top, a piece at a time.
     std::unique_ptr<QTextDocument> read(m_editor->createDocument());
-    if (!docio::load(path, read.get(), error))
+    FileForm form;
+    if (!docio::load(path, read.get(), error, &form))
         return false;
     read->clearUndoRedoStacks();
     m_editor->adoptDocument(read.release());
+    m_fileForm = form;
+    m_plainTextAgreed = false;
     return true;
 }
 
@@ -123,33 +104,67 @@ bool TfmTavEditor::WriteThroughWord(const QString &path, Format format)
     if (!ConnectWord())
         return false;
     QString error;
-    const bool written = docio::save(*m_editor->document(), path, format, &error);
+    FileForm form;
+    form.format = format;
+    const bool written = docio::save(*m_editor->document(), path, form, &error);
     ReleaseWord();
     if (!written)
         reportUnlessCancelled(this, error);
+    else
+        m_fileForm = form;
     return written;
 }
 
-bool TfmTavEditor::writeDocument(const QString &path, Format format)
+bool TfmTavEditor::writeDocument(const QString &path, const FileForm &form)
 {
-    if (docio::needsOffice(format))
-        return WriteThroughWord(path, format);
+    if (docio::needsOffice(form.format))
+        return WriteThroughWord(path, form.format);
     QString error;
-    if (!docio::save(*m_editor->document(), path, format, &error)) {
+    FileForm written;
+    if (!docio::save(*m_editor->document(), path, form, &error, &written)) {
         prompts::error(this, error);
         return false;
     }
+    // Said once: the file is UTF-8 from now on.
+    if (form.format == Format::Text && written.text.encoding != form.text.encoding)
+        emit notice(QStringLiteral("Файл %1 сохранен в кодировке %2: в тексте есть знаки, "
+                                   "которых нет в %3.")
+                        .arg(QFileInfo(path).fileName(),
+                             textfile::encodingName(written.text.encoding),
+                             textfile::encodingName(form.text.encoding)));
+    m_fileForm = written;
     return true;
+}
+
+int TfmTavEditor::agreeToPlainText()
+{
+    if (m_plainTextAgreed || !docio::hasFormatting(*m_editor->document()))
+        return QMessageBox::Yes;
+    const auto answer = prompts::question(
+        this, QStringLiteral("Подтвердить"),
+        QStringLiteral("Документ содержит оформление, которое не сохранится в текстовом файле. "
+                       "Сохранить как текст?"),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    m_plainTextAgreed = answer == QMessageBox::Yes;
+    return answer;
 }
 
 bool TfmTavEditor::SaveDocument()
 {
     if (!m_documentName.contains(QLatin1Char('/')))
         return SaveDocumentAs();
-    Format format = officeFormatOf(m_documentName);
-    if (format == Format::Unknown)
-        format = m_saveDialog && m_saveDialog->filterIndex() == 3 ? Format::Text : Format::Rtf;
-    if (!writeDocument(m_documentName, format))
+    // A document never read from its file (restored, or named by hand) is
+    // told by the file's head, never by reading it whole.
+    const FileForm form =
+        m_fileForm.format != Format::Unknown ? m_fileForm : docio::formOfFile(m_documentName);
+    if (form.format == Format::Text) {
+        const int answer = agreeToPlainText();
+        if (answer == QMessageBox::No)
+            return saveAs(m_documentName);
+        if (answer != QMessageBox::Yes)
+            return false;
+    }
+    if (!writeDocument(m_documentName, form))
         return false;
     m_editor->document()->setModified(false);
     ShowModifiedMark(false);
@@ -158,31 +173,44 @@ bool TfmTavEditor::SaveDocument()
 
 bool TfmTavEditor::SaveDocumentAs()
 {
+    return saveAs(QString());
+}
+
+bool TfmTavEditor::saveAs(const QString &asRtf)
+{
     if (!m_saveDialog)
         return false;
     FileDialogState &dialog = *m_saveDialog;
+    if (!asRtf.isEmpty()) {
+        dialog.setFilterIndex(dialogfilters::SaveRtf);
+        dialog.setFileName(withExtension(asRtf, QStringLiteral("rtf")));
+    }
     if (!dialogs::saveFile(this, dialog))
         return false;
-    const int index = dialog.filterIndex();
-    const QString name = nameForFilter(dialog.fileName(), index);
-    if (QFileInfo::exists(name)) {
-        const auto answer =
-            prompts::question(this, QStringLiteral("Подтвердить"),
-                              QStringLiteral("Файл %1 уже существует, переписать?").arg(name),
-                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const dialogfilters::SaveTarget target =
+        dialogfilters::saveTarget(dialog.fileName(), dialog.filterIndex());
+    dialog.setFileName(target.name);
+    if (target.format == Format::Text) {
+        const int answer = agreeToPlainText();
+        if (answer == QMessageBox::No)
+            return saveAs(target.name);
         if (answer != QMessageBox::Yes)
             return false;
     }
-    Format format = formatOfFilter(index);
-    if (format == Format::Unknown) {
-        const Format office = docio::formatOfName(name);
-        format = docio::needsOffice(office) ? office : Format::Rtf;
+    if (QFileInfo::exists(target.name)) {
+        const auto answer = prompts::question(
+            this, QStringLiteral("Подтвердить"),
+            QStringLiteral("Файл %1 уже существует, переписать?").arg(target.name),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer != QMessageBox::Yes)
+            return false;
     }
-    if (!writeDocument(name, format))
+    if (!writeDocument(target.name, formFor(target.format, m_fileForm)))
         return false;
-    AssignDocumentName(name);
+    AssignDocumentName(target.name);
     m_editor->document()->setModified(false);
     ShowModifiedMark(false);
-    dialog.setInitialDir(QFileInfo(name).path());
+    dialog.setInitialDir(QFileInfo(target.name).path());
+    emit savedAs(target.name);
     return true;
 }

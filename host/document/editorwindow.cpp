@@ -3,6 +3,7 @@
 #include "app/resources.h"
 #include "dialogs/dialogseam.h"
 #include "document/documentprint.h"
+#include "document/statustips.h"
 #include "document/richedit.h"
 #include "document/textformat.h"
 #include "filenames.h"
@@ -112,6 +113,7 @@ void TfmTavEditor::createPopup(const MainActions &a)
 {
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("EditorPopup"));
+    TStatusTipRelay::install(m_popup, this);
     const std::pair<const char *, QAction *> items[] = {
         {"pupUndoMenu", a.EditUndoCmd}, {"pupCutMenu", a.EditCutCmd},
         {"pupCopyMenu", a.EditCopyCmd}, {"pupPasteMenu", a.EditPasteCmd},
@@ -142,6 +144,8 @@ void TfmTavEditor::createPopup(const MainActions &a)
     connect(m_editor, &QWidget::customContextMenuRequested, this,
             [this, spelling](const QPoint &pos) {
                 QMenu *menu = spellmenu::create(spelling, pos, m_popup);
+                if (menu)
+                    TStatusTipRelay::install(menu, this);
                 (menu ? menu : m_popup)->popup(m_editor->viewport()->mapToGlobal(pos));
             });
 }
@@ -201,7 +205,8 @@ void TfmTavEditor::AssignDocumentName(const QString &name)
     m_documentName = name;
     // The copy keeps its place; its journal entry follows the name.
     if (renamed && !m_lastCopy.isEmpty())
-        autosave::noteCopy(this, m_lastCopy, m_documentName, m_editor->document()->isModified());
+        autosave::noteCopy(this, m_lastCopy, m_documentName, docio::formName(m_fileForm),
+                           m_editor->document()->isModified());
     const QString fileName = filenames::display(name.mid(name.lastIndexOf(QLatin1Char('/')) + 1));
     setWindowTitle(QStringLiteral("%1 - %2").arg(fileName, QStringLiteral("Тарнавел")));
 }
@@ -383,7 +388,7 @@ void TfmTavEditor::tmrAutoSaveTimer()
         m_lastCopy = path;
         m_copyDue = false;
         m_lastAutoSaveError.clear();
-        autosave::noteCopy(this, path, m_documentName, true);
+        autosave::noteCopy(this, path, m_documentName, docio::formName(m_fileForm));
         return;
     }
     // The copy is for a bad day only; a failure is tried again next minute,

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "document/documentstate.h"
+#include "documentio.h"
 
 #include <QMdiSubWindow>
 #include <QString>
@@ -16,9 +17,6 @@
 class QMenu;
 class QTextDocument;
 class QTimer;
-namespace office {
-enum class Format;
-}
 class FileDialogState;
 class TRichEdit;
 struct MainActions;
@@ -85,9 +83,19 @@ public:
     // Closes a window whose close query was already answered.
     void closeWithoutQuery();
 
-    // Saves under the document's name. True when the document was saved;
-    // a failure is reported and the document stays modified.
+    // What the document's file is (its format, and for plain text its
+    // encoding and line ends): found when it was read, and what Save writes
+    // it as again. Unknown for a document never read nor saved.
+    docio::FileForm fileForm() const { return m_fileForm; }
+    void setFileForm(const docio::FileForm &form) { m_fileForm = form; }
+
+    // Saves under the document's name, in the format of its file. True when
+    // the document was saved; a failure is reported and the document stays
+    // modified. A document with formatting whose file is plain text asks
+    // once whether to save it as text.
     bool SaveDocument();
+    // Saves under a name chosen in the save dialog (see
+    // dialogfilters::saveTarget); the file goes into the recent list.
     bool SaveDocumentAs();
     // Reads a file into the editor and takes its name; a failure is reported
     // and the editor stays as it was (editorfiles.cpp).
@@ -95,7 +103,7 @@ public:
     bool ReadThroughWord(const QString &path);
     // Writes the text through the office bridge; false when nothing was
     // written (no office, an error, or the user cancelled).
-    bool WriteThroughWord(const QString &path, office::Format format);
+    bool WriteThroughWord(const QString &path, docio::Format format);
 
     // "Строка: %3d Поз: %3d" for a character position of the editor.
     QString caretPositionText(int position) const;
@@ -105,6 +113,11 @@ signals:
     void stateChanged(const DocumentState &state);
     // The window is closing; it goes right after.
     void closing(TfmTavEditor *window);
+    // The document was saved under a name chosen with Save As.
+    void savedAs(const QString &path);
+    // Something the user should know of what was done (a file saved in
+    // another encoding than it had), for the status bar.
+    void notice(const QString &text);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -125,7 +138,15 @@ private:
     void publishAfterChange();
     // Line and position (both 0-based) of a character position.
     QPoint caretOf(int position) const;
-    bool writeDocument(const QString &path, office::Format format);
+    // Writes the document as `form` and takes the form written; reports a
+    // failure.
+    bool writeDocument(const QString &path, const docio::FileForm &form);
+    // Asks, once per document, whether formatting may go in a plain-text
+    // save; QMessageBox::Yes, No (save as RTF instead) or Cancel.
+    int agreeToPlainText();
+    // Save As; with `asRtf`, the dialog offers that name as RTF, with the RTF
+    // filter chosen, for a document that is not to lose its formatting.
+    bool saveAs(const QString &asRtf);
     // Reads a file into a document of its own, shown once it is whole.
     bool readDocument(const QString &path, QString *error);
     void watchDocument(QTextDocument *document);
@@ -139,6 +160,8 @@ private:
     QTimer *m_autoSaveTimer = nullptr;
     QString m_documentName;
     FileDialogState *m_saveDialog = nullptr;
+    docio::FileForm m_fileForm;
+    bool m_plainTextAgreed = false; // formatting may go in plain-text saves
     int m_copyNumber = 0;        // names the safety copy within this program
     QString m_lastCopy;          // where the last safety copy went
     QString m_lastAutoSaveError; // reported once until it changes

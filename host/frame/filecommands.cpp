@@ -9,6 +9,7 @@
 #include "frame/mainactions.h"
 #include "frame/recentfiles.h"
 #include "officeprogress.h"
+#include "prompts.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -45,6 +46,11 @@ TfmTavEditor *FileCommands::openFile(const QString &path)
 {
     if (filenames::kindOf(path) != filenames::Kind::File)
         return nullptr;
+    // A picture, an archive, a PDF: refused before a window is made for it.
+    if (docio::isForeignFile(path)) {
+        prompts::error(m_documents.frameWidget(), docio::foreignFileText(path));
+        return nullptr;
+    }
     TfmTavEditor *window = m_documents.CreateDocumentWindow();
     // A file that could not be read (too large, unreadable) leaves no empty
     // window behind.

@@ -10,6 +10,7 @@
 #include "frame/documentstateview.h"
 #include "frame/editcommands.h"
 #include "frame/filecommands.h"
+#include "frame/recentfiles.h"
 #include "plugins/pluginhost.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QTextEdit>
@@ -42,12 +44,8 @@ TfmTavMain::TfmTavMain(const QSize &screenSize, QWidget *parent)
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdiArea);
-    m_openDialog =
-        new FileDialogState(QStringLiteral("OpenDialog"),
-                            QString::fromUtf8(dialogfilters::OpenFilter), QString(), this);
-    m_saveDialog = new FileDialogState(QStringLiteral("SaveDialog"),
-                                       QString::fromUtf8(dialogfilters::SaveFilter),
-                                       QStringLiteral(".doc"), this);
+    m_openDialog = dialogfilters::makeOpenDialog(this);
+    m_saveDialog = dialogfilters::makeSaveDialog(this);
 
     createMenus();
     createToolBars();
@@ -128,6 +126,10 @@ void TfmTavMain::watchDocumentWindow(TfmTavEditor *window)
         m_edit->actlistEditUpdate();
     });
     connect(window, &TfmTavEditor::closing, this, &TfmTavMain::documentWindowClosing);
+    // A file saved under a new name is listed as an opened one is.
+    connect(window, &TfmTavEditor::savedAs, m_files->recent(), &RecentFiles::add);
+    connect(window, &TfmTavEditor::notice, this,
+            [this](const QString &text) { statusBar()->showMessage(text, NoticeMs); });
     m_edit->watch(window);
 }
 

@@ -37,6 +37,8 @@ class TfmTavMain : public QMainWindow, public DocumentList
 
 public:
     static constexpr int StatusPanelCount = 3;
+    // How long a notice of a document window stays in the status bar.
+    static constexpr int NoticeMs = 10000;
 
     // `screenSize` stands for the primary screen's size when the placement is
     // not remembered; an empty size means the real screen.

@@ -42,11 +42,13 @@ int interval(int normalMs)
     return ok ? qMax(50, ms) : normalMs;
 }
 
-void noteCopy(const void *owner, const QString &path, const QString &documentName, bool modified)
+void noteCopy(const void *owner, const QString &path, const QString &documentName,
+              const QString &fileForm, bool modified)
 {
     SafetyCopy copy;
     copy.copyPath = path;
     copy.documentName = documentName;
+    copy.fileForm = fileForm;
     copy.untitled = !documentName.contains(QLatin1Char('/'));
     copy.modified = modified;
     copy.written = QDateTime::currentDateTimeUtc();

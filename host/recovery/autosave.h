@@ -29,9 +29,11 @@ void remove(const QString &path);
 int interval(int normalMs);
 
 // Notes in the journal that `owner` (a document window) wrote its copy of
-// `documentName` to `path` just now; forgetCopy notes that it is gone.
+// `documentName` to `path` just now, with the form of the document's file
+// (docio::formName) that a restored document is saved in again; forgetCopy
+// notes that it is gone.
 void noteCopy(const void *owner, const QString &path, const QString &documentName,
-              bool modified = true);
+              const QString &fileForm, bool modified = true);
 void forgetCopy(const void *owner);
 
 // Tells the user, once per run, that safety copies cannot be written; the

@@ -99,6 +99,7 @@ QJsonObject toJson(const SafetyCopy &copy)
     return QJsonObject{
         {QStringLiteral("copy"), QFileInfo(copy.copyPath).fileName()},
         {QStringLiteral("document"), copy.documentName},
+        {QStringLiteral("form"), copy.fileForm},
         {QStringLiteral("untitled"), copy.untitled},
         {QStringLiteral("modified"), copy.modified},
         {QStringLiteral("written"), copy.written.toUTC().toString(Qt::ISODateWithMs)}};
@@ -138,6 +139,7 @@ bool readEntry(const QJsonObject &object, const QString &folder, const QString &
         !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
         return false;
     copy->documentName = object.value(QStringLiteral("document")).toString();
+    copy->fileForm = object.value(QStringLiteral("form")).toString().left(64);
     copy->untitled = object.value(QStringLiteral("untitled")).toBool();
     copy->modified = object.value(QStringLiteral("modified")).toBool(true);
     copy->written = QDateTime::fromString(object.value(QStringLiteral("written")).toString(),

@@ -5,7 +5,8 @@
 //   journal whose lock anyone can take belongs to a program no longer running,
 //   whichever PID namespace it ran in;
 // - "autosave-<instance>.json", the copies it wrote (the copy's file name, the
-//   document's name, untitled or not, modified or not, when written), written
+//   document's name and the form of its file, untitled or not, modified or
+//   not, when written), written
 //   whole and renamed into place, deleted when left empty;
 // - its copies in "copies/" (0700), named "<instance>-<number>.rtf" (0600), one
 //   per document window.
@@ -31,6 +32,7 @@ struct SafetyCopy
     bool untitled = false;
     bool modified = true;
     QDateTime written;
+    QString fileForm; // what the document's file is (docio::formName); empty: unknown
 };
 
 class AutoSaveJournal

@@ -2,6 +2,7 @@
 
 #include "document/editorwindow.h"
 #include "document/richedit.h"
+#include "documentio.h"
 #include "frame/documentlist.h"
 #include "privatefiles.h"
 #include "prompts.h"
@@ -141,6 +142,8 @@ TfmTavEditor *restore(DocumentList &documents, const SafetyCopy &copy, QString *
     }
     QTextDocument *document = window->Editor()->document();
     rtf::read(bytes, document, error);
+    // Saved again as its file was: a Windows-1251 text stays Windows-1251.
+    window->setFileForm(docio::formFromName(copy.fileForm));
     document->setModified(copy.modified);
     window->ShowModifiedMark(copy.modified);
     window->tmrAutoSaveTimer();

@@ -93,12 +93,13 @@ QByteArray ChartWidget::toSvg(const QColor &background) const
     return renderSvg(m_data, styleWith(background), size());
 }
 
-QImage renderImage(const Data &data, const Style &style, const QSize &size)
+QImage renderImage(const Data &data, const Style &style, const QSize &size, qreal scale)
 {
-    QImage image(size, QImage::Format_RGB888);
+    const QSize pixels = (QSizeF(size) * scale).toSize();
+    QImage image(pixels, QImage::Format_RGB888);
     image.fill(style.background.isValid() ? style.background : QColor(Qt::white));
     QPainter painter(&image);
-    ChartRenderer(data, style).render(painter, QRectF(QPointF(0, 0), size), size);
+    ChartRenderer(data, style).render(painter, QRectF(QPointF(0, 0), pixels), size);
     return image;
 }
 

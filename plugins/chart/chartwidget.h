@@ -49,8 +49,10 @@ private:
     Style m_style;
 };
 
-// The same pictures without a widget.
-QImage renderImage(const Data &data, const Style &style, const QSize &size);
+// The same pictures without a widget. The picture is laid out on `size` and
+// has `scale` times its pixels (text, marks and legend keep their proportions),
+// so that it stays sharp where it is shown larger or on paper.
+QImage renderImage(const Data &data, const Style &style, const QSize &size, qreal scale = 1.0);
 QByteArray renderSvg(const Data &data, const Style &style, const QSize &size);
 
 } // namespace chart

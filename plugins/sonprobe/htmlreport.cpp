@@ -34,7 +34,8 @@ void addCell(Lines &out, const QString &text, const QString &colour)
 QByteArray htmlReport(const ReportProfile &profile, const QString &picturePath)
 {
     Lines out;
-    out.add(QStringLiteral("<html>"));
+    out.add(QStringLiteral("<html><head><meta http-equiv=\"Content-Type\" "
+                           "content=\"text/html; charset=windows-1251\"></head>"));
     out.add(QStringLiteral("<body>"));
     out.add(QStringLiteral("<p align=\"center\"><font size=\"5\">"));
     out.add(QStringLiteral("Фоносемантика слова<br>") + profile.word);

@@ -1,6 +1,7 @@
 #include "reportexports.h"
 
 #include "chartwidget.h"
+#include "exportname.h"
 #include "htmlreport.h"
 #include "officeconvert.h"
 #include "pagepreview.h"
@@ -21,24 +22,21 @@ namespace {
 
 const QString ReportError = QStringLiteral("Ошибка при создании отчета");
 
-QString nativePath(const QString &fileName)
-{
-    return QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
-}
-
 } // namespace
 
 ReportTarget reportTarget(const QString &typedName, int filterIndex)
 {
+    static const QList<QStringList> known{{QStringLiteral("doc"), QStringLiteral("docx"), QStringLiteral("odt")},
+                                          {QStringLiteral("rtf")},
+                                          {QStringLiteral("htm"), QStringLiteral("html")}};
+    static const ReportFormat formats[] = {ReportFormat::Word, ReportFormat::Rtf, ReportFormat::Html};
+    const int named = pluginkit::formatOfName(typedName, known);
+    if (named >= 0)
+        return {typedName, formats[named]};
     if (filterIndex == 1)
         return {replaceExtension(typedName, QStringLiteral(".doc")), ReportFormat::Word};
     if (filterIndex == 2)
         return {replaceExtension(typedName, QStringLiteral(".htm")), ReportFormat::Html};
-    const QString suffix = QFileInfo(typedName).suffix().toLower();
-    if (suffix == QLatin1String("doc") || suffix == QLatin1String("docx") || suffix == QLatin1String("odt"))
-        return {typedName, ReportFormat::Word};
-    if (suffix == QLatin1String("rtf"))
-        return {typedName, ReportFormat::Rtf};
     return {typedName, ReportFormat::Html};
 }
 
@@ -54,21 +52,24 @@ void ReportExports::saveChart()
 {
     if (!pluginkit::runSaveDialog(m_report, m_chartDialog))
         return;
-    static const char *const extensions[] = {"bmp", "png", "svg"};
-    const int filter = std::clamp(m_chartDialog.filterIndex, 1, 3);
+    static const QList<QStringList> formats{
+        {QStringLiteral("bmp")}, {QStringLiteral("png")}, {QStringLiteral("svg")}};
+    const int filter = std::clamp(m_chartDialog.filterIndex, 1, 3) - 1;
     QString name = m_chartDialog.fileName;
     if (QFileInfo(name).suffix().isEmpty())
-        name += QLatin1Char('.') + QLatin1String(extensions[filter - 1]);
+        name += QLatin1Char('.') + formats[filter].constFirst();
     m_chartDialog.fileName = name;
     if (!pluginkit::mayReplace(m_report, name))
         return;
+    const int named = pluginkit::formatOfName(name, formats);
+    const int format = named >= 0 ? named : filter;
     QString error;
     bool ok = false;
-    if (filter == 1) {
+    if (format == 0) {
         ok = m_report->CopyChartToFile(name, &error);
-    } else if (filter == 2) {
+    } else if (format == 1) {
         m_report->showChartPage();
-        ok = writePicture(m_report->chart()->toImage(Qt::white), name, "PNG", &error);
+        ok = writePicture(m_report->chartPicture(), name, "PNG", &error);
     } else {
         m_report->showChartPage();
         ok = writeSvg(name, &error);
@@ -107,18 +108,24 @@ bool ReportExports::writeSvg(const QString &fileName, QString *error)
     return pluginkit::saveBytes(fileName, m_report->chart()->toSvg(Qt::white), error);
 }
 
-bool ReportExports::writeHtmlFiles(const QString &fileName, QString *error)
+bool ReportExports::writeHtmlFiles(const QString &fileName, QString *error, bool drawing)
 {
     QString picture;
     if (m_report->pointCount() > 0) {
-        picture = replaceExtension(fileName, QStringLiteral(".bmp"));
+        const QString extension = drawing ? QStringLiteral(".svg") : QStringLiteral(".bmp");
+        picture = replaceExtension(fileName, extension);
         // A report saved as NAME.bmp keeps its picture apart.
         if (QFileInfo(picture).absoluteFilePath() == QFileInfo(fileName).absoluteFilePath())
-            picture += QStringLiteral(".bmp");
-        if (!m_report->CopyChartToFile(picture, error))
+            picture += extension;
+        if (drawing) {
+            m_report->showChartPage();
+            if (!writeSvg(picture, error))
+                return false;
+        } else if (!m_report->CopyChartToFile(picture, error)) {
             return false;
+        }
     }
-    const QString source = picture.isEmpty() ? QString() : nativePath(picture);
+    const QString source = picture.isEmpty() ? QString() : pluginkit::pictureReference(fileName, picture);
     return pluginkit::saveBytes(fileName, htmlReport(m_report->profile(), source), error);
 }
 
@@ -137,11 +144,10 @@ bool ReportExports::writeWordReport(const QString &fileName, ReportFormat format
     QImage picture;
     QSize size;
     if (m_report->pointCount() > 0) {
-        size = m_report->chart()->size().expandedTo(m_report->chart()->minimumSize());
-        chart::Style style = m_report->chart()->style();
-        style.background = Qt::white;
-        // Twice the pixels, so the picture stays sharp on paper.
-        picture = chart::renderImage(m_report->chart()->data(), style, size * 2);
+        size = m_report->chartSize();
+        // Laid out as on the screen, with twice the pixels, so the picture
+        // keeps the chart's proportions and stays sharp on paper.
+        picture = m_report->chartPicture(2.0);
     }
     const QByteArray rtf = wordReportRtf(m_report->profile(), picture, size);
     QString error;
@@ -168,8 +174,9 @@ bool ReportExports::writeWordReport(const QString &fileName, ReportFormat format
 void ReportExports::print()
 {
     QString problem;
+    // On paper the chart is a drawing, as sharp as the printer prints.
     const auto writePage = [this](const QString &page, QString *error) {
-        return writeHtmlFiles(page, error);
+        return writeHtmlFiles(page, error, true);
     };
     switch (pluginkit::previewPage(QStringLiteral("tmprpt.htm"), writePage, &problem)) {
     case pluginkit::Preview::Shown:

@@ -58,8 +58,9 @@ public:
 
 private:
     // The HTML report's page and picture, as writeHtmlReport writes them,
-    // without a message; false with the reason in *error.
-    bool writeHtmlFiles(const QString &fileName, QString *error);
+    // without a message; false with the reason in *error. `drawing`: the
+    // picture as SVG (NAME.svg) instead of the bitmap, for the print preview.
+    bool writeHtmlFiles(const QString &fileName, QString *error, bool drawing = false);
     bool writeSvg(const QString &fileName, QString *error);
 
     TfmReport *m_report;

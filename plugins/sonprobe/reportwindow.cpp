@@ -1,5 +1,6 @@
 #include "reportwindow.h"
 
+#include "chartlayout.h"
 #include "chartwidget.h"
 #include "dialogsize.h"
 #include "icons.h"
@@ -19,6 +20,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace sonprobe {
 namespace {
 
@@ -29,6 +33,11 @@ QFont timesFont(qreal pixels, bool bold = false)
     font.setBold(bold);
     return font;
 }
+
+// The designed sizes of the window and of its chart.
+constexpr QSize WindowSize(561, 382);
+constexpr QSize ChartSize(553, 268);
+constexpr int PagesHeight = 345;
 
 QPushButton *pictureButton(const char *name, Picture picture, const QString &hint, QWidget *parent)
 {
@@ -56,7 +65,7 @@ TfmReport::TfmReport(const ReportProfile &profile, QWidget *parent)
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
-    m_pages->setMinimumSize(561, 345);
+    m_pages->setMinimumSize(WindowSize.width(), PagesHeight);
     m_pages->addTab(createGraphPage(), QStringLiteral("tbsGraph"));
     m_pages->addTab(createTablePage(), QStringLiteral("Таблица"));
 
@@ -65,7 +74,8 @@ TfmReport::TfmReport(const ReportProfile &profile, QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(m_pages);
     layout->addLayout(createButtons());
-    pluginkit::fixDesignedSize(this, QSize(561, 382));
+    pluginkit::fixDesignedSize(this, WindowSize);
+    m_openedSize = size();
 }
 
 TfmReport::~TfmReport() = default;
@@ -121,9 +131,17 @@ QWidget *TfmReport::createGraphPage()
 
     m_chart = new chart::ChartWidget(m_graphPage);
     m_chart->setObjectName(QStringLiteral("Chart1"));
-    m_chart->setMinimumSize(553, 268);
+    m_chart->setMinimumSize(ChartSize);
     m_chart->setFont(timesFont(11));
     m_chart->setFormat(shortValue);
+    // The page and the chart on it in the one button-face colour, without a
+    // seam under the hint, with or without a chart.
+    const QColor face = palette().color(QPalette::Button);
+    QPalette page = m_graphPage->palette();
+    page.setColor(QPalette::Window, face);
+    m_graphPage->setPalette(page);
+    m_graphPage->setAutoFillBackground(true);
+    m_chart->setBackground(face);
 
     m_noValues = new QLabel(QStringLiteral("Нет значимых признаков!"), m_graphPage);
     m_noValues->setObjectName(QStringLiteral("NoValuesLabel"));
@@ -215,6 +233,13 @@ void TfmReport::FillChart()
         m_saveToFile->setEnabled(false);
     }
     tbBarSeriesClick();
+    // Many significant entries make the chart taller than designed, so that
+    // its labels, marks and legend keep the window's text size.
+    const qreal needed = chart::ChartLayout::fullTextHeight(data, m_chart->style());
+    const int extra = std::max(0, int(std::ceil(needed)) - ChartSize.height());
+    m_chart->setMinimumHeight(ChartSize.height() + extra);
+    m_pages->setMinimumHeight(PagesHeight + extra);
+    setFixedSize(m_openedSize + QSize(0, extra));
 }
 
 int TfmReport::pointCount() const
@@ -242,14 +267,22 @@ void TfmReport::tb3DClick()
     m_chart->setDepth(!m_chart->style().depth);
 }
 
+QSize TfmReport::chartSize() const
+{
+    return m_chart->size().expandedTo(m_chart->minimumSize());
+}
+
+QImage TfmReport::chartPicture(qreal scale) const
+{
+    chart::Style style = m_chart->style();
+    style.background = Qt::white;
+    return chart::renderImage(m_chart->data(), style, chartSize(), scale);
+}
+
 bool TfmReport::CopyChartToFile(const QString &fileName, QString *error)
 {
     showChartPage();
-    const QSize size = m_chart->size().expandedTo(m_chart->minimumSize());
-    chart::Style style = m_chart->style();
-    style.background = Qt::white;
-    const QImage image = chart::renderImage(m_chart->data(), style, size);
-    return m_exports->writePicture(image, fileName, "BMP", error);
+    return m_exports->writePicture(chartPicture(), fileName, "BMP", error);
 }
 
 void TfmReport::btSaveToFileClick()

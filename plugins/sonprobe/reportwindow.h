@@ -6,6 +6,7 @@
 #include "reportprofile.h"
 
 #include <QDialog>
+#include <QImage>
 
 class QLabel;
 class QPushButton;
@@ -44,6 +45,10 @@ public:
     // it), or onto the clipboard when the name is empty; shows the chart page.
     // False, with the reason in *error, when the file could not be written.
     bool CopyChartToFile(const QString &fileName, QString *error = nullptr);
+    // The chart on white, laid out at its size on the screen, with `scale`
+    // times its pixels.
+    QImage chartPicture(qreal scale = 1.0) const;
+    QSize chartSize() const;
 
     const ReportProfile &profile() const { return m_profile; }
     chart::ChartWidget *chart() const { return m_chart; }
@@ -80,6 +85,7 @@ private:
     QScrollArea *m_scrollBox = nullptr;
     QPushButton *m_saveToFile = nullptr;
     ReportExports *m_exports = nullptr;
+    QSize m_openedSize; // before the chart needs more height
 };
 
 } // namespace sonprobe

@@ -11,8 +11,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace sonprobe {
 namespace {
@@ -86,6 +89,15 @@ TfmSetUdarenie::TfmSetUdarenie(QWidget *parent) : QDialog(parent)
     layout->addWidget(label);
     layout->addLayout(row);
     pluginkit::fixDesignedSize(this, QSize(351, 116));
+
+    // The arrow keys move the stress, whichever control has the focus; Tab
+    // still moves the focus.
+    for (const auto &[key, name, slot] : {std::tuple{Qt::Key_Left, "scLeft", &TfmSetUdarenie::btLeftClick},
+                                          std::tuple{Qt::Key_Right, "scRight", &TfmSetUdarenie::btRightClick}}) {
+        auto *shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setObjectName(QLatin1String(name));
+        connect(shortcut, &QShortcut::activated, this, slot);
+    }
 
     setTabOrder(next, left);
     setTabOrder(left, right);

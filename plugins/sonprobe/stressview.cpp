@@ -3,8 +3,11 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace sonprobe {
 namespace {
@@ -45,6 +48,47 @@ StressGeometry stressGeometry(const QFont &font, const QString &word, int stress
     return g;
 }
 
+namespace {
+
+// The stressed letter's left and right edge in the word.
+std::pair<qreal, qreal> letterEdges(const QFontMetricsF &fm, const QString &word, int stressPos)
+{
+    return {fm.horizontalAdvance(word.left(stressPos - 1)), fm.horizontalAdvance(word.left(stressPos))};
+}
+
+} // namespace
+
+int scrollToShow(const QFont &font, const QString &word, int stressPos, int boxWidth, int scroll)
+{
+    const QFontMetricsF fm(font);
+    const qreal textWidth = fm.horizontalAdvance(word);
+    if (textWidth <= boxWidth || stressPos < 1 || stressPos > word.size())
+        return scroll;
+    const auto [before, through] = letterEdges(fm, word, stressPos);
+    const auto inView = [&](int value, qreal margin) {
+        const qreal left = roundEven(value * (boxWidth - textWidth) / 100.0);
+        return left + before >= margin && left + through <= boxWidth - margin;
+    };
+    // The nearest position either way that shows it a little off the edges;
+    // the first and the last letter may touch them.
+    for (const qreal margin : {std::min<qreal>(fm.averageCharWidth() / 2, boxWidth / 4.0), 0.0})
+        for (int distance = 0; distance <= 100; ++distance)
+            for (int value : {scroll - distance, scroll + distance})
+                if (value >= 0 && value <= 100 && inView(value, margin))
+                    return value;
+    return scroll;
+}
+
+int letterStep(const QFont &font, const QString &word, int boxWidth)
+{
+    const QFontMetricsF fm(font);
+    const qreal hidden = fm.horizontalAdvance(word) - boxWidth;
+    if (hidden <= 0 || word.isEmpty())
+        return 1;
+    const qreal letter = fm.horizontalAdvance(word) / word.size();
+    return std::max(1, int(std::lround(100.0 * letter / hidden)));
+}
+
 StressView::StressView(QWidget *parent) : QWidget(parent), m_scroll(new QScrollBar(Qt::Horizontal, this))
 {
     setObjectName(QStringLiteral("PaintBox1"));
@@ -59,7 +103,15 @@ void StressView::setWord(const QString &word, int stressPos)
 {
     m_word = word;
     m_stressPos = stressPos;
+    followStress();
     repaint();
+}
+
+void StressView::followStress()
+{
+    m_scroll->setSingleStep(letterStep(stressFont(), m_word, width()));
+    const QSignalBlocker quiet(m_scroll); // repainted once by the caller
+    m_scroll->setValue(scrollToShow(stressFont(), m_word, m_stressPos, width(), m_scroll->value()));
 }
 
 StressGeometry StressView::geometryNow() const
@@ -71,6 +123,7 @@ void StressView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     placeScrollBar();
+    followStress();
 }
 
 void StressView::placeScrollBar()

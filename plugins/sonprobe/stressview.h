@@ -25,6 +25,14 @@ struct StressGeometry
 // `scroll` (0 to 100) places a word that does not fit.
 StressGeometry stressGeometry(const QFont &font, const QString &word, int stressPos, int boxWidth, int scroll);
 
+// The scroll position (0 to 100) nearest to `scroll` at which the stressed
+// letter lies wholly inside the box, a little off its edges; `scroll` itself
+// when the word fits or the letter is in view already.
+int scrollToShow(const QFont &font, const QString &word, int stressPos, int boxWidth, int scroll);
+
+// How far one click on a scroll arrow moves: about one letter.
+int letterStep(const QFont &font, const QString &word, int boxWidth);
+
 // The font the word is painted in: Times New Roman, 28 pt, bold.
 QFont stressFont();
 
@@ -35,6 +43,8 @@ class StressView : public QWidget
 public:
     explicit StressView(QWidget *parent = nullptr);
 
+    // Shows the word with the stress at `stressPos`, scrolled so that the
+    // stressed letter is in view.
     void setWord(const QString &word, int stressPos);
     QScrollBar *scrollBar() const { return m_scroll; }
     StressGeometry geometryNow() const;
@@ -45,6 +55,7 @@ protected:
 
 private:
     void placeScrollBar();
+    void followStress();
 
     QString m_word;
     int m_stressPos = 0;

@@ -10,7 +10,14 @@ namespace textprobe {
 namespace {
 
 const QString Red = QStringLiteral("#ff0000");
+const QString Blue = QStringLiteral("#0000ff");
 const QString Black = QStringLiteral("#000000");
+
+// Above the norm red, below it blue, as the window shows them.
+QString colourOf(const SoundLine &line)
+{
+    return line.Stands > 0 ? Red : line.Stands < 0 ? Blue : Black;
+}
 
 QString escaped(const QString &text)
 {
@@ -56,9 +63,16 @@ void row(QStringList &out, const QStringList &cells, const QString &colour, bool
     out << QStringLiteral("</tr>");
 }
 
+// Spreadsheets split a line at the list separator of the user's locale:
+// where the decimal separator is a comma, that is a semicolon.
+QChar csvSeparator()
+{
+    return QLocale().decimalPoint() == QLatin1String(",") ? QLatin1Char(';') : QLatin1Char(',');
+}
+
 QString csvField(const QString &text)
 {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+    if (!text.contains(csvSeparator()) && !text.contains(QLatin1Char('"')) &&
         !text.contains(QLatin1Char('\n')))
         return text;
     QString quoted = text;
@@ -71,12 +85,7 @@ QString csvLine(const QStringList &fields)
     QStringList out;
     for (const QString &f : fields)
         out << csvField(f);
-    return out.join(QLatin1Char(',')) + QStringLiteral("\r\n");
-}
-
-QString cNumber(double value, int decimals)
-{
-    return QString::number(value, 'f', decimals);
+    return out.join(csvSeparator()) + QStringLiteral("\r\n");
 }
 
 QByteArray utf8WithMark(const QString &text)
@@ -113,7 +122,7 @@ QStringList soundsSection(const SoundsReport &report, const QString &picturePath
         row(out,
             {codeText(s.Code), localNumber(s.Count, 0), localNumber(s.Frequency, 5),
              localNumber(s.Norm, 3), localNumber(s.Z, 4)},
-            s.Stands ? Red : Black);
+            colourOf(s));
     out << QStringLiteral("</table>");
     return out;
 }
@@ -183,8 +192,8 @@ QByteArray soundsCsv(const SoundsReport &report)
         csvLine({QStringLiteral("Звук"), QStringLiteral("Количество"), QStringLiteral("Частота"),
                  QStringLiteral("Норма"), QStringLiteral("z")});
     for (const SoundLine &s : report.makeup.Rows)
-        text += csvLine({codeText(s.Code), cNumber(s.Count, 0), cNumber(s.Frequency, 5),
-                         cNumber(s.Norm, 3), cNumber(s.Z, 4)});
+        text += csvLine({codeText(s.Code), localNumber(s.Count, 0), localNumber(s.Frequency, 5),
+                         localNumber(s.Norm, 3), localNumber(s.Z, 4)});
     return utf8WithMark(text);
 }
 
@@ -193,14 +202,14 @@ QByteArray profileCsv(const ProfileReport &report)
     QString text =
         csvLine({QStringLiteral("Полюс"), QStringLiteral("Значение"), QStringLiteral("Значимый")});
     for (const sonprobe::ReportEntry &e : report.profile.entries)
-        text += csvLine({e.pole, cNumber(e.value, 2),
+        text += csvLine({e.pole, localNumber(e.value, 2),
                          e.significant ? QStringLiteral("да") : QStringLiteral("нет")});
     if (report.letters > 0) {
         text += QStringLiteral("\r\n");
         text +=
             csvLine({QStringLiteral("Ведущий звук"), QStringLiteral("Превышение нормы, п. п.")});
         for (const LeadingEntry &e : report.leading)
-            text += csvLine({e.sound, cNumber(e.excess, 1)});
+            text += csvLine({e.sound, localNumber(e.excess, 1)});
     }
     if (!report.carriers.isEmpty()) {
         text += QStringLiteral("\r\n");
@@ -209,7 +218,7 @@ QByteArray profileCsv(const ProfileReport &report)
         for (const CarrierGroup &g : report.carriers)
             for (const CarrierWord &w : g.words)
                 text +=
-                    csvLine({g.pole, w.word, cNumber(w.value, 2), QString::number(w.occurrences)});
+                    csvLine({g.pole, w.word, localNumber(w.value, 2), QString::number(w.occurrences)});
     }
     return utf8WithMark(text);
 }

@@ -13,16 +13,18 @@ struct SoundsReport;
 struct ProfileReport;
 
 // A section's HTML lines: a heading, the picture (when `picturePath` is not
-// empty), the table with the rows that stand out in red; the profile adds its
-// carrier words.
+// empty), the table with the rows that stand out in red (the sounds below
+// their norm in blue); the profile adds its carrier words.
 QStringList soundsSection(const SoundsReport &report, const QString &picturePath = {});
 QStringList profileSection(const ProfileReport &report, const QString &picturePath = {});
 
 // A page around a section: Windows-1251 (declared), lines ending in CR LF.
 QByteArray htmlPage(const QStringList &section);
 
-// CSV, UTF-8 with a byte-order mark, comma-separated, decimal points: a
-// header line, then one line per sound (code, count, frequency, norm, z).
+// CSV, UTF-8 with a byte-order mark, in the user's locale: numbers with its
+// decimal separator, fields separated by commas, or by semicolons where the
+// decimal separator is a comma. A header line, then one line per sound
+// (code, count, frequency, norm, z).
 QByteArray soundsCsv(const SoundsReport &report);
 // The 25 poles with their values and significance (none without leading
 // sounds), an empty line, the leading sounds (sound, excess in percentage

@@ -1,6 +1,7 @@
 #include "textwindow.h"
 
 #include "chartwidget.h"
+#include "exportname.h"
 #include "htmlreport.h"
 #include "icons.h"
 #include "libraries.h"
@@ -19,14 +20,22 @@
 #include <QVBoxLayout>
 #include <QtDebug>
 
+#include <algorithm>
+
 namespace textprobe {
 namespace {
 
 using sonprobe::Picture;
 
-bool hasSuffix(const QString &fileName, const char *suffix)
+// The formats of the two save dialogs, filter by filter.
+const QList<QStringList> ChartFormats{{QStringLiteral("png")}, {QStringLiteral("svg")}, {QStringLiteral("bmp")}};
+const QList<QStringList> ReportFormats{{QStringLiteral("htm"), QStringLiteral("html")}, {QStringLiteral("csv")}};
+
+// The format the name's extension names, else the filter's (from 1).
+int formatFor(const QString &fileName, int filterIndex, const QList<QStringList> &formats)
 {
-    return QFileInfo(fileName).suffix().compare(QLatin1String(suffix), Qt::CaseInsensitive) == 0;
+    const int named = pluginkit::formatOfName(fileName, formats);
+    return named >= 0 ? named : std::clamp(filterIndex, 1, int(formats.size())) - 1;
 }
 
 QPushButton *button(const QString &text, Picture picture, const QString &hint, const char *name, QWidget *parent)
@@ -48,7 +57,8 @@ TextWindow::TextWindow(const QString &title, const char *objectName, const QStri
     setWindowTitle(title);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMaximizeButtonHint);
-    m_chartDialog.filters = {QStringLiteral("Рисунки PNG (*.png)"), QStringLiteral("Рисунки SVG (*.svg)")};
+    m_chartDialog.filters = {QStringLiteral("Рисунки PNG (*.png)"), QStringLiteral("Рисунки SVG (*.svg)"),
+                             QStringLiteral("Точечные рисунки (*.bmp)")};
     m_reportDialog.filters = {QStringLiteral("Файлы HTML (*.htm)"), QStringLiteral("Таблицы CSV (*.csv)")};
 }
 
@@ -96,21 +106,28 @@ QImage TextWindow::chartImage() const
     return chart::renderImage(m_chart->data(), style, size).convertToFormat(QImage::Format_RGB888);
 }
 
-bool TextWindow::writeChart(const QString &fileName, QString *error) const
+QByteArray TextWindow::chartSvg() const
 {
-    if (hasSuffix(fileName, "svg")) {
-        const QSize size = m_chart->size().expandedTo(QSize(640, 480));
-        chart::Style style = m_chart->style();
-        style.background = Qt::white;
-        return pluginkit::saveBytes(fileName, chart::renderSvg(m_chart->data(), style, size),
-                                    error);
-    }
-    return pluginkit::saveImage(fileName, chartImage(), "PNG", error);
+    chart::Style style = m_chart->style();
+    style.background = Qt::white;
+    return chart::renderSvg(m_chart->data(), style, m_chart->size().expandedTo(QSize(640, 480)));
 }
 
-bool TextWindow::writeReport(const QString &fileName, QString *error) const
+bool TextWindow::writeChart(const QString &fileName, QString *error, int filterIndex) const
 {
-    if (hasSuffix(fileName, "csv"))
+    switch (formatFor(fileName, filterIndex, ChartFormats)) {
+    case 1:
+        return pluginkit::saveBytes(fileName, chartSvg(), error);
+    case 2:
+        return pluginkit::saveImage(fileName, chartImage(), "BMP", error);
+    default:
+        return pluginkit::saveImage(fileName, chartImage(), "PNG", error);
+    }
+}
+
+bool TextWindow::writeReport(const QString &fileName, QString *error, int filterIndex) const
+{
+    if (formatFor(fileName, filterIndex, ReportFormats) == 1)
         return pluginkit::saveBytes(fileName, csv(), error);
     QString picture;
     if (hasChart()) {
@@ -120,7 +137,7 @@ bool TextWindow::writeReport(const QString &fileName, QString *error) const
         if (!pluginkit::saveImage(picture, chartImage(), "PNG", error))
             return false;
         // The page names its picture beside it, so the two move together.
-        picture = QFileInfo(picture).fileName();
+        picture = pluginkit::pictureReference(fileName, picture);
     }
     return pluginkit::saveBytes(fileName, htmlPage(section(picture)), error);
 }
@@ -131,10 +148,13 @@ TextWindow::Preview TextWindow::preview(QString *problem) const
         QStringLiteral("tmprpt.htm"),
         [this](const QString &page, QString *error) {
             QString picture;
-            // A chart that cannot be written leaves the page without it.
+            // A chart that cannot be written leaves the page without it. On
+            // paper it is a drawing, as sharp as the printer prints.
             if (hasChart()) {
-                picture = QFileInfo(page).dir().filePath(QStringLiteral("tmprpt.png"));
-                if (!pluginkit::saveImage(picture, chartImage(), "PNG", error))
+                picture = QFileInfo(page).dir().filePath(QStringLiteral("tmprpt.svg"));
+                if (pluginkit::saveBytes(picture, chartSvg(), error))
+                    picture = pluginkit::pictureReference(page, picture);
+                else
                     picture.clear();
             }
             return pluginkit::saveBytes(page, htmlPage(section(picture)), error);
@@ -146,12 +166,13 @@ void TextWindow::saveChartClicked()
 {
     if (!hasChart() || !pluginkit::runSaveDialog(this, m_chartDialog))
         return;
+    const int filter = m_chartDialog.filterIndex;
     QString name = m_chartDialog.fileName;
     if (QFileInfo(name).suffix().isEmpty())
-        name += m_chartDialog.filterIndex == 2 ? QStringLiteral(".svg") : QStringLiteral(".png");
+        name += QLatin1Char('.') + ChartFormats[formatFor(name, filter, ChartFormats)].constFirst();
     m_chartDialog.fileName = name;
     QString error;
-    if (pluginkit::mayReplace(this, name) && !writeChart(name, &error))
+    if (pluginkit::mayReplace(this, name) && !writeChart(name, &error, filter))
         pluginkit::showWriteError(this, name, error);
 }
 
@@ -159,12 +180,13 @@ void TextWindow::saveReportClicked()
 {
     if (!pluginkit::runSaveDialog(this, m_reportDialog))
         return;
+    const int filter = m_reportDialog.filterIndex;
     QString name = m_reportDialog.fileName;
     if (QFileInfo(name).suffix().isEmpty())
-        name += m_reportDialog.filterIndex == 2 ? QStringLiteral(".csv") : QStringLiteral(".htm");
+        name += QLatin1Char('.') + ReportFormats[formatFor(name, filter, ReportFormats)].constFirst();
     m_reportDialog.fileName = name;
     QString error;
-    if (pluginkit::mayReplace(this, name) && !writeReport(name, &error))
+    if (pluginkit::mayReplace(this, name) && !writeReport(name, &error, filter))
         pluginkit::showWriteError(this, name, error);
 }
 

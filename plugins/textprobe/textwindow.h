@@ -37,11 +37,14 @@ public:
 
     // The chart as a picture on white, at least 640 by 480.
     QImage chartImage() const;
-    // By the name's extension: ".svg" SVG, anything else PNG.
-    bool writeChart(const QString &fileName, QString *error) const;
-    // By the name's extension: ".csv" CSV, anything else an HTML page with the
-    // chart beside it as NAME.png.
-    bool writeReport(const QString &fileName, QString *error) const;
+    // The chart as SVG on white, at least 640 by 480.
+    QByteArray chartSvg() const;
+    // In the format the name's extension names (.png, .svg, .bmp), else in
+    // that of the chosen filter (1 PNG, 2 SVG, 3 BMP).
+    bool writeChart(const QString &fileName, QString *error, int filterIndex = 1) const;
+    // Likewise: .htm and .html an HTML page with the chart beside it as
+    // NAME.png, .csv CSV; else the filter's (1 HTML, 2 CSV).
+    bool writeReport(const QString &fileName, QString *error, int filterIndex = 1) const;
     // Hands the HTML page (with the chart picture) to the preview library.
     using Preview = pluginkit::Preview;
     Preview preview(QString *problem = nullptr) const;

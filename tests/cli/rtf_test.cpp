@@ -1,8 +1,13 @@
 // tarnavel-cli text reads an RTF document through the codec: the document
-// and its plain text give the same statistics.
+// and its plain text give the same statistics; convert writes RTF that names
+// a real face.
+#include "rtfcodec.h"
+
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +56,33 @@ TEST(CliText, TableCellsAreLinesOfTheirOwn)
     txt.close();
     EXPECT_EQ(run({QStringLiteral("text"), rtfPath}).toStdString(),
               run({QStringLiteral("text"), txtPath}).toStdString());
+}
+
+// A plain text converted to RTF names the editor's face in its font table:
+// a table entry without a name is read elsewhere as a face called "0".
+TEST(CliConvert, TextToRtfNamesAFace)
+{
+    QTemporaryDir dir;
+    const QString txtPath = dir.filePath(QStringLiteral("x.txt"));
+    const QString rtfPath = dir.filePath(QStringLiteral("y.rtf"));
+    QFile txt(txtPath);
+    ASSERT_TRUE(txt.open(QIODevice::WriteOnly));
+    txt.write("Привет\n");
+    txt.close();
+    int status = -1;
+    run({QStringLiteral("convert"), txtPath, rtfPath}, &status);
+    ASSERT_EQ(status, 0);
+    QFile rtf(rtfPath);
+    ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = rtf.readAll();
+    const QString table = QString::fromLatin1(bytes.mid(bytes.indexOf("{\\fonttbl")));
+    const QRegularExpression entry(QStringLiteral(R"(\{\\f\d+[^ ;}]* ([^;}]*);\})"));
+    const QRegularExpressionMatch first = entry.match(table);
+    ASSERT_TRUE(first.hasMatch()) << bytes.left(200).toStdString();
+    EXPECT_EQ(first.captured(1).toStdString(), "Times New Roman");
+    QTextDocument back;
+    ASSERT_TRUE(rtf::read(bytes, &back));
+    EXPECT_EQ(back.toPlainText().trimmed().toStdString(), "Привет");
 }
 
 } // namespace

@@ -55,6 +55,18 @@ public:
         return result;
     }
 
+    // Calls CreatePreview and runs `steps` on the windows as they come up,
+    // the preview first; the steps close what they open. Returns the call's
+    // result.
+    int runSteps(const QByteArray &path, QList<ModalDriver::Step> steps)
+    {
+        dialogsSeen = 0;
+        ModalDriver modals(std::move(steps), 1);
+        const int result = m_create(path.constData());
+        unexpected = modals.unexpected;
+        return result;
+    }
+
     // Prints what the dialog previews into a PDF file, as its print button
     // does once a PDF file is chosen.
     static void printToPdf(QPrintPreviewDialog *dialog, const QString &pdf)

@@ -4,7 +4,13 @@
 #include "reportpages.h"
 #include "settingsstore.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QDir>
+#include <QGraphicsView>
+#include <QPrintDialog>
+#include <QSpinBox>
+#include <QUrl>
 #include <QImage>
 #include <QPageLayout>
 #include <QProcess>
@@ -253,6 +259,143 @@ private slots:
         QVERIFY(ink.top() * mmPerDot >= expected.top() - 0.5);
         QVERIFY(ink.top() * mmPerDot < expected.top() + 10);
         QVERIFY(qAbs(image.width() * mmPerDot - paper.width()) < 1.0);
+    }
+
+    // The preview's print button: the printer and the number of copies, no
+    // page range; every page printed in every copy, collated or not.
+    void printButtonPrintsEveryPageInEveryCopy_data()
+    {
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<bool>("collate");
+        QTest::newRow("one copy") << 1 << true;
+        QTest::newRow("two copies, collated") << 2 << true;
+        QTest::newRow("two copies, page by page") << 2 << false;
+    }
+
+    void printButtonPrintsEveryPageInEveryCopy()
+    {
+        QFETCH(int, copies);
+        QFETCH(bool, collate);
+        const QString page = m_dir.filePath("copies.htm");
+        QVERIFY(reportpages::writeFullReport(page, "a.rtf", 150));
+        const QString single = m_dir.filePath("single.pdf"), pdf = m_dir.filePath("copies.pdf");
+        QCOMPARE(m_driver.run(QFile::encodeName(page),
+                              [&](QPrintPreviewDialog *dialog) { PreviewDriver::printToPdf(dialog, single); }),
+                 1);
+        const int pages = pdfPages(single);
+        QVERIFY(pages > 1);
+        QFile::remove(pdf);
+
+        bool rangeOffered = true, printed = false;
+        QList<ModalDriver::Step> steps{
+            {"QPrintPreviewDialog",
+             [&](QWidget *window) {
+                 auto *dialog = static_cast<QPrintPreviewDialog *>(window);
+                 dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+                 dialog->printer()->setOutputFileName(pdf);
+                 auto *print = dialog->findChild<QAction *>("actPrint");
+                 QVERIFY(print);
+                 QTimer::singleShot(0, print, &QAction::trigger);
+             }},
+            {"QPrintDialog",
+             [&](QWidget *window) {
+                 auto *dialog = static_cast<QPrintDialog *>(window);
+                 rangeOffered = dialog->testOption(QAbstractPrintDialog::PrintPageRange) ||
+                                dialog->testOption(QAbstractPrintDialog::PrintCurrentPage) ||
+                                dialog->testOption(QAbstractPrintDialog::PrintSelection);
+                 if (QWidget *range = dialog->findChild<QWidget *>("gbPrintRange"))
+                     rangeOffered = rangeOffered || range->isVisibleTo(dialog);
+                 auto *count = dialog->findChild<QSpinBox *>("copies");
+                 auto *collation = dialog->findChild<QCheckBox *>("collate");
+                 QVERIFY(count && collation);
+                 count->setValue(copies);
+                 collation->setChecked(collate);
+                 printed = true;
+                 QTimer::singleShot(0, dialog, &QDialog::accept);
+             }},
+            // The preview may come to the front again before it closes itself.
+            {"QPrintPreviewDialog", {}}};
+        QCOMPARE(m_driver.runSteps(QFile::encodeName(page), steps), 1);
+        QVERIFY(printed);
+        QVERIFY2(m_driver.unexpected.isEmpty(), qPrintable(m_driver.unexpected.join(", ")));
+        QVERIFY(!rangeOffered);
+        QCOMPARE(pdfPages(pdf), copies * pages);
+        // Collated: the whole report, then again; else each page twice.
+        const QString second = runTool("pdftotext", {"-f", "2", "-l", "2", "-enc", "UTF-8", pdf, "-"});
+        const QString first = runTool("pdftotext", {"-f", "1", "-l", "1", "-enc", "UTF-8", pdf, "-"});
+        QCOMPARE(second == first, copies == 2 && !collate);
+    }
+
+    // At the zoom the preview opens with, and any other, a picture is scaled
+    // smoothly: fine lines turn grey rather than breaking up.
+    void previewDrawsPicturesSmoothly_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("72 %") << 0.72;
+        QTest::newRow("45 %") << 0.45;
+    }
+
+    void previewDrawsPicturesSmoothly()
+    {
+        QFETCH(double, zoom);
+        QImage stripes(300, 200, QImage::Format_RGB888);
+        for (int y = 0; y < stripes.height(); ++y)
+            for (int x = 0; x < stripes.width(); ++x)
+                stripes.setPixel(x, y, x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+        QVERIFY(stripes.save(m_dir.filePath("stripes.bmp"), "BMP"));
+        const QString page = m_dir.filePath("stripes.htm");
+        QVERIFY(reportpages::writeLines(page, {"<html><body><p><img src=\"stripes.bmp\"></p></body></html>"}));
+        QImage shown;
+        bool smooth = false;
+        QCOMPARE(m_driver.run(QFile::encodeName(page),
+                              [&](QPrintPreviewDialog *dialog) {
+                                  auto *preview = dialog->findChild<QPrintPreviewWidget *>();
+                                  preview->setZoomFactor(zoom);
+                                  auto *view = preview->findChild<QGraphicsView *>();
+                                  smooth = view->renderHints().testFlag(QPainter::SmoothPixmapTransform);
+                                  shown = view->viewport()->grab().toImage();
+                              }),
+                 1);
+        QVERIFY(smooth);
+        // Off the page the view's own colour; on it the stripes, which
+        // smooth scaling turns grey and nearest-pixel scaling leaves black
+        // and white.
+        const QRgb around = shown.pixel(0, 0);
+        int black = 0, grey = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb p = shown.pixel(x, y);
+                if (p == around)
+                    continue;
+                black += qGray(p) < 50 ? 1 : 0;
+                grey += qGray(p) >= 50 && qGray(p) < 205 ? 1 : 0;
+            }
+        QVERIFY2(grey > 1000 && grey > black, qPrintable(QStringLiteral("%1 grey, %2 black").arg(grey).arg(black)));
+    }
+
+    // An SVG picture goes onto paper as a drawing: the file holds no bitmap,
+    // and the drawing is there.
+    void svgPicturesPrintAsDrawings()
+    {
+        QByteArray svg = "<?xml version=\"1.0\"?><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" "
+                         "height=\"200\" viewBox=\"0 0 400 200\"><rect x=\"10\" y=\"10\" width=\"300\" "
+                         "height=\"40\" fill=\"#ff0000\"/><text x=\"20\" y=\"120\" font-size=\"20\">";
+        svg += QStringLiteral("Чертёж").toUtf8() + "</text></svg>";
+        QDir().mkpath(m_dir.filePath("drawing"));
+        QFile file(m_dir.filePath(QStringLiteral("drawing/ДОМ.svg")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(svg) == svg.size());
+        file.close();
+        const QString page = m_dir.filePath("drawing/report.htm");
+        // Named as a browser reads it: percent-encoded.
+        QVERIFY(reportpages::writeWordReport(page, "дом", QUrl::toPercentEncoding(QStringLiteral("ДОМ.svg")), {0}));
+        const QString pdf = m_dir.filePath("drawing/report.pdf");
+        QCOMPARE(m_driver.run(QFile::encodeName(page),
+                              [&](QPrintPreviewDialog *dialog) { PreviewDriver::printToPdf(dialog, pdf); }),
+                 1);
+        QCOMPARE(pdfPictures(pdf), 0);
+        const QString text = pdfText(pdf);
+        QVERIFY(text.contains("Мужественный"));
+        QVERIFY(redPixels(pdfPage(pdf, 50)) > 100);
     }
 
 private:

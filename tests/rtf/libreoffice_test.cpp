@@ -1,14 +1,15 @@
 // LibreOffice both ways: its RTF of the source document is read with the same
 // text as its own plain-text export and with the source's formats; our RTF,
-// converted by LibreOffice to plain text and to HTML, keeps its text and
-// formats. Three conversions in all, made once for the suite (LibreOffice is
-// slow to start).
+// converted by LibreOffice to plain text, to HTML and to flat OpenDocument,
+// keeps its text, formats, faces and raised and lowered runs. Four
+// conversions in all, made once for the suite (LibreOffice is slow to start).
 #include "producers.h"
 #include "rtfcodec.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@
 #include <QTextList>
 #include <QTextTable>
 #include <QUrl>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +109,89 @@ void buildOurs(QTextDocument *doc)
     run(QStringLiteral(" и последний абзац."), none);
 }
 
+// Paragraphs that end inside a superscript or subscript run, in a document
+// whose runs name no face of their own: the face is the document's.
+void buildMarks(QTextDocument *doc)
+{
+    QFont face(QStringLiteral("DejaVu Sans"));
+    face.setPointSize(12);
+    doc->setDefaultFont(face);
+    QTextCursor c(doc);
+    const auto run = [&c](const QString &text, QTextCharFormat::VerticalAlignment v) {
+        QTextCharFormat f;
+        f.setVerticalAlignment(v);
+        c.insertText(text, f);
+    };
+    const auto normal = QTextCharFormat::AlignNormal;
+    run(QStringLiteral("x"), normal);
+    run(QStringLiteral("верхний"), QTextCharFormat::AlignSuperScript);
+    c.insertBlock();
+    run(QStringLiteral("x"), normal);
+    run(QStringLiteral("нижний"), QTextCharFormat::AlignSubScript);
+    c.insertBlock();
+    run(QStringLiteral("H"), normal);
+    run(QStringLiteral("2"), QTextCharFormat::AlignSubScript);
+    run(QStringLiteral("O и E = mc"), normal);
+    run(QStringLiteral("2"), QTextCharFormat::AlignSuperScript);
+    c.insertBlock();
+    run(QStringLiteral("Последний абзац."), normal);
+}
+
+// What a flat OpenDocument file says of its text: each paragraph's text, the
+// runs raised or lowered, and the faces it declares.
+struct OpenDocumentText
+{
+    QStringList paragraphs, raised, lowered, faces;
+};
+
+OpenDocumentText readFlatOpenDocument(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    QXmlStreamReader xml(&file);
+    OpenDocumentText result;
+    QHash<QString, int> position; // automatic text style -> +1 raised, -1 lowered
+    QString style, span;
+    int depth = 0; // inside a paragraph
+    while (!xml.atEnd()) {
+        xml.readNext();
+        const auto name = xml.qualifiedName();
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.isStartElement()) {
+            if (name == QLatin1String("style:font-face"))
+                result.faces << a.value(QLatin1String("style:name")).toString();
+            else if (name == QLatin1String("style:style"))
+                style = a.value(QLatin1String("style:name")).toString();
+            else if (name == QLatin1String("style:text-properties")) {
+                const QString p = a.value(QLatin1String("style:text-position")).toString();
+                if (p.startsWith(QLatin1String("super")))
+                    position[style] = 1;
+                else if (p.startsWith(QLatin1String("sub")) || p.startsWith(QLatin1Char('-')))
+                    position[style] = -1;
+            } else if (name == QLatin1String("text:p") || name == QLatin1String("text:h")) {
+                if (depth++ == 0)
+                    result.paragraphs << QString();
+            } else if (name == QLatin1String("text:span") && depth > 0) {
+                span = a.value(QLatin1String("text:style-name")).toString();
+            }
+        } else if (xml.isEndElement()) {
+            if (name == QLatin1String("text:p") || name == QLatin1String("text:h"))
+                --depth;
+            else if (name == QLatin1String("text:span"))
+                span.clear();
+        } else if (xml.isCharacters() && depth > 0) {
+            result.paragraphs.last() += xml.text();
+            const int v = position.value(span);
+            if (v > 0)
+                result.raised << xml.text().toString();
+            else if (v < 0)
+                result.lowered << xml.text().toString();
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return result;
+}
+
 class LibreOffice : public testing::Test
 {
 protected:
@@ -130,6 +215,19 @@ protected:
         rtf.open(QIODevice::WriteOnly);
         rtf.write(rtf::write(*ours));
         rtf.close();
+        QTextDocument marks;
+        buildMarks(&marks);
+        QFile marksFile(d + QStringLiteral("/marks.rtf"));
+        marksFile.open(QIODevice::WriteOnly);
+        marksFile.write(rtf::write(marks));
+        marksFile.close();
+        QTextDocument faceless;
+        faceless.setDefaultFont(QFont(QString()));
+        faceless.setPlainText(QStringLiteral("Без шрифта"));
+        QFile facelessFile(d + QStringLiteral("/faceless.rtf"));
+        facelessFile.open(QIODevice::WriteOnly);
+        facelessFile.write(rtf::write(faceless));
+        facelessFile.close();
 
         const QString profile = QStringLiteral("-env:UserInstallation=") +
                                 QUrl::fromLocalFile(d + "/profile").toString();
@@ -152,7 +250,8 @@ protected:
         converted = convert(QStringLiteral("rtf:Rich Text Format"), "rtf", {"source.html"}) &&
                     convert(QStringLiteral("txt:Text (encoded):UTF8"), "txt",
                             {"source.html", "ours.rtf"}) &&
-                    convert(QStringLiteral("html:HTML (StarWriter)"), "html", {"ours.rtf"});
+                    convert(QStringLiteral("html:HTML (StarWriter)"), "html", {"ours.rtf"}) &&
+                    convert(QStringLiteral("fodt"), "fodt", {"marks.rtf", "faceless.rtf"});
     }
 
     static void TearDownTestSuite()
@@ -271,6 +370,30 @@ TEST_F(LibreOffice, OurRtfKeepsItsFormats)
     EXPECT_EQ(table->columns(), 2);
     EXPECT_EQ(table->cellAt(1, 1).firstCursorPosition().block().text().trimmed(),
               QStringLiteral("Клетка Г"));
+}
+
+// LibreOffice reads every character of paragraphs that end inside a raised
+// or lowered run (such a run left open across the paragraph mark lost its
+// text and the paragraph break), and the document's own face by its name.
+TEST_F(LibreOffice, OurRtfKeepsRaisedAndLoweredRunsAndTheFace)
+{
+    const auto joined = [](const QStringList &list) { return list.join(" | ").toStdString(); };
+    const OpenDocumentText text = readFlatOpenDocument(path("fodt/marks.fodt"));
+    EXPECT_EQ(joined(text.paragraphs), "xверхний | xнижний | H2O и E = mc2 | Последний абзац.");
+    EXPECT_EQ(joined(text.raised), "верхний | 2");
+    EXPECT_EQ(joined(text.lowered), "нижний | 2");
+    EXPECT_TRUE(text.faces.contains(QStringLiteral("DejaVu Sans"))) << joined(text.faces);
+
+    // A document without a face of its own is written with the editor's; an
+    // empty name became a face called "0".
+    const OpenDocumentText faceless = readFlatOpenDocument(path("fodt/faceless.fodt"));
+    EXPECT_EQ(joined(faceless.paragraphs), "Без шрифта");
+    EXPECT_TRUE(faceless.faces.contains(QStringLiteral("Times New Roman")))
+        << joined(faceless.faces);
+    for (const OpenDocumentText *t : {&text, &faceless}) {
+        EXPECT_FALSE(t->faces.contains(QStringLiteral("0"))) << joined(t->faces);
+        EXPECT_FALSE(t->faces.contains(QString())) << joined(t->faces);
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // A stand-in for the print preview library: instead of showing the page it
 // notes in the file named by SONPROBE_PREVIEW_LOG the path it was given,
-// whether the page and its picture were there during the call, and the
+// whether the page and its picture (a drawing, NAME.svg) were there during the call, and the
 // permission bits of their folder (octal).
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +13,7 @@ extern "C" __attribute__((visibility("default"))) int CreatePreview(const char *
     if (!log)
         return 0;
     std::string page(path);
-    std::string picture = page.substr(0, page.rfind('.')) + ".bmp";
+    std::string picture = page.substr(0, page.rfind('.')) + ".svg";
     if (FILE *f = std::fopen(log, "a")) {
         const auto folder = std::filesystem::path(page).parent_path();
         const auto mode =

@@ -1,6 +1,7 @@
 // The chart component: its value axis, bars on both sides of the origin in
 // the series colour or their own, and the same picture on devices of any
 // resolution.
+#include "chartlayout.h"
 #include "chartrenderer.h"
 #include "chartwidget.h"
 
@@ -43,6 +44,11 @@ private slots:
     void barsGrowBothWaysFromTheOrigin();
     void pictureScalesWithTheDevice();
     void paintsOnVectorDevices();
+    void crowdedChartKeepsItsTextApart_data();
+    void crowdedChartKeepsItsTextApart();
+    void axisStartKeepsItsLabelApart_data();
+    void axisStartKeepsItsLabelApart();
+    void pictureKeepsTheLayoutAtAnyScale();
 };
 
 void ChartTest::valueAxis_data()
@@ -138,6 +144,106 @@ void ChartTest::paintsOnVectorDevices()
                                       QSizeF(553, 268));
     QVERIFY(painter.end());
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("chart.pdf"))).size() > 1000);
+}
+
+// Close values, as a word's significant poles are: every mark sits near the
+// next bar's end.
+Data crowded(int n, double from, double step)
+{
+    Data data = dataOf(3.4, {});
+    for (int i = 0; i < n; ++i) {
+        data.points.append({QStringLiteral("Полюс%1").arg(i), from + i * step});
+        data.legend.prepend(QStringLiteral("%1 Полюс%2").arg(from + i * step).arg(i));
+    }
+    return data;
+}
+
+void ChartTest::crowdedChartKeepsItsTextApart_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<bool>("depth");
+    QTest::addColumn<bool>("fullHeight"); // the height the chart asks for, or the designed one
+    QTest::newRow("25, 3-D, as tall as asked") << 25 << 0.04 << true << true;
+    QTest::newRow("25, flat, as tall as asked") << 25 << 0.04 << false << true;
+    QTest::newRow("25 equal, 3-D, as tall as asked") << 25 << 0.0 << true << true;
+    QTest::newRow("25, 3-D, designed height") << 25 << 0.04 << true << false;
+    QTest::newRow("21, steep, designed height") << 21 << 0.3 << true << false;
+    QTest::newRow("3, 3-D, designed height") << 3 << 0.4 << true << false;
+}
+
+void ChartTest::crowdedChartKeepsItsTextApart()
+{
+    QFETCH(int, points);
+    QFETCH(double, step);
+    QFETCH(bool, depth);
+    QFETCH(bool, fullHeight);
+    const Data data = crowded(points, 3.5, step);
+    Style style;
+    style.depth = depth;
+    style.font = QFont(QStringLiteral("Times New Roman"));
+    style.font.setPixelSize(11);
+    const qreal height = fullHeight ? ChartLayout::fullTextHeight(data, style) : 268;
+    const ChartLayout l(data, style, QSizeF(553, std::max<qreal>(height, 268)));
+    QCOMPARE(l.bars.size(), points);
+    // No two marks overlap, none lies on a bar or on a label.
+    for (int i = 0; i < l.marks.size(); ++i) {
+        const QRectF &mark = l.marks[i].box;
+        for (int j = i + 1; j < l.marks.size(); ++j)
+            QVERIFY2(!mark.intersects(l.marks[j].box), qPrintable(QStringLiteral("marks %1 and %2").arg(i).arg(j)));
+        for (int b = 0; b < l.barExtents.size(); ++b)
+            QVERIFY2(!mark.intersects(l.barExtents[b]), qPrintable(QStringLiteral("mark %1, bar %2").arg(i).arg(b)));
+        for (const TextBox &label : l.categoryLabels)
+            QVERIFY(!mark.intersects(label.box));
+        for (const TextBox &label : l.axisLabels)
+            QVERIFY(!mark.intersects(label.box));
+        QVERIFY(!mark.intersects(l.legend));
+        QVERIFY(mark.left() >= 0 && mark.right() <= 553);
+    }
+    if (!fullHeight)
+        return;
+    // At the height it asks for, every bar keeps its mark, and labels and
+    // legend keep the text size.
+    QCOMPARE(l.marks.size(), points);
+    QCOMPARE(l.categoryFont.pixelSize(), 11);
+    QCOMPARE(l.legendFont.pixelSize(), 11);
+    QVERIFY(height > 268);
+}
+
+void ChartTest::axisStartKeepsItsLabelApart_data()
+{
+    QTest::addColumn<QList<double>>("values");
+    QTest::newRow("start next to a tick") << QList<double>{3.42, 4.6, 5.9};
+    QTest::newRow("start on a tick") << QList<double>{3.5, 4.0};
+    QTest::newRow("many ticks") << QList<double>{3.41, 3.45};
+}
+
+void ChartTest::axisStartKeepsItsLabelApart()
+{
+    QFETCH(QList<double>, values);
+    const Data data = dataOf(3.4, values);
+    const Style style;
+    const ChartLayout l(data, style, QSizeF(553, 268));
+    QVERIFY(!l.axisLabels.isEmpty());
+    QCOMPARE(l.axisLabels[0].text, l.text(3.4));
+    const qreal gap = QFontMetricsF(l.font).horizontalAdvance(QLatin1Char('0'));
+    for (int i = 1; i < l.axisLabels.size(); ++i)
+        QVERIFY2(l.axisLabels[i].box.left() >= l.axisLabels[i - 1].box.right() + gap - 1e-9,
+                 qPrintable(l.axisLabels[i - 1].text + QLatin1Char(' ') + l.axisLabels[i].text));
+}
+
+// A picture with more pixels than its layout shows the same chart, only
+// sharper: the legend's rows are as high, in proportion, as on the screen.
+void ChartTest::pictureKeepsTheLayoutAtAnyScale()
+{
+    const Data data = crowded(5, 3.6, 0.2);
+    Style style;
+    style.background = Qt::white;
+    const QImage single = renderImage(data, style, QSize(553, 268));
+    const QImage twice = renderImage(data, style, QSize(553, 268), 2.0);
+    QCOMPARE(twice.size(), QSize(1106, 536));
+    const double ratio = double(countColour(twice, qRgb(255, 0, 0))) / countColour(single, qRgb(255, 0, 0));
+    QVERIFY2(ratio > 3.6 && ratio < 4.4, qPrintable(QString::number(ratio)));
 }
 
 QTEST_MAIN(ChartTest)

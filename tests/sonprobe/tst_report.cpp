@@ -1,9 +1,11 @@
 // The report window: its chart and table, its layout, and its exports (chart
 // pictures, the HTML and Word reports, the print preview's temporary files,
 // the table on the clipboard).
+#include "chartlayout.h"
 #include "chartrenderer.h"
 #include "chartwidget.h"
 #include "domprofile.h"
+#include "domreport.h"
 #include "fonosemword.h"
 #include "htmlreport.h"
 #include "layoutcheck.h"
@@ -12,10 +14,12 @@
 #include "reportexports.h"
 #include "reporttable.h"
 #include "reportwindow.h"
+#include "scrollthumb.h"
 #include "rtfcodec.h"
 #include "settingsstore.h"
 #include "uitesthelpers.h"
 #include "wordentry.h"
+#include "wordreport.h"
 
 #include <QClipboard>
 #include <QLabel>
@@ -24,7 +28,9 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTextBlock>
 #include <QTextTable>
+#include <QScrollArea>
 #include <QtTest>
 
 using namespace sonprobe;
@@ -34,11 +40,7 @@ namespace {
 ReportProfile domProfile()
 {
     NormFreqLink link;
-    TFonoSemWord word;
-    word.Word = "\xc4\xce\xcc"; // ДОМ
-    word.Stress = 2;
-    word.Calculate();
-    return ReportProfile::from(word);
+    return domReportProfile();
 }
 
 // 25 results: the given values first, then 2.9 down to fill. The report's
@@ -114,6 +116,12 @@ private slots:
     void printPreviewGetsTemporaryFiles_data();
     void printPreviewGetsTemporaryFiles();
     void tableGoesToTheClipboard();
+    void wordReportPictureKeepsTheScreenProportions();
+    void pageAndChartShareOneColour_data();
+    void pageAndChartShareOneColour();
+    void chartFollowsItsExtension_data();
+    void chartFollowsItsExtension();
+    void tableScrollsAsItsBarIsDragged();
 };
 
 void ReportTest::chartShowsTheSignificantEntries()
@@ -257,7 +265,8 @@ void ReportTest::htmlReportMatchesTheHandWrittenPage()
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("ДОМ.txt"))));
     QByteArray expected = readAll(QFINDTESTDATA("fixtures/dom.htm"));
     QVERIFY(!expected.isEmpty());
-    expected.replace("@PICTURE@", QByteArray::fromStdString(pluginkit::toCp1251(picture)));
+    // The picture beside the page, by its name alone.
+    expected.replace("@PICTURE@", QUrl::toPercentEncoding(QStringLiteral("ДОМ.bmp")));
     const QByteArray written = readAll(dir.filePath(QStringLiteral("ДОМ.htm")));
     QCOMPARE(written.count("\r\n"), 310);
     QCOMPARE(written, expected);
@@ -407,7 +416,13 @@ void ReportTest::reportTargets_data()
     QTest::newRow("Word, dotted folder") << "/d.x/a" << 1 << "/d.x/a.doc" << word;
     QTest::newRow("HTML, .txt typed") << "/d/a.txt" << 2 << "/d/a.htm" << html;
     QTest::newRow("HTML, no extension") << "/d/a" << 2 << "/d/a.htm" << html;
-    QTest::newRow("HTML, .html typed") << "/d/a.b.html" << 2 << "/d/a.b.htm" << html;
+    QTest::newRow("HTML, .txt typed twice") << "/d/a.b.txt" << 2 << "/d/a.b.htm" << html;
+    // A name whose extension names a format the report knows is that format,
+    // whichever filter is chosen.
+    QTest::newRow("HTML filter, .html typed") << "/d/a.b.html" << 2 << "/d/a.b.html" << html;
+    QTest::newRow("Word filter, .htm typed") << "/d/a.htm" << 1 << "/d/a.htm" << html;
+    QTest::newRow("Word filter, .rtf typed") << "/d/a.rtf" << 1 << "/d/a.rtf" << rtf;
+    QTest::newRow("HTML filter, .odt typed") << "/d/a.odt" << 2 << "/d/a.odt" << word;
     QTest::newRow("all, .doc") << "/d/a.doc" << 3 << "/d/a.doc" << word;
     QTest::newRow("all, .DOCX") << "/d/a.DOCX" << 3 << "/d/a.DOCX" << word;
     QTest::newRow("all, .odt") << "/d/a.odt" << 3 << "/d/a.odt" << word;
@@ -503,7 +518,7 @@ void ReportTest::printPreviewGetsTemporaryFiles()
     QTemporaryDir dir, logDir, victims;
     const QString folder = folderExists ? dir.path() + QLatin1Char('/') : dir.path() + QStringLiteral("/gone/");
     QVERIFY(SettingsStore::SetStringValue(QStringLiteral("DefSavePath"), folder));
-    const QStringList names{QStringLiteral("tmprpt.htm"), QStringLiteral("tmprpt.bmp")};
+    const QStringList names{QStringLiteral("tmprpt.htm"), QStringLiteral("tmprpt.bmp"), QStringLiteral("tmprpt.svg")};
     if (planted)
         for (const QString &name : names) {
             QFile victim(victims.filePath(name));
@@ -548,7 +563,7 @@ void ReportTest::printPreviewGetsTemporaryFiles()
     // Nothing was written into the default folder, nor through a link there.
     const QStringList left =
         QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
-    const QStringList links{QStringLiteral("tmprpt.bmp"), QStringLiteral("tmprpt.htm")};
+    const QStringList links{QStringLiteral("tmprpt.bmp"), QStringLiteral("tmprpt.htm"), QStringLiteral("tmprpt.svg")};
     QCOMPARE(left, planted ? links : QStringList());
     for (const QString &name : planted ? names : QStringList())
         QCOMPARE(readAll(victims.filePath(name)), QByteArray("the user's own file"));
@@ -570,6 +585,145 @@ void ReportTest::tableGoesToTheClipboard()
     QCOMPARE(lines.size(), 25);
     QCOMPARE(lines.first(), QStringLiteral("Мужественный\t4.22"));
     QCOMPARE(lines.last(), QStringLiteral("Печальный\t2.73"));
+}
+
+namespace {
+
+// The ink of the text of the legend's first row in a picture of the chart
+// with `scale` pixels per unit, in square units: how much of the row the
+// letters darken. Its square root follows the text's height, whatever the
+// picture's resolution and without rounding to whole pixels.
+qreal legendInk(const QImage &picture, const chart::ChartLayout &layout, qreal scale)
+{
+    const QRectF row(layout.legend.left() + 18, layout.legend.top() + 4, layout.legend.width() - 20,
+                     layout.legendRowHeight);
+    const QRect pixels(QPointF(row.topLeft() * scale).toPoint(), QPointF(row.bottomRight() * scale).toPoint());
+    qreal ink = 0;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            ink += (255 - qGray(picture.pixel(x, y))) / 255.0;
+    return ink / (scale * scale);
+}
+
+} // namespace
+
+void ReportTest::wordReportPictureKeepsTheScreenProportions()
+{
+    const ReportProfile profile = domProfile();
+    TfmReport report(profile);
+    report.BuildTable();
+    report.FillChart();
+    report.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&report));
+    const QImage screen = report.chart()->grab().toImage();
+    const chart::ChartLayout layout(report.chart()->data(), report.chart()->style(), report.chart()->size());
+    const qreal onScreen = std::sqrt(legendInk(screen, layout, screen.devicePixelRatio()));
+    QVERIFY(onScreen > 3);
+
+    // The picture as the Word report carries it, read back from its rich text.
+    QTextDocument document;
+    QVERIFY(rtf::read(wordReportRtf(profile, report.chartPicture(2.0), report.chartSize()), &document));
+    QTextImageFormat format;
+    for (QTextBlock block = document.begin(); block.isValid() && format.name().isEmpty(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                format = it.fragment().charFormat().toImageFormat();
+    QVERIFY(!format.name().isEmpty());
+    const QImage picture = document.resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
+    QVERIFY(!picture.isNull());
+    // Shown at the chart's size, with more pixels than the screen's.
+    QCOMPARE(qRound(format.width()), report.chart()->width());
+    QVERIFY(picture.width() > format.width());
+    const qreal inDocument = std::sqrt(legendInk(picture, layout, picture.width() / format.width()));
+    QVERIFY2(std::abs(inDocument - onScreen) <= onScreen * 0.1,
+             qPrintable(QStringLiteral("%1 on the screen, %2 in the document").arg(onScreen).arg(inDocument)));
+}
+
+void ReportTest::pageAndChartShareOneColour_data()
+{
+    QTest::addColumn<QList<double>>("values");
+    QTest::newRow("chart") << QList<double>{4.0, 3.6};
+    QTest::newRow("no significant entry") << QList<double>{3.3};
+}
+
+void ReportTest::pageAndChartShareOneColour()
+{
+    QFETCH(QList<double>, values);
+    const ReportProfile profile = profileOf(values);
+    TfmReport report(profile);
+    report.BuildTable();
+    report.FillChart();
+    report.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&report));
+    auto *page = report.findChild<QWidget *>(QStringLiteral("tbsGraph"));
+    const QImage image = page->grab().toImage();
+    const QColor face = report.palette().color(QPalette::Button);
+    const auto *hint = report.findChild<QWidget *>(QStringLiteral("lbHint"));
+    const int x = 3, belowHint = hint->geometry().bottom() + 3;
+    // Beside the hint, under it where the chart begins, and low on the page.
+    for (const QPoint &p : {QPoint(x, hint->geometry().center().y()), QPoint(x, belowHint),
+                            QPoint(page->width() / 2, belowHint), QPoint(x, page->height() - 3)})
+        QCOMPARE(QColor(image.pixel(p * image.devicePixelRatio())), face);
+}
+
+void ReportTest::chartFollowsItsExtension_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("bitmap filter, no extension") << "c" << 1 << "c.bmp" << QByteArray("BM");
+    QTest::newRow("PNG filter, no extension") << "c" << 2 << "c.png" << QByteArray("\x89PNG");
+    QTest::newRow("SVG filter, no extension") << "c" << 3 << "c.svg" << QByteArray("<?xml");
+    QTest::newRow("bitmap filter, .png typed") << "c.png" << 1 << "c.png" << QByteArray("\x89PNG");
+    QTest::newRow("PNG filter, .svg typed") << "c.svg" << 2 << "c.svg" << QByteArray("<?xml");
+    QTest::newRow("SVG filter, .BMP typed") << "c.BMP" << 3 << "c.BMP" << QByteArray("BM");
+    QTest::newRow("PNG filter, unknown extension") << "c.pic" << 2 << "c.pic" << QByteArray("\x89PNG");
+}
+
+void ReportTest::chartFollowsItsExtension()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, filter);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, start);
+    QTemporaryDir dir;
+    const ReportProfile profile = domProfile();
+    TfmReport report(profile);
+    report.BuildTable();
+    report.FillChart();
+    {
+        SaveAnswer save(dir.filePath(typed), filter);
+        report.btSaveToFileClick();
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
+    QVERIFY(readAll(dir.filePath(written)).startsWith(start));
+}
+
+// The table page opens at its top with the thumb at the top; dragging the
+// thumb down brings the lower rows into view.
+void ReportTest::tableScrollsAsItsBarIsDragged()
+{
+    const ReportProfile profile = profileOf({3.3});
+    TfmReport report(profile);
+    report.BuildTable();
+    report.FillChart();
+    report.show();
+    report.findChild<QTabWidget *>()->setCurrentIndex(1);
+    QVERIFY(QTest::qWaitForWindowExposed(&report));
+    auto *box = report.findChild<QScrollArea *>(QStringLiteral("ScrollBox1"));
+    QScrollBar *bar = box->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), bar->minimum());
+    const QRect thumb = scrollBarPart(bar, QStyle::SC_ScrollBarSlider);
+    const QRect groove = scrollBarPart(bar, QStyle::SC_ScrollBarGroove);
+    QVERIFY(thumb.top() - groove.top() < groove.bottom() - thumb.bottom());
+    dragThumb(bar, QPoint(0, groove.height()));
+    QCOMPARE(bar->value(), bar->maximum());
+    const auto *table = box->findChild<ReportTable *>();
+    QVERIFY(table->y() < 0);
+    QLabel *last = table->NameLabels().last();
+    QVERIFY(box->viewport()->rect().contains(last->mapTo(box->viewport(), last->rect().center())));
 }
 
 QTEST_MAIN(ReportTest)

@@ -14,6 +14,7 @@
 #include "stressdialog.h"
 #include "stressview.h"
 #include "uitesthelpers.h"
+#include "wordentry.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
@@ -57,6 +58,9 @@ private slots:
     void stressMovesRightAndBack();
     void markSitsOverTheStressedLetter_data();
     void markSitsOverTheStressedLetter();
+    void stressStaysInView_data();
+    void stressStaysInView();
+    void scrollArrowMovesALetter();
     void longWordScrolls();
     void dialogsFitTheirText();
     void twoWordsAreRefused();
@@ -225,6 +229,81 @@ void WordFlowTest::longWordScrolls()
     // The scroll bar stays below the text.
     QFontMetricsF fm(stressFont());
     QVERIFY(view->scrollBar()->geometry().top() >= end.textTopLeft.y() + fm.ascent());
+}
+
+// The stressed letter stays in view as the stress moves along a long word,
+// by the buttons or the arrow keys, whichever control has the focus.
+void WordFlowTest::stressStaysInView_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("keys");
+    QTest::newRow("buttons") << "btNext" << false;
+    QTest::newRow("keys, focus on Далее") << "btNext" << true;
+    QTest::newRow("keys, focus on the scroll bar") << "ScrollBar1" << true;
+}
+
+void WordFlowTest::stressStaysInView()
+{
+    QFETCH(QString, focus);
+    QFETCH(bool, keys);
+    TfmSetUdarenie dialog;
+    const std::string word = pluginkit::toCp1251(QStringLiteral("человеконенавистничество"));
+    dialog.setWord(word, 2);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    StressView *view = dialog.paintBox();
+    QTRY_VERIFY(view->scrollBar()->isVisible());
+    auto *focused = dialog.findChild<QWidget *>(focus);
+    focused->setFocus();
+    QTRY_VERIFY(focused->hasFocus());
+    const auto inView = [view](const StressGeometry &g) {
+        return g.mark.x1() >= 0 && g.mark.x2() <= view->width();
+    };
+    QList<int> positions{dialog.StressPos()};
+    for (int step = 0; step < 12; ++step) {
+        if (keys)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        else
+            dialog.btRightClick();
+        positions << dialog.StressPos();
+        QVERIFY2(inView(view->geometryNow()), qPrintable(QString::number(dialog.StressPos())));
+    }
+    // Every vowel in turn, up to the last.
+    QCOMPARE(positions.mid(0, 10), (QList<int>{2, 4, 6, 8, 10, 12, 14, 18, 20, 24}));
+    QCOMPARE(positions.last(), 24);
+    QCOMPARE(view->scrollBar()->value(), 100);
+    for (int step = 0; step < 12; ++step) {
+        if (keys)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        else
+            dialog.btLeftClick();
+        QVERIFY(inView(view->geometryNow()));
+    }
+    QCOMPARE(dialog.StressPos(), 2);
+    // Back at the word's start, within a letter.
+    QVERIFY(view->scrollBar()->value() < view->scrollBar()->singleStep());
+    QVERIFY(focused->hasFocus());
+    // Tab still moves the focus.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(!focused->hasFocus());
+}
+
+// One click on the scroll bar's arrow moves the word by about one letter.
+void WordFlowTest::scrollArrowMovesALetter()
+{
+    TfmSetUdarenie dialog;
+    const QString word = QStringLiteral("человеконенавистничество");
+    dialog.setWord(pluginkit::toCp1251(word), 2);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    StressView *view = dialog.paintBox();
+    QTRY_VERIFY(view->scrollBar()->isVisible());
+    const qreal before = view->geometryNow().textTopLeft.x();
+    view->scrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    const qreal moved = before - view->geometryNow().textTopLeft.x();
+    const qreal letter = QFontMetricsF(stressFont()).horizontalAdvance(word.toUpper()) / word.size();
+    QVERIFY2(moved > letter * 0.6 && moved < letter * 1.4,
+             qPrintable(QStringLiteral("%1 for a letter of %2").arg(moved).arg(letter)));
 }
 
 void WordFlowTest::dialogsFitTheirText()

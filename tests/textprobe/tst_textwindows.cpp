@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -134,6 +135,11 @@ private slots:
     void exportsWriteTheirFiles();
     void fullReportSections();
     void printGoesToThePreview();
+    void belowTheNormIsBlueEverywhere();
+    void csvFollowsTheLocale_data();
+    void csvFollowsTheLocale();
+    void exportsFollowTheExtension_data();
+    void exportsFollowTheExtension();
 };
 
 void TextWindowsTest::soundsEqualTheCommandLine_data()
@@ -301,16 +307,19 @@ void TextWindowsTest::leadingSoundsLine_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("csvLines"); // the CSV follows the locale too
     // Paragraphs: 218 sounds; л' 22 of them, 10.092 % against a norm of 1.7 %,
     // so +8.392 points; then и (12.844 % against 5.6 %), л, м', ы, с, я, й, ю.
     QTest::newRow("decimal comma")
         << QStringLiteral("ru_RU")
         << QStringLiteral("Ведущие звуки: л' +8,4; и +7,2; л +3,0; м' +2,5; ы +1,9; с +1,8; "
-                          "я +1,7; й +1,3; ю +0,8");
+                          "я +1,7; й +1,3; ю +0,8")
+        << QStringLiteral("\r\nл';8,4\r\nи;7,2\r\n");
     QTest::newRow("decimal point")
         << QStringLiteral("en_US")
         << QStringLiteral("Ведущие звуки: л' +8.4; и +7.2; л +3.0; м' +2.5; ы +1.9; с +1.8; "
-                          "я +1.7; й +1.3; ю +0.8");
+                          "я +1.7; й +1.3; ю +0.8")
+        << QStringLiteral("\r\nл',8.4\r\nи,7.2\r\n");
 }
 
 // Above the chart and the table, the leading sounds, strongest excess first,
@@ -320,6 +329,7 @@ void TextWindowsTest::leadingSoundsLine()
 {
     QFETCH(QString, locale);
     QFETCH(QString, line);
+    QFETCH(QString, csvLines);
     const QLocale previous;
     QLocale::setDefault(QLocale(locale));
     const ProfileReport report = profileOf(Paragraphs);
@@ -331,7 +341,7 @@ void TextWindowsTest::leadingSoundsLine()
     QLocale::setDefault(previous);
     QCOMPARE(shown, line);
     QVERIFY(section.contains(line.toHtmlEscaped()));
-    QVERIFY(csv.contains(QStringLiteral("\r\nл',8.4\r\nи,7.2\r\n")));
+    QVERIFY2(csv.contains(csvLines), qPrintable(csv));
 }
 
 void TextWindowsTest::profileWindowShowsCarriers()
@@ -449,7 +459,10 @@ void TextWindowsTest::exportsWriteTheirFiles()
         QFile page(html);
         QVERIFY(page.open(QIODevice::ReadOnly));
         const QString text = QString::fromStdString(cp1251::decode(page.readAll().toStdString()));
-        QVERIFY(text.contains(QStringLiteral("<img src=\"отчет.png\">")));
+        // The picture beside the page, by its name alone (percent-encoded, so
+        // that any browser finds it).
+        QVERIFY(text.contains(QStringLiteral("<img src=\"%1\">")
+                                  .arg(QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("отчет.png"))))));
         QVERIFY(text.contains(QStringLiteral("charset=windows-1251")));
         QVERIFY(redRows(text) >= c.redRows);
         QVERIFY(!QImage(folder.filePath(QStringLiteral("отчет.png"))).isNull());
@@ -533,8 +546,130 @@ void TextWindowsTest::printGoesToThePreview()
         reinterpret_cast<const char *(*)(size_t *)>(dlsym(fixture, "FixturePreviewContent"))(&size);
     const QString page = QString::fromStdString(cp1251::decode(std::string(content, size)));
     QVERIFY2(page.contains(QStringLiteral("Звуковой состав текста")), qPrintable(page));
-    QVERIFY(page.contains(QStringLiteral("tmprpt.png")));
+    QVERIFY(page.contains(QStringLiteral("<img src=\"tmprpt.svg\">")));
     dlclose(fixture);
+}
+
+namespace {
+
+// The colour of the table cell that holds exactly `text`, in HTML lines.
+QString cellColour(const QString &html, const QString &text)
+{
+    const QRegularExpression cell(QStringLiteral("color=\"(#[0-9a-f]{6})\">") +
+                                  QRegularExpression::escape(text.toHtmlEscaped()) + QStringLiteral("</font>"));
+    return cell.match(html).captured(1);
+}
+
+} // namespace
+
+void TextWindowsTest::belowTheNormIsBlueEverywhere()
+{
+    const SoundsReport report = soundsOf(Paragraphs);
+    QString above, below;
+    for (const SoundLine &s : report.makeup.Rows) {
+        if (s.Stands > 0 && above.isEmpty())
+            above = codeText(s.Code);
+        if (s.Stands < 0 && below.isEmpty())
+            below = codeText(s.Code);
+    }
+    QVERIFY(!above.isEmpty() && !below.isEmpty());
+    TextSoundsWindow window(report);
+    QTemporaryDir folder;
+    QString error;
+    const QString page = folder.filePath(QStringLiteral("r.htm"));
+    QVERIFY(window.writeReport(page, &error));
+    QFile file(page);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    Document document(Paragraphs);
+    Collected full;
+    writeSection(&document.window, "/t/a.rtf", SoundsItem, &full.output);
+    const QStringList outputs{QString::fromStdString(cp1251::decode(file.readAll().toStdString())),
+                              soundsSection(report).join('\n'), full.lines.join('\n')};
+    for (const QString &html : outputs) {
+        QCOMPARE(cellColour(html, above), QStringLiteral("#ff0000"));
+        QCOMPARE(cellColour(html, below), QStringLiteral("#0000ff"));
+    }
+}
+
+void TextWindowsTest::csvFollowsTheLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("decimal");
+    QTest::newRow("decimal point") << "C" << "Звук,Количество" << "," << ".";
+    QTest::newRow("decimal comma") << "ru_RU" << "Звук;Количество" << ";" << ",";
+    QTest::newRow("decimal comma, Ukrainian") << "uk_UA" << "Звук;Количество" << ";" << ",";
+}
+
+void TextWindowsTest::csvFollowsTheLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, header);
+    QFETCH(QString, separator);
+    QFETCH(QString, decimal);
+    const QLocale previous;
+    QLocale::setDefault(QLocale(locale));
+    const SoundsReport sounds = soundsOf(Paragraphs);
+    const ProfileReport profile = profileOf(Paragraphs);
+    const QByteArray soundsBytes = soundsCsv(sounds), profileBytes = profileCsv(profile);
+    QLocale::setDefault(previous);
+    QVERIFY(soundsBytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(soundsBytes.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QVERIFY(lines[0].startsWith(header));
+    // Every line has the five fields, the frequency with the locale's decimal separator.
+    for (const QString &line : lines) {
+        const QStringList fields = line.split(separator);
+        QCOMPARE(fields.size(), 5);
+        if (line != lines[0])
+            QVERIFY2(fields[2].contains(decimal), qPrintable(line));
+    }
+    const QStringList poles = QString::fromUtf8(profileBytes.mid(3)).split(QStringLiteral("\r\n"));
+    QCOMPARE(poles[1].split(separator).size(), 3);
+    QVERIFY(poles[1].split(separator)[1].contains(decimal));
+}
+
+void TextWindowsTest::exportsFollowTheExtension_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<bool>("chart"); // the chart's dialog, else the report's
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("chart .png, SVG filter") << "c.png" << 2 << true << QByteArray("\x89PNG");
+    QTest::newRow("chart .svg, PNG filter") << "c.svg" << 1 << true << QByteArray("<?xml");
+    QTest::newRow("chart .bmp") << "c.bmp" << 1 << true << QByteArray("BM");
+    QTest::newRow("chart, unknown extension, SVG filter") << "c.pic" << 2 << true << QByteArray("<?xml");
+    QTest::newRow("report .csv, HTML filter") << "r.csv" << 1 << false << QByteArray("\xEF\xBB\xBF");
+    QTest::newRow("report .html, CSV filter") << "r.html" << 2 << false << QByteArray("<html>");
+    QTest::newRow("report, unknown extension, CSV filter") << "r.txt" << 2 << false << QByteArray("\xEF\xBB\xBF");
+    QTest::newRow("report, unknown extension, HTML filter") << "r.txt" << 1 << false << QByteArray("<html>");
+}
+
+void TextWindowsTest::exportsFollowTheExtension()
+{
+    QFETCH(QString, name);
+    QFETCH(int, filter);
+    QFETCH(bool, chart);
+    QFETCH(QByteArray, start);
+    const SoundsReport report = soundsOf(Paragraphs);
+    TextSoundsWindow window(report);
+    QTemporaryDir folder;
+    pluginkit::SaveDialogState &state = chart ? window.chartDialog() : window.reportDialog();
+    const pluginkit::SaveDialogHandler previous =
+        pluginkit::setSaveDialogHandler([&](QWidget *, pluginkit::SaveDialogState &s) {
+            s.fileName = folder.filePath(name);
+            s.filterIndex = filter;
+            return true;
+        });
+    if (chart)
+        window.saveChartClicked();
+    else
+        window.saveReportClicked();
+    pluginkit::setSaveDialogHandler(previous);
+    QCOMPARE(state.fileName, folder.filePath(name));
+    QFile file(folder.filePath(name));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith(start));
 }
 
 QTEST_MAIN(TextWindowsTest)

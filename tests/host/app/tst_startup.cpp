@@ -1,12 +1,14 @@
 // The start-up sequence, the splash and the about box.
 #include "app/splash.h"
 #include "app/startup.h"
+#include "scrollthumb.h"
 #include "testhelpers.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 
@@ -63,6 +65,8 @@ private slots:
     void aboutBoxClosesWithOk_data();
     void aboutBoxClosesWithOk();
     void addressLabels();
+    void titlesAreTheCaptionsAlone();
+    void scrollThumbStandsOut();
 
 private:
     std::unique_ptr<MessageRecorder> m_guard;
@@ -183,6 +187,58 @@ void StartupTest::addressLabels()
     QVERIFY(opened[0].scheme().startsWith("http"));
     QCOMPARE(opened[0].host(), web->text());
     QCOMPARE(opened[1].toString(), "mailto:" + mail->text());
+}
+
+// The platform appends a display name to every window's title; the program
+// sets none, so dialogs and plug-in windows show their captions alone.
+void StartupTest::titlesAreTheCaptionsAlone()
+{
+    startup::setIdentity();
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("tarnavel"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+    QVERIFY(!QGuiApplication::windowIcon().isNull());
+}
+
+namespace {
+
+qreal meanGrey(const QImage &image, const QRect &area)
+{
+    qreal sum = 0;
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x, ++n)
+            sum += qGray(image.pixel(x, y));
+    return n ? sum / n : 0;
+}
+
+} // namespace
+
+// The thumb is the darker part of a scroll bar, so it reads where it is: at
+// the top while the top is shown. Dragging it down shows what lies below.
+void StartupTest::scrollThumbStandsOut()
+{
+    startup::installStyle();
+    QScrollArea area;
+    auto *content = new QWidget;
+    content->setFixedSize(200, 1200);
+    area.setWidget(content);
+    area.resize(220, 300);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    QScrollBar *bar = area.verticalScrollBar();
+    const QRect thumb = scrollBarPart(bar, QStyle::SC_ScrollBarSlider);
+    const QRect groove = scrollBarPart(bar, QStyle::SC_ScrollBarGroove);
+    QVERIFY(thumb.top() <= groove.top() + 1 && thumb.bottom() < groove.bottom() - 20);
+    const QImage image = bar->grab().toImage();
+    const QRect below(groove.left() + 3, thumb.bottom() + 4, groove.width() - 6, groove.bottom() - thumb.bottom() - 8);
+    const qreal thumbGrey = meanGrey(image, thumb.adjusted(3, 3, -3, -3));
+    const qreal grooveGrey = meanGrey(image, below);
+    QVERIFY2(thumbGrey < grooveGrey - 15, qPrintable(QStringLiteral("thumb %1, groove %2").arg(thumbGrey).arg(grooveGrey)));
+
+    dragThumb(bar, QPoint(0, 60));
+    QVERIFY(bar->value() > 0);
+    QVERIFY(content->y() < 0);
+    QApplication::setStyle(QStringLiteral("fusion"));
 }
 
 QTEST_MAIN(StartupTest)

@@ -4,6 +4,7 @@
 #include "prompts.h"
 #include "app/savefoldercheck.h"
 #include "dialogs/settingsdialog.h"
+#include "pagemargins.h"
 #include "settingsstore.h"
 
 #include <QCheckBox>
@@ -487,6 +488,28 @@ private slots:
         QVERIFY(m_asked.isEmpty());
         QCOMPARE(fileBytes(iniPath()), before);
         QVERIFY(!QFileInfo::exists(home() + QStringLiteral("/missing")));
+    }
+
+    // A stored margin beyond the field's range (or between its steps) shows
+    // held within it; OK writes it back only when the user changed the field.
+    void untouchedMarginsStayAsStored()
+    {
+        QVERIFY(SetFloatValue(QStringLiteral("LeftMargin"), 15.0));
+        QVERIFY(SetFloatValue(QStringLiteral("TopMargin"), 1.55));
+        QVERIFY(SetFloatValue(QStringLiteral("RightMargin"), 2.0));
+        QVERIFY(SetFloatValue(QStringLiteral("BottomMargin"), -3.0));
+        TfmTavSettings dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QCOMPARE(control<QSpinBox>(dlg, "edLeftMargin")->value(), pagemargins::MaximumMillimetres);
+        control<QSpinBox>(dlg, "edRightMargin")->setValue(30);
+        QSignalSpy accepted(&dlg, &QDialog::accepted);
+        control<QPushButton>(dlg, "btOk")->click();
+        QCOMPARE(accepted.count(), 1);
+        QCOMPARE(GetFloatValue(QStringLiteral("LeftMargin")), 15.0);
+        QCOMPARE(GetFloatValue(QStringLiteral("TopMargin")), 1.55);
+        QCOMPARE(GetFloatValue(QStringLiteral("BottomMargin")), -3.0);
+        QCOMPARE(GetFloatValue(QStringLiteral("RightMargin")), pagemargins::storedOf(30));
     }
 
     void enterPressesOk()

@@ -1,6 +1,7 @@
 // Reading and writing documents at the limits: a file too large to open is
 // refused before it is read, something that is not a file is refused at once,
-// and a full disk is named as such.
+// a package's kind is told from its head and table of contents without
+// reading it whole, and a full disk is named as such.
 #include "documentio.h"
 
 #include <QDir>
@@ -22,6 +23,8 @@ class DocumentLimitsTest : public QObject
 private slots:
     void refusedBeforeReading_data();
     void refusedBeforeReading();
+    void packageToldWithoutReadingItWhole_data();
+    void packageToldWithoutReadingItWhole();
     void fullDiskIsNamed_data();
     void fullDiskIsNamed();
 };
@@ -63,6 +66,44 @@ void DocumentLimitsTest::refusedBeforeReading()
     QVERIFY(!docio::load(path, &document, &error));
     QVERIFY2(error.contains(reason), qPrintable(error));
     QCOMPARE(document.toPlainText(), QString("прежний текст"));
+}
+
+void DocumentLimitsTest::packageToldWithoutReadingItWhole_data()
+{
+    QTest::addColumn<QByteArray>("part");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<bool>("foreign");
+    QTest::newRow("a Word 2007 document")
+        << QByteArray("word/document.xml") << int(docio::Format::Docx) << false;
+    QTest::newRow("an archive") << QByteArray("photos/1.jpg") << int(docio::Format::Text) << true;
+}
+
+// A 3 GB package (sparse: it costs no disk) whose table of contents lies
+// far from both its head and its end: its kind is found all the same.
+void DocumentLimitsTest::packageToldWithoutReadingItWhole()
+{
+    QFETCH(QByteArray, part);
+    QFETCH(int, format);
+    QFETCH(bool, foreign);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("package.bin");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(QByteArray("PK\x03\x04", 4)));
+    const qint64 directory = qint64(2) << 30;
+    QByteArray entry = QByteArray("PK\x01\x02", 4) + QByteArray(42, '\0') + part;
+    QVERIFY(file.seek(directory) && file.write(entry) == entry.size());
+    const qint64 end = directory + entry.size() + (1 << 20);
+    QByteArray record("PK\x05\x06", 4);
+    record += QByteArray(8, '\0');
+    for (const qint64 value : {qint64(entry.size()), directory})
+        for (int i = 0; i < 4; ++i)
+            record += char((value >> (8 * i)) & 0xFF);
+    record += QByteArray(2, '\0');
+    QVERIFY(file.seek(end) && file.write(record) == record.size());
+    file.close();
+    QCOMPARE(int(docio::formatOfFile(path)), format);
+    QCOMPARE(docio::isForeignFile(path), foreign);
 }
 
 // A full disk fails the save with its name, and the file saved before stays

@@ -42,6 +42,7 @@ private slots:
     void modifiedMark();
     void selectionWritesFormatControls();
     void popupMirrorsCommands();
+    void popupHintsReachTheFirstPanel();
     void closeQuery_data();
     void closeQuery();
     void closeQueryOfUntitledKeepsText();
@@ -256,6 +257,28 @@ void DocumentWindowTest::popupMirrorsCommands()
     window->Editor()->setPlainText("всё");
     entries[5]->trigger();
     QCOMPARE(window->Editor()->textCursor().selectedText(), QStringLiteral("всё"));
+}
+
+// The hint of the entry under the mouse reaches the first status panel, as
+// the main menu's do, from the pop-up menu and from the one over a misspelt word.
+void DocumentWindowTest::popupHintsReachTheFirstPanel()
+{
+    m_main->show();
+    TfmTavEditor *window = m_main->FileNew();
+    QMenu *popup = window->findChild<QMenu *>("EditorPopup");
+    m_main->statusPanel(0)->setText(QString());
+    popup->popup(window->mapToGlobal(QPoint(20, 20)));
+    QVERIFY(QTest::qWaitForWindowExposed(popup));
+    QAction *copy = popup->findChild<QAction *>("pupCopyMenu");
+    QVERIFY(!copy->statusTip().isEmpty());
+    copy->setEnabled(true);
+    popup->setActiveAction(copy);
+    QCOMPARE(m_main->statusPanel(0)->text(), copy->statusTip());
+    QAction *all = popup->findChild<QAction *>("pupSelectAllMenu");
+    m_main->actions().EditSelectAllCmd->setEnabled(true);
+    QTest::mouseMove(popup, popup->actionGeometry(all).center());
+    QTRY_COMPARE(m_main->statusPanel(0)->text(), all->statusTip());
+    popup->hide();
 }
 
 void DocumentWindowTest::closeQuery_data()

@@ -30,6 +30,8 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void eachFormatSideBySide();
+    void saveKeepsTheOfficeFormat_data();
+    void saveKeepsTheOfficeFormat();
     void failedSaveLeavesEverything_data();
     void failedSaveLeavesEverything();
     void progressDialogCancels();
@@ -177,7 +179,11 @@ void OfficeFilesTest::eachFormatSideBySide()
     main.show();
     richDocument(main);
     QVERIFY(saveAs(main, QStringLiteral("r"), 2));
-    QVERIFY(saveAs(main, QStringLiteral("r"), 3));
+    {
+        MessageRecorder asText(QMessageBox::Yes); // its formatting goes
+        QVERIFY(saveAs(main, QStringLiteral("r"), 3));
+        QCOMPARE(asText.messages.size(), 1);
+    }
     main.ActiveDocumentWindow()->close();
     FileAnswers answers;
     DialogHandlers handlers(answers.handlers());
@@ -191,6 +197,51 @@ void OfficeFilesTest::eachFormatSideBySide()
     const QString shots = qEnvironmentVariable("TARNAVEL_SHOTS");
     if (!shots.isEmpty())
         QVERIFY(main.grab().save(shots + QStringLiteral("/formats.png")));
+}
+
+void OfficeFilesTest::saveKeepsTheOfficeFormat_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("made");  // the file Save As made
+    QTest::addColumn<QString>("opened"); // the name it is opened under
+    QTest::addColumn<int>("format");
+    QTest::newRow("doc") << 1 << "k.doc" << "k.doc" << int(docio::Format::Word);
+    QTest::newRow("docx") << 5 << "k.docx" << "k.docx" << int(docio::Format::Docx);
+    QTest::newRow("odt") << 6 << "k.odt" << "k.odt" << int(docio::Format::Odt);
+    // Content first: an OpenDocument file named .doc stays OpenDocument.
+    QTest::newRow("odt named .doc") << 6 << "m.odt" << "m-odt.doc" << int(docio::Format::Odt);
+}
+
+// Save of an office document opened from its file writes it back through
+// the office in its own format, whatever the save dialog's last filter.
+void OfficeFilesTest::saveKeepsTheOfficeFormat()
+{
+    QFETCH(int, filter);
+    QFETCH(QString, made);
+    QFETCH(QString, opened);
+    QFETCH(int, format);
+    auto guard = guardAgainstMessageBoxes();
+    TfmTavMain main;
+    richDocument(main);
+    QVERIFY(saveAs(main, made.section('.', 0, 0), filter));
+    if (opened != made)
+        QVERIFY(QFile::copy(path(made), path(opened)));
+    FileAnswers answers;
+    answers.openName = path(opened);
+    DialogHandlers handlers(answers.handlers());
+    TfmTavEditor *window = main.fileCommands()->FileOpen();
+    QVERIFY(window);
+    QCOMPARE(window->fileForm().format, docio::Format(format));
+    window->Editor()->moveCursor(QTextCursor::Start);
+    window->Editor()->insertPlainText(QStringLiteral("Дописано. "));
+    main.SaveDialog()->setFilterIndex(dialogfilters::SaveRtf);
+    main.actions().FileSaveCmd->trigger();
+    QVERIFY(!window->Editor()->document()->isModified());
+    QCOMPARE(int(docio::formatOfFile(path(opened))), format);
+    QTextDocument back;
+    QVERIFY(docio::load(path(opened), &back, nullptr));
+    QVERIFY2(back.toPlainText().startsWith(QStringLiteral("Дописано. Обычный жирный")),
+             qPrintable(back.toPlainText().left(80)));
 }
 
 namespace {

@@ -1,15 +1,20 @@
 // Printing a document: the whole text, as many pages as it needs, in one job
 // titled with the document's name.
+#include "dialogs/dialogseam.h"
 #include "document/documentprint.h"
 #include "document/editorwindow.h"
 #include "document/richedit.h"
 #include "frame/mainwindow.h"
 #include "settingskeys.h"
 #include "settingsstore.h"
+#include "modaldriver.h"
 #include "testhelpers.h"
 #include "teststore.h"
 
 #include <QAction>
+#include <QPrintDialog>
+#include <QSpinBox>
+#include <QTimer>
 #include <QFile>
 #include <QPageSize>
 #include <QPrinter>
@@ -66,6 +71,9 @@ private slots:
     void printsEveryPageToPdf_data();
     void printsEveryPageToPdf();
     void cancelledDialogPrintsNothing();
+    void copiesArePrinted_data();
+    void copiesArePrinted();
+    void printDialogOffersNoPageRange();
     void nothingLostBetweenPages();
     void textLiesInsideMargins_data();
     void textLiesInsideMargins();
@@ -132,6 +140,77 @@ void PrintingTest::printsEveryPageToPdf()
     for (QChar c : title)
         utf16 += char(c.unicode() >> 8), utf16 += char(c.unicode() & 0xff);
     QVERIFY2(bytes.contains(utf16) || bytes.contains(title.toUtf8()), qPrintable(title));
+}
+
+void PrintingTest::copiesArePrinted_data()
+{
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collate");
+    QTest::newRow("two copies, collated") << 2 << true;
+    QTest::newRow("two copies, page by page") << 2 << false;
+    QTest::newRow("three copies") << 3 << true;
+}
+
+// A PDF file (or a printer without a print server) gets every copy asked for.
+void PrintingTest::copiesArePrinted()
+{
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    NoStore noStore;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("copies.pdf");
+    TfmTavMain main;
+    TfmTavEditor *window = main.FileNew();
+    QStringList lines;
+    for (int i = 1; i <= 120; ++i)
+        lines << QStringLiteral("Строка %1").arg(i);
+    window->Editor()->setPlainText(lines.join('\n'));
+    int pages = 0;
+    DialogHandlers handlers({[&](QWidget *, QPrinter &printer) {
+                                 printer.setOutputFormat(QPrinter::PdfFormat);
+                                 printer.setOutputFileName(pdf);
+                                 printer.setCopyCount(copies);
+                                 printer.setCollateCopies(collate);
+                                 pages = documentprint::pageCount(*window->Editor()->document(), printer);
+                                 return true;
+                             },
+                             {},
+                             {},
+                             {}});
+    main.actions().FilePrintCmd->trigger();
+    QVERIFY(pages > 1);
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY(info.waitForFinished(60000));
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(info.readAllStandardOutput()));
+    QVERIFY(match.hasMatch());
+    QCOMPARE(match.captured(1).toInt(), copies * pages);
+    // Collated, the second page is the document's second; else its first again.
+    const QRect page(0, 0, 1000, 1000);
+    QCOMPARE(pageText(pdf, 2, page) == pageText(pdf, 1, page), !collate);
+}
+
+void PrintingTest::printDialogOffersNoPageRange()
+{
+    QPrinter printer;
+    bool shown = false, range = true, copies = false;
+    ModalDriver modals({{QStringLiteral("QPrintDialog"), [&](QWidget *window) {
+                             auto *dialog = static_cast<QPrintDialog *>(window);
+                             shown = true;
+                             range = dialog->testOption(QAbstractPrintDialog::PrintPageRange) ||
+                                     dialog->testOption(QAbstractPrintDialog::PrintSelection) ||
+                                     dialog->testOption(QAbstractPrintDialog::PrintCurrentPage);
+                             QWidget *box = dialog->findChild<QWidget *>(QStringLiteral("gbPrintRange"));
+                             range = range || !box || box->isVisibleTo(dialog);
+                             auto *count = dialog->findChild<QSpinBox *>(QStringLiteral("copies"));
+                             copies = count && count->isEnabled();
+                             QTimer::singleShot(0, dialog, &QDialog::reject);
+                         }}});
+    QVERIFY(!dialogs::print(nullptr, printer));
+    QVERIFY(shown);
+    QVERIFY(!range);
+    QVERIFY(copies);
 }
 
 void PrintingTest::cancelledDialogPrintsNothing()

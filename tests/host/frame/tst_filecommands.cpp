@@ -136,7 +136,8 @@ void FileCommandsTest::refusedOpenLeavesNoWindow()
     QFETCH(QString, kind);
     QFETCH(QString, reason);
     const QString name = path("отказ.txt");
-    writeBytes(name, "text");
+    // Text as far as the check for foreign files reads, then a sparse rest.
+    writeBytes(name, QByteArray(1 << 20, 'a'));
     if (kind == "huge") {
         QFile file(name);
         QVERIFY(file.resize(docio::MaxDocumentBytes + 1)); // sparse: costs no disk
@@ -363,6 +364,8 @@ void FileCommandsTest::recentList()
     QCOMPARE(menuCaptions(next), remember ? captions : QStringList());
 }
 
+// Save writes a text file as text whatever the save dialog's last filter
+// (a filter-driven Save once turned notes into RTF markup).
 void FileCommandsTest::saveOfTextDocument()
 {
     auto guard = guardAgainstMessageBoxes();
@@ -373,28 +376,36 @@ void FileCommandsTest::saveOfTextDocument()
     TfmTavMain main;
     TfmTavEditor *window = main.fileCommands()->FileOpen();
     QVERIFY(window);
-    window->Editor()->insertPlainText(QStringLiteral("Ж"));
-    main.actions().FileSaveCmd->trigger();
-    // Rich text, as the save dialog's last choice was not the text filter.
-    QVERIFY(fileBytes(path("b.txt")).startsWith("{\\rtf"));
-    QVERIFY(!window->Editor()->document()->isModified());
-    main.SaveDialog()->setFilterIndex(3);
-    window->Editor()->insertPlainText(QStringLiteral("!"));
-    main.actions().FileSaveCmd->trigger();
-    QCOMPARE(fileBytes(path("b.txt")), QByteArray("\xc6!plain"));
+    QByteArray typed;
+    for (int filter : {1, dialogfilters::SaveRtf, dialogfilters::SaveText}) {
+        main.SaveDialog()->setFilterIndex(filter);
+        window->Editor()->insertPlainText(QStringLiteral("Ж"));
+        typed += "Ж";
+        main.actions().FileSaveCmd->trigger();
+        QCOMPARE(fileBytes(path("b.txt")), typed + "plain");
+        QVERIFY(!window->Editor()->document()->isModified());
+    }
     QCOMPARE(answers.saved, 0);
 }
 
+// A name whose extension is one the program writes keeps it and its format
+// whatever the filter; the filter adds its extension to any other name.
 void FileCommandsTest::saveAsByFilter_data()
 {
     QTest::addColumn<int>("filter");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
     QTest::addColumn<QByteArray>("start");
-    QTest::newRow("rtf, typed x") << 2 << "x" << "x.rtf" << QByteArray("{\\rtf");
-    QTest::newRow("rtf replaces .txt") << 2 << "y.txt" << "y.rtf" << QByteArray("{\\rtf");
-    QTest::newRow("text") << 3 << "z" << "z.txt" << QByteArray("\xd2\xe5\xea\xf1\xf2");
-    QTest::newRow("all files keeps name") << 4 << "w.abc" << "w.abc" << QByteArray("{\\rtf");
+    const QByteArray rtf("{\\rtf"), text("Текст");
+    QTest::newRow("rtf, typed x") << 2 << "x" << "x.rtf" << rtf;
+    QTest::newRow("rtf, typed y.txt: text") << 2 << "y.txt" << "y.txt" << text;
+    QTest::newRow("text, typed z") << 3 << "z" << "z.txt" << text;
+    QTest::newRow("text, typed Z.RTF: rtf") << 3 << "Z.RTF" << "Z.RTF" << rtf;
+    QTest::newRow("word, typed k.rtf: rtf") << 1 << "k.rtf" << "k.rtf" << rtf;
+    QTest::newRow("rtf, another extension: added") << 2 << "notes.v2" << "notes.v2.rtf" << rtf;
+    QTest::newRow("rtf, a trailing dot") << 2 << "dot." << "dot.rtf" << rtf;
+    QTest::newRow("all files keeps name") << 4 << "w.abc" << "w.abc" << rtf;
+    QTest::newRow("all files, typed t.txt: text") << 4 << "t.txt" << "t.txt" << text;
 }
 
 void FileCommandsTest::saveAsByFilter()
@@ -412,11 +423,17 @@ void FileCommandsTest::saveAsByFilter()
     TfmTavEditor *window = main.FileNew();
     window->Editor()->insertPlainText(QStringLiteral("Текст"));
     main.actions().FileSaveAsCmd->trigger();
-    QVERIFY(fileBytes(path(written)).startsWith(start));
+    QVERIFY2(fileBytes(path(written)).startsWith(start), fileBytes(path(written)).left(40));
+    QCOMPARE(QDir(m_dir.path()).entryList({typed + "*"}, QDir::Files), QStringList{written});
     QCOMPARE(window->DocumentName(), path(written));
     QCOMPARE(window->windowTitle(), written + QStringLiteral(" - Тарнавел"));
     QVERIFY(!window->Editor()->document()->isModified());
     QCOMPARE(main.SaveDialog()->initialDir(), m_dir.path());
+    // The file is listed as an opened one is, and the next Save As starts
+    // with its name.
+    QCOMPARE(main.fileCommands()->recent()->path(1), path(written));
+    QCOMPARE(main.SaveDialog()->fileName(), path(written));
+    QFile::remove(path(written));
 }
 
 namespace {
@@ -425,7 +442,7 @@ enum class Refusal
 {
     AnswerNo, // to the question whether to overwrite
     AnswerCancel,
-    ReadOnlyFolder,    // the old file lies in a folder that takes no new files
+    ReadOnlyFolder,    // the old file, not writable, lies in a folder that takes no new files
     NameTakenByFolder, // the name is a folder's
 };
 
@@ -472,8 +489,10 @@ void FileCommandsTest::saveRefused()
     QCOMPARE(name, userRefuses ? QStringLiteral("Документ1") : dir.filePath("a.rtf"));
     window->Editor()->insertPlainText(QStringLiteral("changed "));
     const QString text = window->Editor()->toPlainText();
-    if (refusal == Refusal::ReadOnlyFolder)
+    if (refusal == Refusal::ReadOnlyFolder) {
+        QFile::setPermissions(folder + "/old.rtf", QFile::ReadOwner);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    }
     main.SaveDialog()->setInitialDir(QStringLiteral("/before"));
     answers.saveName = target;
     answers.saveFilter = 2;

@@ -328,7 +328,10 @@ void MainWindowTest::dialogFilters()
     QCOMPARE(main.OpenDialog()->nameFilters(),
              QStringList({"Файлы Microsoft Word (*.doc)", "Текстовые файлы (*.txt)",
                           "Файлы RTF (*.rtf)", "Все файлы (*)", "Документы Word 2007 (*.docx)",
-                          "Документы OpenDocument (*.odt)"}));
+                          "Документы OpenDocument (*.odt)",
+                          "Все документы (*.rtf *.txt *.doc *.docx *.odt)"}));
+    // Every document the program reads is listed the first time in a run.
+    QCOMPARE(main.OpenDialog()->filterIndex(), 7);
     QCOMPARE(main.SaveDialog()->nameFilters(),
              QStringList({"Файлы Microsoft Word (*.doc)", "Файлы RTF (*.rtf)",
                           "Текстовые файлы (*.txt)", "Все файлы (*)", "Документы Word 2007 (*.docx)",

@@ -106,6 +106,7 @@ const QMap<QString, QString> DomValues = {
 };
 
 const QString Red = QStringLiteral("#ff0000");
+const QString Blue = QStringLiteral("#0000ff");
 
 // A number as the page writes it (Russian separator) in the tool's form.
 QString plain(QString number)
@@ -254,7 +255,8 @@ void FullReportPageTest::pageHoldsTheTextsValues()
     const QString profile = page.mid(profileAt);
 
     // The sound make-up: totals, every sound's count, frequency and z, and the
-    // sounds that stand out in red, as `tarnavel-cli text` has them.
+    // sounds that stand out, red above their norm and blue below it, as
+    // `tarnavel-cli text` has them.
     const QStringList text =
         QString::fromUtf8(cli({QStringLiteral("text"), m_file})).split('\n', Qt::SkipEmptyParts);
     QVERIFY(text.size() > 2);
@@ -267,7 +269,7 @@ void FullReportPageTest::pageHoldsTheTextsValues()
     for (const QString &line : text.mid(2)) {
         const QStringList f = line.split('\t');
         if (f[0] == QLatin1String("meanz"))
-            toolStanding << f[1];
+            toolStanding << f[1] + (f[2].toDouble() > 0 ? QStringLiteral(" red") : QStringLiteral(" blue"));
         else if (f.size() == 4)
             toolRows << f.join(' ');
     }
@@ -281,8 +283,8 @@ void FullReportPageTest::pageHoldsTheTextsValues()
         pageRows << QStringList{row[0].text, row[1].text, plain(row[2].text), plain(row[4].text)}
                         .join(' ');
         QVERIFY2(row[2].text.contains(QLatin1Char(',')), qPrintable(row[2].text));
-        if (row[0].colour == Red)
-            pageStanding << row[0].text;
+        if (row[0].colour == Red || row[0].colour == Blue)
+            pageStanding << row[0].text + (row[0].colour == Red ? QStringLiteral(" red") : QStringLiteral(" blue"));
     }
     QCOMPARE(pageRows, toolRows);
     QCOMPARE(pageStanding, toolStanding);

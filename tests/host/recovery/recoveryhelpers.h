@@ -56,7 +56,7 @@ inline QStringList deadProgram(const QString &folder,
             return {};
         dead.record(reinterpret_cast<const void *>(quintptr(number)),
                     SafetyCopy{path, name, !name.contains('/'), modified,
-                               now.addSecs(number - int(documents.size()))});
+                               now.addSecs(number - int(documents.size())), {}});
         paths << path;
     }
     return paths;

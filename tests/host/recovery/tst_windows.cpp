@@ -44,6 +44,8 @@ private slots:
     void copyFailureWarnsOnce();
     void unwritableSettingsStillOfferRecovery_data();
     void unwritableSettingsStillOfferRecovery();
+    void restoredTextKeepsItsEncoding_data();
+    void restoredTextKeepsItsEncoding();
 
 private:
     // Leaves the copies of a crashed program: a named document and an untitled one.
@@ -481,6 +483,60 @@ void RecoveryWindowsTest::unwritableSettingsStillOfferRecovery()
     }
     // The exit's refused writes are not said a second time.
     QCOMPARE(messages.messages.size(), 1);
+}
+
+// A text document restored from its safety copy (which is RTF) is saved in
+// the encoding and with the line ends its file had, as the journal noted
+// them, or as the file's head tells for a journal without them.
+void RecoveryWindowsTest::restoredTextKeepsItsEncoding_data()
+{
+    QTest::addColumn<bool>("noted");    // the journal names the file's form
+    QTest::addColumn<bool>("fileGone"); // the file is gone when the copy is restored
+    QTest::newRow("noted, the file as it was") << true << false;
+    QTest::newRow("noted, the file gone since") << true << true;
+    QTest::newRow("an older journal: told by the file") << false << false;
+}
+
+void RecoveryWindowsTest::restoredTextKeepsItsEncoding()
+{
+    QFETCH(bool, noted);
+    QFETCH(bool, fileGone);
+    const QString file = m_dir->filePath("заметки.txt");
+    const QByteArray old("\xEC\xE8\xF0\r\n\xE4\xEE\xEC\r\n"); // "мир", "дом" in Windows-1251
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly) && out.write(old) == old.size());
+    out.close();
+    TfmTavEditor *window = m_main->CreateDocumentWindow();
+    QVERIFY(window->LoadDocumentFile(file));
+    window->Editor()->insertPlainText("\u0416"); // Ж
+    window->tmrAutoSaveTimer();
+    QCOMPARE(AutoSaveJournal::instance().entries().size(), 1);
+    const SafetyCopy written = AutoSaveJournal::instance().entries()[0];
+    QCOMPARE(written.fileForm, QString("txt:windows-1251/crlf"));
+    {
+        // The program dies: its copy is left with its journal.
+        AutoSaveJournal dead(m_state, AutoSaveJournal::newInstanceName());
+        QVERIFY(dead.prepare());
+        QVERIFY(QFile::copy(written.copyPath, dead.copyPath(1)));
+        dead.record(this, SafetyCopy{dead.copyPath(1), file, false, true, written.written,
+                                     noted ? written.fileForm : QString()});
+    }
+    window->Editor()->document()->setModified(false);
+    window->close();
+    if (fileGone)
+        QVERIFY(QFile::remove(file));
+
+    recovery::setChooser([](QWidget *, const QList<SafetyCopy> &) {
+        return recovery::Answer{recovery::Action::Restore, {0}};
+    });
+    recovery::offer(*m_main, m_state);
+    QCOMPARE(windows().size(), 1);
+    TfmTavEditor *restored = windows()[0];
+    QCOMPARE(restored->DocumentName(), file);
+    QVERIFY(restored->SaveDocument());
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), "\xC6" + old);
 }
 
 QTEST_MAIN(RecoveryWindowsTest)

@@ -1,0 +1,109 @@
+// The real file dialogs as the main window's file commands show them: the
+// open dialog lists every document the program reads the first time; the
+// save dialog starts with the last name and filter given in the run and adds
+// the chosen filter's extension to a name typed without one.
+#include "dialogs/dialogseam.h"
+#include "dialogs/filedialogstate.h"
+#include "modaldriver.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+class FileDialogsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void openDialogListsEveryDocumentFirst();
+    void saveDialogStartsWithTheLastName_data();
+    void saveDialogStartsWithTheLastName();
+};
+
+namespace {
+
+struct Seen
+{
+    QString filter, suffix;
+    QStringList selected;
+};
+
+// Runs the dialog of `state` with a driver that notes what it shows, then
+// types `typed` (with the filter `choose` chosen, 0: as it is) and accepts.
+bool runDialog(FileDialogState &state, bool save, Seen *seen, const QString &typed, int choose)
+{
+    ModalDriver driver;
+    driver.expect(QStringLiteral("QFileDialog"), [&](QWidget *w) {
+        auto *dialog = static_cast<QFileDialog *>(w);
+        seen->filter = dialog->selectedNameFilter();
+        seen->suffix = dialog->defaultSuffix();
+        seen->selected = dialog->selectedFiles();
+        if (choose > 0) {
+            auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+            types->setCurrentIndex(choose - 1);
+            // As the user's choice signals it.
+            emit types->activated(choose - 1);
+            emit types->textActivated(types->currentText());
+        }
+        if (!typed.isEmpty())
+            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(typed);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    const bool accepted =
+        save ? dialogs::saveFile(nullptr, state) : dialogs::openFile(nullptr, state);
+    return accepted && driver.finished();
+}
+
+} // namespace
+
+void FileDialogsTest::openDialogListsEveryDocumentFirst()
+{
+    QTemporaryDir dir;
+    QFile(dir.filePath("a.rtf")).open(QIODevice::WriteOnly);
+    std::unique_ptr<FileDialogState> state(dialogfilters::makeOpenDialog(nullptr));
+    state->setInitialDir(dir.path());
+    Seen seen;
+    QVERIFY(runDialog(*state, false, &seen, QStringLiteral("a.rtf"), 0));
+    QCOMPARE(seen.filter, QStringLiteral("Все документы (*.rtf *.txt *.doc *.docx *.odt)"));
+    QCOMPARE(state->fileName(), dir.filePath("a.rtf"));
+    QCOMPARE(state->filterIndex(), dialogfilters::OpenAllDocuments);
+}
+
+void FileDialogsTest::saveDialogStartsWithTheLastName_data()
+{
+    QTest::addColumn<int>("choose"); // the filter chosen in the dialog, 0: the last one
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("the last name as it was") << 0 << ""
+                                             << "last.rtf";
+    QTest::newRow("a new name under the last filter") << 0 << "new"
+                                                      << "new.rtf";
+    QTest::newRow("a new name under the text filter") << dialogfilters::SaveText << "new"
+                                                      << "new.txt";
+    QTest::newRow("all files: the default extension") << 4 << "new"
+                                                      << "new.doc";
+}
+
+void FileDialogsTest::saveDialogStartsWithTheLastName()
+{
+    QFETCH(int, choose);
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    QTemporaryDir dir;
+    std::unique_ptr<FileDialogState> state(dialogfilters::makeSaveDialog(nullptr));
+    state->setInitialDir(dir.path());
+    state->setFileName(dir.filePath("last.rtf"));
+    state->setFilterIndex(dialogfilters::SaveRtf);
+    Seen seen;
+    QVERIFY(runDialog(*state, true, &seen, typed, choose));
+    QCOMPARE(seen.selected, QStringList{dir.filePath("last.rtf")});
+    QCOMPARE(seen.filter, QStringLiteral("Файлы RTF (*.rtf)"));
+    QCOMPARE(seen.suffix, QStringLiteral("rtf"));
+    QCOMPARE(state->fileName(), dir.filePath(saved));
+    QCOMPARE(state->filterIndex(), choose > 0 ? choose : dialogfilters::SaveRtf);
+}
+
+QTEST_MAIN(FileDialogsTest)
+#include "tst_filedialogs.moc"
