@@ -61,25 +61,6 @@ bool isEscape(char16_t c)
     return c >= EscapeBase + 0x80 && c <= EscapeBase + 0xFF;
 }
 
-void appendUtf8(QByteArray &out, char32_t c)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
 } // namespace
 
 QString fromNative(const QByteArray &bytes)
@@ -104,23 +85,24 @@ QString fromNative(const QByteArray &bytes)
 
 QByteArray toNative(const QString &name)
 {
+    // The text between escapes in UTF-8, each escape as its byte.
     QByteArray out;
     out.reserve(name.size());
-    const qsizetype size = name.size();
+    const QStringView text(name);
+    const qsizetype size = text.size();
+    qsizetype run = 0;
     for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = name.at(i).unicode();
+        const char16_t c = text.at(i).unicode();
         if (QChar::isHighSurrogate(c) && i + 1 < size &&
-            QChar::isLowSurrogate(name.at(i + 1).unicode())) {
-            appendUtf8(out, QChar::surrogateToUcs4(c, name.at(i + 1).unicode()));
+            QChar::isLowSurrogate(text.at(i + 1).unicode())) {
             ++i;
         } else if (isEscape(c)) {
+            out += text.mid(run, i - run).toUtf8();
             out += char(c - EscapeBase);
-        } else if (QChar::isSurrogate(c)) {
-            appendUtf8(out, QChar::ReplacementCharacter); // never made by fromNative
-        } else {
-            appendUtf8(out, c);
+            run = i + 1;
         }
     }
+    out += text.mid(run).toUtf8();
     return out;
 }
 

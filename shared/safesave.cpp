@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -153,6 +154,21 @@ bool writeInPlace(const QString &path, const QString &target, const QByteArray &
     return false;
 }
 
+// A document the user may write in a folder that takes no new files goes in
+// place, after a backup; nothing when that is not the case.
+std::optional<bool> writeInClosedFolder(const QString &path, const QByteArray &bytes,
+                                        QString *error)
+{
+    const QString target = writableDocument(path);
+    if (target.isEmpty() || !folderTakesNoNewFiles(QFileInfo(target).absolutePath()))
+        return std::nullopt;
+    const bool written = writeInPlace(path, target, bytes, error);
+    if (!written)
+        qCWarning(lcSave, "Writing %s in place failed: %s", qUtf8Printable(path),
+                  qUtf8Printable(*error));
+    return written;
+}
+
 // What QSaveFile does, by the file's own bytes: the new content in a new file
 // beside it (made with O_EXCL, so nothing planted there is followed; 0666
 // lets the umask decide for a new document, an old one's mode is kept),
@@ -195,15 +211,10 @@ int replaceByBytes(const QString &file, const QByteArray &bytes)
 // under '?'s instead): the same two ways by the name's own bytes.
 bool writeByBytes(const QString &path, const QByteArray &bytes, QString *error)
 {
-    const QString target = writableDocument(path);
-    if (!target.isEmpty() && folderTakesNoNewFiles(QFileInfo(target).absolutePath())) {
-        const bool written = writeInPlace(path, target, bytes, error);
-        if (!written)
-            qCWarning(lcSave, "Writing %s in place failed: %s", qUtf8Printable(path),
-                      qUtf8Printable(*error));
-        return written;
-    }
+    if (const std::optional<bool> written = writeInClosedFolder(path, bytes, error))
+        return *written;
     // A link keeps its place: the file it points to is replaced.
+    const QString target = writableDocument(path);
     const int failure = replaceByBytes(target.isEmpty() ? path : target, bytes);
     if (failure == 0)
         return true;
@@ -237,14 +248,8 @@ bool write(const QString &path, const QByteArray &bytes, QString *error)
         return false;
     }
     const int failure = errno;
-    const QString target = writableDocument(path);
-    if (!target.isEmpty() && folderTakesNoNewFiles(QFileInfo(target).absolutePath())) {
-        const bool written = writeInPlace(path, target, bytes, error);
-        if (!written)
-            qCWarning(lcSave, "Writing %s in place failed: %s", qUtf8Printable(path),
-                      qUtf8Printable(*error));
-        return written;
-    }
+    if (const std::optional<bool> written = writeInClosedFolder(path, bytes, error))
+        return *written;
     *error = failureText(path, saveFileReason(file, failure));
     qCWarning(lcSave, "Writing %s failed: %s", qUtf8Printable(path), qUtf8Printable(*error));
     return false;
