@@ -2,6 +2,7 @@
 // are offered, and restored into document windows, deleted or kept.
 #include "document/editorwindow.h"
 #include "document/richedit.h"
+#include "filenames.h"
 #include "frame/mainwindow.h"
 #include "recovery/autosave.h"
 #include "recovery/recovery.h"
@@ -209,6 +210,9 @@ void RecoveryWindowsTest::restoredNames_data()
     QTest::newRow("untitled, a lower number free") << "Документ3" << true << 1 << "Документ3" << "Документ4";
     QTest::newRow("named, modified") << "/texts/a.rtf" << true << 0 << "/texts/a.rtf" << "Документ1";
     QTest::newRow("named, not modified") << "/texts/a.rtf" << false << 0 << "/texts/a.rtf" << "Документ1";
+    // A name that is not UTF-8 comes back with its bytes, through the journal too.
+    const QString foreign = filenames::fromNative("/texts/\xCF\xE8\xF1\xFC\xEC\xEE.rtf");
+    QTest::newRow("named, not UTF-8") << foreign << true << 0 << foreign << "Документ1";
 }
 
 void RecoveryWindowsTest::restoredNames()
