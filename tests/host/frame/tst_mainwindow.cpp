@@ -407,8 +407,9 @@ void MainWindowTest::windowPlacement_data()
     QTest::newRow("off every screen: moved onto the nearest edge")
         << Store::Fake << true << QRect(5000, -3000, 700, 500) << During::Nothing << none
         << QRect(324, 0, 700, 500) << QRect(324, 0, 700, 500) << 0;
-    QTest::newRow("the lowest position there is: at the corner")
-        << Store::Fake << true << QRect(INT_MIN, INT_MIN, 800, 600) << During::Nothing << none
+    // (INT_MIN itself cannot stand in a QRect: Qt computes left - 1.)
+    QTest::newRow("about the lowest position there is: at the corner")
+        << Store::Fake << true << QRect(INT_MIN + 1, INT_MIN + 1, 800, 600) << During::Nothing << none
         << QRect(0, 0, 800, 600) << QRect(0, 0, 800, 600) << 0;
     QTest::newRow("hanging over the bottom right: pulled in")
         << Store::Fake << true << QRect(900, 700, 700, 500) << During::Nothing << none
@@ -431,8 +432,8 @@ void MainWindowTest::placementFitsScreens_data()
         << QRect(1000, 100, 1200, 900) << QRect(1024, 100, 1200, 900);
     QTest::newRow("under the second screen's panel: below it")
         << QRect(1500, 0, 400, 300) << QRect(1500, 32, 400, 300);
-    QTest::newRow("larger than the second: its whole area")
-        << QRect(1100, 100, 2147483647, 2147483647) << QRect(1024, 32, 1680, 1018);
+    QTest::newRow("larger than both: the larger one's whole area")
+        << QRect(0, 0, 2147483647, 2147483647) << QRect(1024, 32, 1680, 1018);
     QTest::newRow("a screen that is gone, to the right: on the nearest")
         << QRect(4000, 200, 800, 600) << QRect(1904, 200, 800, 600);
     QTest::newRow("far above the first: on the first")
