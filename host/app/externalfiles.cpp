@@ -1,6 +1,7 @@
 #include "app/externalfiles.h"
 
 #include "filenames.h"
+#include "officebridge.h"
 #include "prompts.h"
 
 #include <QApplication>
@@ -95,6 +96,7 @@ TExternalFiles::TExternalFiles(QWidget *window, OpenFunction open)
 
 void TExternalFiles::openFiles(const QStringList &paths)
 {
+    office::warmUpFor(paths); // the office starts while the files before it open
     for (const QString &path : paths) {
         const QString shown = QDir::toNativeSeparators(filenames::display(path));
         switch (filenames::kindOf(path)) {
