@@ -4,6 +4,7 @@
 // reading it whole, and a full disk is named as such.
 #include "documentio.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -24,6 +25,7 @@ private slots:
     void refusedBeforeReading();
     void packageToldWithoutReadingItWhole_data();
     void packageToldWithoutReadingItWhole();
+    void fullDiskIsNamed_data();
     void fullDiskIsNamed();
 };
 
@@ -104,20 +106,50 @@ void DocumentLimitsTest::packageToldWithoutReadingItWhole()
     QCOMPARE(docio::isForeignFile(path), foreign);
 }
 
+// A full disk fails the save with its name, and the file saved before stays
+// whole, however small the new text: a short one is held in Qt's buffer
+// until the very end, where a failed write once went unseen and an empty
+// file replaced the old one.
+void DocumentLimitsTest::fullDiskIsNamed_data()
+{
+    QTest::addColumn<int>("characters");
+    QTest::newRow("a large document") << 200000;
+    QTest::newRow("a few words") << 40;
+}
+
 void DocumentLimitsTest::fullDiskIsNamed()
 {
+    QFETCH(int, characters);
     QTemporaryDir dir;
     if (::geteuid() != 0 ||
         ::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0, "size=64k") != 0)
         QSKIP("a small tmpfs cannot be mounted here");
     const auto unmount =
         qScopeGuard([&] { ::umount2(QFile::encodeName(dir.path()).constData(), MNT_DETACH); });
+    const QString saved = dir.filePath("a.txt");
+    QTextDocument before;
+    before.setPlainText(QStringLiteral("сохранённый текст"));
+    QVERIFY(docio::save(before, saved, docio::Format::Text, nullptr));
+    const QByteArray old = [&] {
+        QFile file(saved);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    QFile filler(dir.filePath("filler"));
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size()) {
+    }
     QTextDocument document;
-    document.setPlainText(QString(200000, QChar(0x0436)));
+    document.setPlainText(QString(characters, QChar(0x0436)));
     QString error;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Writing .* failed"));
-    QVERIFY(!docio::save(document, dir.filePath("a.txt"), docio::Format::Text, &error));
+    QVERIFY(!docio::save(document, saved, docio::Format::Text, &error));
     QVERIFY2(error.contains("Недостаточно места на диске"), qPrintable(error));
+    QFile file(saved);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"a.txt", "filler"}));
 }
 
 QTEST_GUILESS_MAIN(DocumentLimitsTest)

@@ -5,16 +5,19 @@
 #include "filestesthelpers.h"
 #include "officebridge.h"
 #include "frame/recentfiles.h"
+#include "nativenames.h"
 #include "settingsstore.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 
+#include <dirent.h>
 #include <unistd.h>
 
 class FileCommandsTest : public QObject
@@ -27,11 +30,14 @@ private slots:
     void openByContent_data();
     void openByContent();
     void openOfLargeDocument();
+    void refusedOpenLeavesTheOthers_data();
+    void refusedOpenLeavesTheOthers();
     void caretAtParagraphStartTakesTextFormat();
     void recentList_data();
     void recentList();
     void saveOfTextDocument();
     void ctrlSSaves();
+    void foreignNameOpensAndSavesInPlace();
     void saveAsByFilter_data();
     void saveAsByFilter();
     void saveRefused_data();
@@ -115,6 +121,99 @@ TfmTavEditor *openThroughDialog(TfmTavMain &main, const QString &name)
     DialogHandlers handlers(answers.handlers());
     main.actions().FileOpenCmd->trigger();
     return main.ActiveDocumentWindow();
+}
+
+// A file that cannot be read is said so; the new window stays empty, as after
+// any failed read, and the documents open already stay as they are.
+void FileCommandsTest::refusedOpenLeavesTheOthers_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("above 1 GB") << "huge" << "Файл больше 1 ГБ";
+    QTest::newRow("no access") << "no access" << "Доступ запрещён";
+}
+
+void FileCommandsTest::refusedOpenLeavesTheOthers()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString name = path("отказ.txt");
+    // Text as far as the check for foreign files reads, then a sparse rest.
+    writeBytes(name, QByteArray(1 << 20, 'a'));
+    if (kind == "huge") {
+        QFile file(name);
+        QVERIFY(file.resize(docio::MaxDocumentBytes + 1)); // sparse: costs no disk
+    } else {
+        if (::geteuid() == 0)
+            QSKIP("root reads any file");
+        QVERIFY(QFile::setPermissions(name, QFile::WriteOwner));
+    }
+    MessageRecorder messages;
+    TfmTavMain main;
+    TfmTavEditor *before = main.FileNew();
+    before->Editor()->insertPlainText(QStringLiteral("несохранённое"));
+    QVERIFY(!main.fileCommands()->openFile(name));
+    QCOMPARE(messages.messages.size(), 1);
+    QVERIFY2(messages.messages[0].text.contains(reason), qPrintable(messages.messages[0].text));
+    QCOMPARE(main.documentWindows().size(), 2);
+    TfmTavEditor *empty = main.ActiveDocumentWindow();
+    QVERIFY(empty != before);
+    QVERIFY(editorText(empty).isEmpty());
+    QVERIFY(empty->DocumentName().isEmpty());
+    QCOMPARE(editorText(before), QStringLiteral("несохранённое"));
+    QCOMPARE(main.fileCommands()->recent()->RecentCount(), 0);
+    QFile::remove(name);
+}
+
+// The bytes of each name in a folder, as the file system holds them.
+QList<QByteArray> folderEntries(const QString &folder)
+{
+    QList<QByteArray> names;
+    if (DIR *dir = ::opendir(filenames::toNative(folder).constData())) {
+        while (const dirent *entry = ::readdir(dir))
+            if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, ".."))
+                names << QByteArray(entry->d_name);
+        ::closedir(dir);
+    }
+    return names;
+}
+
+// A file whose name is not UTF-8 (Windows-1251 here, as archives from
+// Windows bring them) opens from the path the command line and the hand-over
+// take, shows its name readably, and Save writes it under its own name, not
+// under one with '?' in place of each letter; the recent list keeps the name.
+void FileCommandsTest::foreignNameOpensAndSavesInPlace()
+{
+    auto guard = guardAgainstMessageBoxes();
+    const auto clean = qScopeGuard([&] { nativenames::removeTree(path("foreign")); });
+    const QString folder = path("foreign");
+    QVERIFY(nativenames::makeFolder(folder));
+    const QByteArray leaf = "\xD1\xE5\xE0\xED\xF1.rtf"; // "Сеанс.rtf"
+    const QString name = folder + '/' + filenames::fromNative(leaf);
+    QVERIFY(nativenames::write(name, "{\\rtf1\\ansi\\ansicpg1251 \\'d2\\'e5\\'ea\\'f1\\'f2}"));
+    SettingsStore::SetBoolValue(QStringLiteral("SaveRecentFiles"), true);
+    FileAnswers answers;
+    DialogHandlers handlers(answers.handlers());
+    {
+        TfmTavMain main;
+        TfmTavEditor *window = main.fileCommands()->openFile(name);
+        QVERIFY(window);
+        QCOMPARE(editorText(window), QStringLiteral("Текст"));
+        QCOMPARE(window->DocumentName(), name);
+        QVERIFY(window->windowTitle().startsWith(QString(4, QChar::ReplacementCharacter)));
+        window->Editor()->moveCursor(QTextCursor::End);
+        window->Editor()->insertPlainText(QStringLiteral(" дописан"));
+        main.actions().FileSaveCmd->trigger();
+        QCOMPARE(answers.saved, 0);
+        QVERIFY(!window->Editor()->document()->isModified());
+        QCOMPARE(main.fileCommands()->recent()->path(1), name);
+    }
+    QCOMPARE(folderEntries(folder), QList<QByteArray>{leaf});
+    QTextDocument saved;
+    QVERIFY(docio::loadBytes(nativenames::read(name), &saved, nullptr));
+    QCOMPARE(saved.toPlainText(), QStringLiteral("Текст дописан"));
+    QCOMPARE(filenames::toNative(SettingsStore::GetStringValue(QStringLiteral("File1"))),
+             filenames::toNative(name));
 }
 
 // A file whose paragraph mark is formatted unlike its text (as other word
