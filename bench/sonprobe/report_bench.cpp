@@ -1,5 +1,5 @@
 // The word report's speed: from Далее to the painted report window, one paint
-// of its chart, and the HTML report with its picture.
+// of its chart, the HTML report with its picture, and the chart for paper.
 #include "chartrenderer.h"
 #include "chartwidget.h"
 #include "fonosemword.h"
@@ -10,6 +10,7 @@
 #include "reportwindow.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -73,6 +74,26 @@ void BM_HtmlReportWithPicture(benchmark::State &state)
         benchmark::DoNotOptimize(report.exports()->writeHtmlReport(name));
 }
 BENCHMARK(BM_HtmlReportWithPicture)->Unit(benchmark::kMillisecond);
+
+// The chart the print preview gets: drawn for a 300 dpi printer and written
+// as tmprpt.bmp.
+void BM_PaperChart(benchmark::State &state)
+{
+    NormFreqLink link;
+    const ReportProfile profile = domProfile();
+    TfmReport report(profile);
+    report.BuildTable();
+    report.FillChart();
+    report.show();
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("tmprpt.bmp"));
+    QString error;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            report.exports()->writePicture(report.exports()->paperChart(), name, "BMP", &error));
+    state.SetBytesProcessed(state.iterations() * QFileInfo(name).size());
+}
+BENCHMARK(BM_PaperChart)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
