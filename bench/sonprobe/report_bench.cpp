@@ -60,18 +60,27 @@ void BM_ChartPaint(benchmark::State &state)
 }
 BENCHMARK(BM_ChartPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void BM_HtmlReportWithPicture(benchmark::State &state)
+// The report window of ДОМ, shown, with a folder for what it writes.
+struct ShownReport
 {
+    ShownReport() : report(profile)
+    {
+        report.BuildTable();
+        report.FillChart();
+        report.show();
+    }
     NormFreqLink link;
     const ReportProfile profile = domProfile();
-    TfmReport report(profile);
-    report.BuildTable();
-    report.FillChart();
-    report.show();
+    TfmReport report;
     QTemporaryDir dir;
-    const QString name = dir.filePath(QStringLiteral("report.htm"));
+};
+
+void BM_HtmlReportWithPicture(benchmark::State &state)
+{
+    ShownReport shown;
+    const QString name = shown.dir.filePath(QStringLiteral("report.htm"));
     for (auto _ : state)
-        benchmark::DoNotOptimize(report.exports()->writeHtmlReport(name));
+        benchmark::DoNotOptimize(shown.report.exports()->writeHtmlReport(name));
 }
 BENCHMARK(BM_HtmlReportWithPicture)->Unit(benchmark::kMillisecond);
 
@@ -79,18 +88,12 @@ BENCHMARK(BM_HtmlReportWithPicture)->Unit(benchmark::kMillisecond);
 // as tmprpt.bmp.
 void BM_PaperChart(benchmark::State &state)
 {
-    NormFreqLink link;
-    const ReportProfile profile = domProfile();
-    TfmReport report(profile);
-    report.BuildTable();
-    report.FillChart();
-    report.show();
-    QTemporaryDir dir;
-    const QString name = dir.filePath(QStringLiteral("tmprpt.bmp"));
+    ShownReport shown;
+    ReportExports *exports = shown.report.exports();
+    const QString name = shown.dir.filePath(QStringLiteral("tmprpt.bmp"));
     QString error;
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            report.exports()->writePicture(report.exports()->paperChart(), name, "BMP", &error));
+        benchmark::DoNotOptimize(exports->writePicture(exports->paperChart(), name, "BMP", &error));
     state.SetBytesProcessed(state.iterations() * QFileInfo(name).size());
 }
 BENCHMARK(BM_PaperChart)->Unit(benchmark::kMillisecond);

@@ -24,6 +24,14 @@ QTextTable *firstTable(QTextDocument &document)
     return nullptr;
 }
 
+// The format of the picture a page of one picture starts with.
+QTextImageFormat firstPicture(QTextDocument &document)
+{
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::NextCharacter);
+    return cursor.charFormat().toImageFormat();
+}
+
 } // namespace
 
 class PageTest : public QObject
@@ -121,9 +129,7 @@ private slots:
         document.addResource(QTextDocument::ImageResource, QUrl("pic.png"), image);
         document.setHtml(QString(R"(<p><img src="pic.png" %1></p>)").arg(attributes));
         pagepeek::fitPictures(document, 600);
-        QTextCursor cursor(&document);
-        cursor.movePosition(QTextCursor::NextCharacter);
-        const QTextImageFormat format = cursor.charFormat().toImageFormat();
+        const QTextImageFormat format = firstPicture(document);
         QVERIFY(format.isValid());
         const QSizeF natural = attributes.isEmpty() && expected.width() == picture.width() ? QSizeF(0, 0) : expected;
         QCOMPARE(QSizeF(format.width(), format.height()), natural);
@@ -173,9 +179,7 @@ private slots:
                        .arg(attributes)}));
         const auto page = pagepeek::loadHtmlPage(path);
         QVERIFY(page);
-        QTextCursor cursor(page.get());
-        cursor.movePosition(QTextCursor::NextCharacter);
-        const QTextImageFormat format = cursor.charFormat().toImageFormat();
+        const QTextImageFormat format = firstPicture(*page);
         QVERIFY(format.isValid());
         QVERIFY2(qAbs(format.width() - expected.width()) < 0.1 &&
                      qAbs(format.height() - expected.height()) < 0.1,
