@@ -98,6 +98,15 @@ class ReportTest : public QObject
     Q_OBJECT
 
 private slots:
+    // No office suite for these tests: a save warms one up as the dialog
+    // opens, and a kept office would outlive a later OfficePath. The Word
+    // report's failure without one is tested here, its success in the
+    // office tests.
+    void initTestCase()
+    {
+        QVERIFY(SettingsStore::SetStringValue(QStringLiteral("OfficePath"),
+                                              QStringLiteral("/no/such/soffice")));
+    }
     void init() { QLocale::setDefault(QLocale::c()); }
     void cleanup() { QLocale::setDefault(QLocale::c()); }
 
