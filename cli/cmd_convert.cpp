@@ -52,8 +52,10 @@ TARNAVEL_CLI_COMMAND("convert", "convert IN OUT", "converts a document between f
                      "Converts the document IN into OUT, exactly as the program opens and saves "
                      "it.\nIN's format is told by its content (RTF, plain text in Windows-1251 "
                      "or UTF-8,\nWord 97-2003, Word 2007, OpenDocument); OUT's by its extension: "
-                     ".rtf, .txt,\n.doc, .docx or .odt. Word and OpenDocument files need "
-                     "LibreOffice (soffice on\nPATH, or the setting OfficePath). Exit status: 0 "
-                     "done, 1 failed (missing or\nunreadable file, conversion error), 2 usage or "
-                     "unknown output format, 3 no\noffice suite.",
+                     ".rtf, .txt,\n.doc, .docx or .odt. A .txt OUT is Windows-1251 with CR LF "
+                     "line ends, or\nUTF-8 with a byte-order mark when a character does not fit. "
+                     "Word and\nOpenDocument files need LibreOffice (soffice on PATH, or the "
+                     "setting\nOfficePath). Exit status: 0 done, 1 failed (missing or unreadable "
+                     "file,\nconversion error), 2 usage or unknown output format, 3 no office "
+                     "suite.",
                      runConvert);

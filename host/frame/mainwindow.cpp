@@ -10,7 +10,6 @@
 #include "frame/documentstateview.h"
 #include "frame/editcommands.h"
 #include "frame/filecommands.h"
-#include "frame/recentfiles.h"
 #include "plugins/pluginhost.h"
 
 #include <QAction>
@@ -126,8 +125,6 @@ void TfmTavMain::watchDocumentWindow(TfmTavEditor *window)
         m_edit->actlistEditUpdate();
     });
     connect(window, &TfmTavEditor::closing, this, &TfmTavMain::documentWindowClosing);
-    // A file saved under a new name is listed as an opened one is.
-    connect(window, &TfmTavEditor::savedAs, m_files->recent(), &RecentFiles::add);
     connect(window, &TfmTavEditor::notice, this,
             [this](const QString &text) { statusBar()->showMessage(text, NoticeMs); });
     m_edit->watch(window);
