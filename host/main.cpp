@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "frame/filecommands.h"
 #include "frame/mainwindow.h"
+#include "officebridge.h"
 #include "recovery/recovery.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@ int main(int argc, char *argv[])
     const QString instanceName = TInstanceLink::nameFor(commandline::words(arguments));
     if (!files.isEmpty() && TInstanceLink::handOver(instanceName, files))
         return EXIT_SUCCESS;
+    office::warmUpFor(files); // ready by the time the splash has gone
 
     std::unique_ptr<QWidget> window =
         startup::run([] { return std::make_unique<TfmTavMain>(); }, arguments);

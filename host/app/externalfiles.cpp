@@ -1,5 +1,6 @@
 #include "app/externalfiles.h"
 
+#include "officebridge.h"
 #include "prompts.h"
 
 #include <QApplication>
@@ -73,6 +74,7 @@ TExternalFiles::TExternalFiles(QWidget *window, OpenFunction open)
 
 void TExternalFiles::openFiles(const QStringList &paths)
 {
+    office::warmUpFor(paths); // the office starts while the files before it open
     for (const QString &path : paths) {
         if (!QFileInfo(path).isFile()) {
             prompts::error(

@@ -25,7 +25,7 @@ void reportUnlessCancelled(QWidget *parent, const QString &error)
 {
     // A cancelled office call leaves everything as it was; nothing to say.
     if (office::lastStatus() != office::Status::Cancelled)
-        prompts::error(parent, error);
+        office::showError(parent, error);
 }
 
 // The form a Save As writes in `format`: a text file keeps the encoding and

@@ -6,6 +6,7 @@
 #include "document/statustips.h"
 #include "document/richedit.h"
 #include "document/textformat.h"
+#include "document/textoverlays.h"
 #include "frame/mainactions.h"
 #include "pagemargins.h"
 #include "prompts.h"
@@ -140,6 +141,11 @@ void TfmTavEditor::createPopup(const MainActions &a)
     // Over a misspelt word the spelling entries come first.
     auto *spelling = new SpellHighlighter(m_editor);
     connect(m_editor, &TRichEdit::documentReplaced, spelling, &SpellHighlighter::setDocument);
+    // The plug-ins' marks and the spell underlines show together.
+    auto *overlays = new TextOverlays(m_editor);
+    connect(m_editor, &TRichEdit::documentReplaced, overlays, &TextOverlays::setDocument);
+    spelling->setUnderlineSink(
+        [overlays](const QList<QTextEdit::ExtraSelection> &underlines) { overlays->setUnderlines(underlines); });
     connect(m_editor, &QWidget::customContextMenuRequested, this,
             [this, spelling](const QPoint &pos) {
                 QMenu *menu = spellmenu::create(spelling, pos, m_popup);

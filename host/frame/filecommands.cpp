@@ -26,6 +26,7 @@ FileCommands::FileCommands(const MainActions &actions, QMenu *fileMenu, FileDial
     connect(a.FileSaveAsCmd, &QAction::triggered, this, &FileCommands::FileSaveAs);
     connect(m_recent, &RecentFiles::entryTriggered, this, &FileCommands::FileOpen);
     office::installProgressDialog();
+    office::serveProgram(); // the one office of the run, the plug-ins' too
 }
 
 TfmTavEditor *FileCommands::FileOpen(QAction *entry)

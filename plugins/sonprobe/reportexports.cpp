@@ -3,6 +3,7 @@
 #include "chartwidget.h"
 #include "exportname.h"
 #include "htmlreport.h"
+#include "officebridge.h"
 #include "officeconvert.h"
 #include "pagepreview.h"
 #include "prompts.h"
@@ -80,6 +81,7 @@ void ReportExports::saveChart()
 
 void ReportExports::saveReport()
 {
+    office::warmUp(); // a Word report is the dialog's first choice
     if (!pluginkit::runSaveDialog(m_report, m_reportDialog))
         return;
     const ReportTarget target = reportTarget(m_reportDialog.fileName, m_reportDialog.filterIndex);
@@ -165,10 +167,7 @@ bool ReportExports::writeWordReport(const QString &fileName, ReportFormat format
         prompts::error(m_report, ReportError, QStringLiteral("Ошибка!"));
         return false;
     }
-    if (convertRtfToWord(rtfPath, fileName, &error))
-        return true;
-    prompts::error(m_report, error);
-    return false;
+    return writeThroughOffice(m_report, rtfPath, fileName);
 }
 
 void ReportExports::print()

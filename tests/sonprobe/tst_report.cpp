@@ -493,6 +493,7 @@ void ReportTest::allFilesFollowTheExtension()
     }
     QCOMPARE(messages.messages.size(), 1);
     QCOMPARE(messages.messages[0].text, QStringLiteral("Использование Microsoft Word невозможно"));
+    QVERIFY(messages.messages[0].details.contains(QStringLiteral("OfficePath")));
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("отчет.doc"))));
 }
 

@@ -2,14 +2,18 @@
 // and the real windows: a document with every format the editor supports
 // round-trips through each; a cancelled conversion leaves everything as it
 // was; a killed office process is reported and the next operation works; no
-// temporary file stays behind. One office process serves the whole program.
+// temporary file stays behind. One office process serves the whole program,
+// started while the Open dialog is up; an office that cannot be used is
+// reported at once with its reason, and the path still goes into the recent
+// list and the dialog's folder.
 #include "filestesthelpers.h"
 #include "officebridge.h"
+#include "frame/recentfiles.h"
 #include "officeprogress.h"
+#include "settingsstore.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QTimer>
 #include <QImage>
@@ -35,6 +39,9 @@ private slots:
     void failedSaveLeavesEverything_data();
     void failedSaveLeavesEverything();
     void progressDialogCancels();
+    void openDialogWarmsTheOffice();
+    void unusableOfficeOnOpen_data();
+    void unusableOfficeOnOpen();
     void noTemporaryFilesLeft();
 
 private:
@@ -44,13 +51,15 @@ private:
 
     FakeStore m_store;
     QTemporaryDir m_dir;
+    QString m_office;
     QString path(const QString &name) const { return m_dir.filePath(name); }
 };
 
 void OfficeFilesTest::initTestCase()
 {
     QVERIFY(m_store.loaded());
-    if (office::findOffice().isEmpty())
+    m_office = office::findOffice();
+    if (m_office.isEmpty())
         QSKIP("no office suite installed");
 }
 
@@ -257,15 +266,16 @@ enum class OfficeFailure
 
 Q_DECLARE_METATYPE(OfficeFailure)
 
-// Only the office's own profile and the helper stay in the office's private
-// folder; no operation's files.
+// Only the office's own profile, the helper and the folder's lock stay in the
+// office's private folder; no operation's files.
 void OfficeFilesTest::checkNoOperationFilesLeft()
 {
     const QDir folder(office::privateFolder());
     const QStringList left =
         folder.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
     for (const QString &name : left)
-        QVERIFY2(name == QLatin1String("officehelper.py") || name == QLatin1String("profile"),
+        QVERIFY2(name == QLatin1String("officehelper.py") || name == QLatin1String("profile") ||
+                     name == QLatin1String("lock"),
                  qPrintable(name));
 }
 
@@ -345,34 +355,122 @@ void OfficeFilesTest::failedSaveLeavesEverything()
     }
 }
 
-// A slow call (here the office starting) shows the progress dialog after half
-// a second; its Cancel ends the call and nothing is written or reported.
+// A slow call shows the progress dialog once the bridge's clock has passed
+// half a second, not before; its Cancel ends the call and nothing is written
+// or reported. The clock is the test's, and the office is stopped, so neither
+// the office's speed nor the machine's decides what is seen.
 void OfficeFilesTest::progressDialogCancels()
 {
     MessageRecorder messages;
     TfmTavMain main;
     TfmTavEditor *window = main.FileNew();
     window->Editor()->insertPlainText(QStringLiteral("text"));
-    office::shutdown();
-    QElapsedTimer clock;
-    qint64 shownAfter = -1;
+    QString cause;
+    QCOMPARE(office::connect(&cause), office::Status::Ok);
+    const qint64 pid = office::officeProcessId();
+    ::kill(-pid_t(pid), SIGSTOP); // it answers nothing now
+
+    qint64 now = 0;
+    const office::Clock previous = office::setClock([&now] { return now; });
+    bool shownEarly = false;
+    qint64 shownAt = -1;
     QTimer poll;
     connect(&poll, &QTimer::timeout, this, [&] {
         for (QWidget *top : QApplication::topLevelWidgets())
             if (auto *box = qobject_cast<QProgressDialog *>(top);
                 box && box->objectName() == QLatin1String("OfficeProgress") && box->isVisible()) {
-                shownAfter = clock.elapsed();
+                shownEarly = shownEarly || now < office::ProgressDelayMs;
+                shownAt = now;
                 box->cancel();
+                return;
             }
+        now += 100; // time passes while no box is up
     });
-    poll.start(20);
-    clock.start();
-    QVERIFY(!saveAs(main, QStringLiteral("cancelled"), 1));
+    poll.start(10);
+    const bool saved = saveAs(main, QStringLiteral("cancelled"), 1);
     poll.stop();
-    QVERIFY(shownAfter >= office::ProgressDelayMs);
+    office::setClock(previous);
+    QVERIFY(!saved);
+    QVERIFY(!shownEarly);
+    QVERIFY(shownAt >= office::ProgressDelayMs);
     QVERIFY(messages.messages.isEmpty());
     QVERIFY(!QFile::exists(path("cancelled.doc")));
     QVERIFY(window->Editor()->document()->isModified());
+    QCOMPARE(office::officeProcessId(), 0); // the cancelled office is ended
+}
+
+// The Open dialog starts the office; while the user looks for the file it
+// gets ready, and the .doc then opens in that same office, found running.
+void OfficeFilesTest::openDialogWarmsTheOffice()
+{
+    auto guard = guardAgainstMessageBoxes();
+    TfmTavMain main;
+    richDocument(main);
+    QVERIFY(saveAs(main, QStringLiteral("warm"), 1));
+    office::shutdown();
+    qint64 started = 0;
+    bool readyInDialog = false;
+    dialogs::Handlers answers;
+    answers.openFile = [&](QWidget *, FileDialogState &state) {
+        started = office::officeProcessId();
+        readyInDialog = QTest::qWaitFor([] { return office::isReady(); }, 60000);
+        state.setFileName(path("warm.doc"));
+        return true;
+    };
+    DialogHandlers handlers(answers);
+    TfmTavEditor *window = main.fileCommands()->FileOpen();
+    QVERIFY(started > 0);
+    QVERIFY(readyInDialog);
+    QVERIFY(window && editorText(window).contains(QStringLiteral("Пункт два")));
+    QVERIFY(WordWasRunning);
+    QCOMPARE(office::officeProcessId(), started);
+}
+
+void OfficeFilesTest::unusableOfficeOnOpen_data()
+{
+    QTest::addColumn<QString>("officePath"); // empty: the installed office
+    QTest::addColumn<QString>("python");     // empty: the system's
+    QTest::addColumn<QString>("reason");     // a word of the second line
+    const QString noUno = path("python-without-uno");
+    writeBytes(noUno, "#!/bin/sh\nexec /usr/bin/python3 -S \"$@\"\n");
+    QFile::setPermissions(noUno, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QTest::newRow("the office exits at once") << "/bin/false" << QString() << "OfficePath";
+    QTest::newRow("no uno module for the helper") << QString() << noUno << "python3-uno";
+}
+
+// The box at once (the bridge's status is Unavailable, not the start limit's
+// TimedOut), the empty window stays, and the path goes into the recent list
+// and the Open dialog's folder.
+void OfficeFilesTest::unusableOfficeOnOpen()
+{
+    QFETCH(QString, officePath);
+    QFETCH(QString, python);
+    QFETCH(QString, reason);
+    office::shutdown();
+    SettingsStore::SetStringValue(QStringLiteral("OfficePath"),
+                                  officePath.isEmpty() ? m_office : officePath);
+    if (!python.isEmpty())
+        qputenv("TARNAVEL_OFFICE_PYTHON", QFile::encodeName(python));
+    QDir().mkpath(path("unusable"));
+    const QString doc = path("unusable/w.doc");
+    writeBytes(doc, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "rest");
+
+    MessageRecorder messages;
+    TfmTavMain main;
+    FileAnswers answers;
+    answers.openName = doc;
+    DialogHandlers handlers(answers.handlers());
+    TfmTavEditor *window = main.fileCommands()->FileOpen();
+    qunsetenv("TARNAVEL_OFFICE_PYTHON");
+    SettingsStore::SetStringValue(QStringLiteral("OfficePath"), m_office);
+
+    QCOMPARE(office::lastStatus(), office::Status::Unavailable);
+    QCOMPARE(messages.messages.size(), 1);
+    QCOMPARE(messages.messages[0].text, QStringLiteral("Использование Microsoft Word невозможно"));
+    QVERIFY2(messages.messages[0].details.contains(reason), qPrintable(messages.messages[0].details));
+    QVERIFY(window && editorText(window).isEmpty());
+    QCOMPARE(main.OpenDialog()->initialDir(), path("unusable"));
+    QCOMPARE(main.fileCommands()->recent()->path(1), doc);
     QCOMPARE(office::officeProcessId(), 0);
 }
 

@@ -3,6 +3,7 @@
 // overwrite question, the close query, failed writes, and Word files when no
 // office can be used.
 #include "filestesthelpers.h"
+#include "officebridge.h"
 #include "frame/recentfiles.h"
 #include "settingsstore.h"
 
@@ -456,6 +457,7 @@ void FileCommandsTest::untitledSaveAndCloseQuery()
 
 void FileCommandsTest::noOfficeSuite()
 {
+    office::shutdown(); // an office the earlier dialogs warmed up
     SettingsStore::SetStringValue(QStringLiteral("OfficePath"), QStringLiteral("/no/such/soffice"));
     writeBytes(path("w.doc"), QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "rest");
     FileAnswers answers;
@@ -466,7 +468,13 @@ void FileCommandsTest::noOfficeSuite()
     // Open: the message once; the new window stays empty and unnamed.
     TfmTavEditor *window = main.fileCommands()->FileOpen();
     QCOMPARE(messages.messages.size(), 1);
+    // The designed text as it stands; the reason below it: the setting that
+    // points nowhere.
     QCOMPARE(messages.messages[0].text, QStringLiteral("Использование Microsoft Word невозможно"));
+    const QString reason = messages.messages[0].details;
+    QVERIFY2(reason.contains(QStringLiteral("OfficePath")) &&
+                 reason.contains(QStringLiteral("/no/such/soffice")),
+             qPrintable(reason));
     QCOMPARE(messages.messages[0].icon, QMessageBox::Critical);
     QVERIFY(window && editorText(window).isEmpty());
 

@@ -44,7 +44,7 @@ bool stillLoaded(const QString &path)
 
 const QStringList programItems = {
     QStringLiteral("Счетчик слов"),  QStringLiteral("Средняя длина слова"),
-    QStringLiteral("Ритм"),          QStringLiteral("Темп"),
+    QStringLiteral("Длинные слова"), QStringLiteral("Ритм"),          QStringLiteral("Темп"),
     QStringLiteral("Тон"),           QStringLiteral("Отказ"),
     QStringLiteral("Итог & <конец>")};
 
