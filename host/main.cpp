@@ -30,7 +30,7 @@ int main(int argc, char *argv[])
     const QString instanceName = TInstanceLink::nameFor(commandline::words(arguments));
     if (!files.isEmpty() && TInstanceLink::handOver(instanceName, files))
         return EXIT_SUCCESS;
-    office::warmUpFor(files); // ready by the time the splash has gone
+    office::warmUpFor(files); // starting while the main window is made
 
     std::unique_ptr<QWidget> window =
         startup::run([] { return std::make_unique<TfmTavMain>(); }, arguments);

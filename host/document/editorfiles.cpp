@@ -5,6 +5,7 @@
 // with; the save dialog's filter matters only for Save As.
 #include "dialogs/dialogseam.h"
 #include "dialogs/filedialogstate.h"
+#include "document/diskfile.h"
 #include "document/editorwindow.h"
 #include "document/richedit.h"
 #include "documentio.h"
@@ -89,6 +90,19 @@ bool TfmTavEditor::ReadThroughWord(const QString &path)
     return true;
 }
 
+TfmTavEditor::ReadResult TfmTavEditor::ReadDocumentFile(const QString &path)
+{
+    // Word and OpenDocument files are told by their content, so REPORT.DOC
+    // or a Word file without extension go to the office too.
+    if (!docio::needsOffice(docio::formatOfFile(path)))
+        return LoadDocumentFile(path) ? ReadResult::Read : ReadResult::Failed;
+    if (!ConnectWord())
+        return ReadResult::NoOffice;
+    const bool read = ReadThroughWord(path);
+    ReleaseWord();
+    return read ? ReadResult::Read : ReadResult::Failed;
+}
+
 bool TfmTavEditor::WriteThroughWord(const QString &path, Format format)
 {
     if (!ConnectWord())
@@ -154,8 +168,11 @@ bool TfmTavEditor::SaveDocument()
         if (answer != QMessageBox::Yes)
             return false;
     }
+    if (!MayOverwriteFile())
+        return false;
     if (!writeDocument(m_documentName, form))
         return false;
+    m_diskFile->follow(m_documentName); // our own write: no other program's change
     m_editor->document()->setModified(false);
     ShowModifiedMark(false);
     return true;

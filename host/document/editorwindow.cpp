@@ -2,6 +2,7 @@
 
 #include "app/resources.h"
 #include "dialogs/dialogseam.h"
+#include "document/diskfile.h"
 #include "document/documentprint.h"
 #include "document/statustips.h"
 #include "document/richedit.h"
@@ -77,6 +78,7 @@ TfmTavEditor::TfmTavEditor(const MainActions &commands, QWidget *parent) : QMdiS
     m_autoSaveTimer->setInterval(autosave::interval(AutoSaveIntervalMs));
     connect(m_autoSaveTimer, &QTimer::timeout, this, &TfmTavEditor::tmrAutoSaveTimer);
     m_autoSaveTimer->start();
+    watchDiskFile();
 
     connect(m_editor, &QTextEdit::textChanged, this, &TfmTavEditor::RichEditChange);
     connect(m_editor, &QTextEdit::cursorPositionChanged, this, &TfmTavEditor::SelectionChange);
@@ -212,6 +214,8 @@ void TfmTavEditor::AssignDocumentName(const QString &name)
     if (renamed && !m_lastCopy.isEmpty())
         autosave::noteCopy(this, m_lastCopy, m_documentName, docio::formName(m_fileForm),
                            m_editor->document()->isModified());
+    // A name with a folder is a file the window now follows on disk.
+    m_diskFile->follow(name.contains(QLatin1Char('/')) ? name : QString());
     const QString fileName = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
     setWindowTitle(QStringLiteral("%1 - %2").arg(fileName, QStringLiteral("Тарнавел")));
 }
@@ -357,11 +361,12 @@ void TfmTavEditor::SyncAlignButtons()
 void TfmTavEditor::FilePrint()
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(m_documentName);
+    documentprint::prepare(printer, m_documentName,
+                           SettingsStore::GetStringValue(settingskeys::DefSavePath));
     pagemargins::apply(printer, pagemargins::stored());
     if (!dialogs::print(this, printer))
         return;
-    printer.setDocName(m_documentName);
+    documentprint::nameJob(printer, m_documentName);
     if (documentprint::print(*m_editor->document(), printer) < 0) {
         const QString target =
             printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();

@@ -19,7 +19,7 @@ FileCommands::FileCommands(const MainActions &actions, QMenu *fileMenu, FileDial
     : QObject(documents.frameWidget()), m_documents(documents), m_openDialog(openDialog)
 {
     setObjectName(QStringLiteral("FileCommands"));
-    m_recent = new RecentFiles(fileMenu, this);
+    m_recent = new RecentFiles(fileMenu, actions.FilePrintCmd, this);
     const MainActions &a = actions;
     connect(a.FileOpenCmd, &QAction::triggered, this, [this] { FileOpen(); });
     connect(a.FileSaveCmd, &QAction::triggered, this, &FileCommands::FileSave);
@@ -46,27 +46,34 @@ TfmTavEditor *FileCommands::openFile(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         return nullptr;
-    // A picture, an archive, a PDF: refused before a window is made for it.
-    if (docio::isForeignFile(path)) {
-        prompts::error(m_documents.frameWidget(), docio::foreignFileText(path));
-        return nullptr;
-    }
-    TfmTavEditor *window = m_documents.CreateDocumentWindow();
-    // Word and OpenDocument files are told by their content, so REPORT.DOC
-    // or a Word file without extension go to the office too.
-    if (docio::needsOffice(docio::formatOfFile(path))) {
-        if (ConnectWord()) {
-            const bool read = window->ReadThroughWord(path);
-            ReleaseWord();
-            if (!read)
-                return nullptr;
+    // A file open already comes to the front instead of opening twice, so
+    // that no window saves over what another one holds.
+    TfmTavEditor *window = openWindowOf(path);
+    if (window) {
+        m_documents.bringToFront(window);
+    } else {
+        // A picture, an archive, a PDF: refused before a window is made for it.
+        if (docio::isForeignFile(path)) {
+            prompts::error(m_documents.frameWidget(), docio::foreignFileText(path));
+            return nullptr;
         }
-    } else if (!window->LoadDocumentFile(path)) {
-        return nullptr;
+        window = m_documents.CreateDocumentWindow();
+        // Without an office the new window stays empty, and the file still
+        // counts as opened.
+        if (window->ReadDocumentFile(path) == TfmTavEditor::ReadResult::Failed)
+            return nullptr;
     }
     m_openDialog->setInitialDir(QFileInfo(path).path());
     m_recent->add(path);
     return window;
+}
+
+TfmTavEditor *FileCommands::openWindowOf(const QString &path) const
+{
+    for (TfmTavEditor *window : m_documents.documentWindows())
+        if (window->ShowsFile(path))
+            return window;
+    return nullptr;
 }
 
 void FileCommands::FileSave()

@@ -23,19 +23,22 @@ class DocumentStateView;
 class EditCommands;
 class FileCommands;
 class FileDialogState;
+class FindCommands;
 class PlugInHost;
 class QLabel;
 class QMdiArea;
 class QMenu;
 class QToolBar;
 class TfmTavEditor;
+class WordCountPanel;
 
 class TfmTavMain : public QMainWindow, public DocumentList
 {
     Q_OBJECT
 
 public:
-    static constexpr int StatusPanelCount = 3;
+    // The caret or hint, the modified mark, a spare one, the word count.
+    static constexpr int StatusPanelCount = 4;
     // How long a notice of a document window stays in the status bar.
     static constexpr int NoticeMs = 10000;
 
@@ -52,6 +55,8 @@ public:
     FileDialogState *SaveDialog() const { return m_saveDialog; }
     // Open, Save, Save As and the recent-file list (filecommands.h).
     FileCommands *fileCommands() const { return m_files; }
+    // Find, Find Next and Replace (findcommands.h).
+    FindCommands *findCommands() const { return m_find; }
     // The Edit and Format commands and the format controls (editcommands.h).
     EditCommands *editCommands() const { return m_edit.get(); }
     QMenu *CalculatingMenu() const { return m_calculatingMenu; }
@@ -147,6 +152,8 @@ private:
     // with the frame may still publish their state.
     std::unique_ptr<DocumentStateView> m_stateView;
     std::unique_ptr<EditCommands> m_edit;
+    WordCountPanel *m_wordCount = nullptr;
+    FindCommands *m_find = nullptr;
     QList<QIcon> m_tnvToolBarImg;
     QList<TfmTavEditor *> m_documents;
     QList<QPointer<TfmTavEditor>> m_history; // the last used first

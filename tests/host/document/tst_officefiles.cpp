@@ -231,10 +231,12 @@ void OfficeFilesTest::saveKeepsTheOfficeFormat()
     QFETCH(int, format);
     auto guard = guardAgainstMessageBoxes();
     TfmTavMain main;
-    richDocument(main);
+    TfmTavEditor *source = richDocument(main);
     QVERIFY(saveAs(main, made.section('.', 0, 0), filter));
     if (opened != made)
         QVERIFY(QFile::copy(path(made), path(opened)));
+    // Opened afresh: a file open already would only come to the front.
+    QVERIFY(source->close());
     FileAnswers answers;
     answers.openName = path(opened);
     DialogHandlers handlers(answers.handlers());
@@ -405,8 +407,9 @@ void OfficeFilesTest::openDialogWarmsTheOffice()
 {
     auto guard = guardAgainstMessageBoxes();
     TfmTavMain main;
-    richDocument(main);
+    TfmTavEditor *source = richDocument(main);
     QVERIFY(saveAs(main, QStringLiteral("warm"), 1));
+    QVERIFY(source->close()); // opened afresh, not brought to the front
     office::shutdown();
     qint64 started = 0;
     bool readyInDialog = false;

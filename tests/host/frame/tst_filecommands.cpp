@@ -31,6 +31,7 @@ private slots:
     void recentList_data();
     void recentList();
     void saveOfTextDocument();
+    void ctrlSSaves();
     void saveAsByFilter_data();
     void saveAsByFilter();
     void saveRefused_data();
@@ -238,12 +239,13 @@ void FileCommandsTest::recentList()
     const auto menuCaptions = [](TfmTavMain &main) {
         QMenu *menu = main.findChild<QMenu *>(QStringLiteral("FileMenu"));
         const QList<QAction *> items = menu->actions();
+        const int first = main.fileCommands()->recent()->firstPosition();
         QStringList result;
-        for (int i = RecentFiles::FirstPosition; RecentFiles::isEntry(items.at(i)); ++i)
+        for (int i = first; RecentFiles::isEntry(items.at(i)); ++i)
             result << items.at(i)->text();
         // The entries stand between "Печать" and the full report.
-        if (items.at(RecentFiles::FirstPosition - 1) != main.actions().FilePrintCmd ||
-            items.at(RecentFiles::FirstPosition + int(result.size())) !=
+        if (items.at(first - 1) != main.actions().FilePrintCmd ||
+            items.at(first + int(result.size())) !=
                 main.actions().FilePrintAllReportCmd)
             result << QStringLiteral("(misplaced)");
         return result;
@@ -292,6 +294,45 @@ void FileCommandsTest::saveOfTextDocument()
         QVERIFY(!window->Editor()->document()->isModified());
     }
     QCOMPARE(answers.saved, 0);
+}
+
+// Ctrl+S from the text saves under the document's name without a dialog;
+// an untitled document is given a name first. The File menu offers the same
+// command right after Save As.
+void FileCommandsTest::ctrlSSaves()
+{
+    auto guard = guardAgainstMessageBoxes();
+    writeBytes(path("s.rtf"), "{\\rtf1 old}");
+    FileAnswers answers;
+    answers.openName = path("s.rtf");
+    DialogHandlers handlers(answers.handlers());
+    TfmTavMain main(QSize(1024, 768));
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    const QList<QAction *> menu = main.findChild<QMenu *>(QStringLiteral("FileMenu"))->actions();
+    QCOMPARE(menu.at(menu.indexOf(main.actions().FileSaveAsCmd) + 1), main.actions().FileSaveCmd);
+
+    TfmTavEditor *window = main.fileCommands()->FileOpen();
+    QVERIFY(window);
+    TRichEdit *editor = window->Editor();
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("new "));
+    QCOMPARE(main.statusPanel(1)->text(), QStringLiteral("Изменен"));
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(fileBytes(path("s.rtf")).contains("new old"));
+    QVERIFY(!editor->document()->isModified());
+    QCOMPARE(main.statusPanel(1)->text(), QString());
+    QCOMPARE(answers.saved, 0);
+
+    TfmTavEditor *draft = main.FileNew();
+    draft->Editor()->setFocus();
+    QTest::keyClicks(draft->Editor(), QStringLiteral("draft"));
+    answers.saveName = path("keyed");
+    answers.saveFilter = 2;
+    QTest::keyClick(draft->Editor(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(answers.saved, 1);
+    QCOMPARE(draft->DocumentName(), path("keyed.rtf"));
+    QVERIFY(fileBytes(path("keyed.rtf")).contains("draft"));
 }
 
 // The filter forces its extension on the name typed, whatever extension it

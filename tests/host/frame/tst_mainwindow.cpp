@@ -127,6 +127,7 @@ void MainWindowTest::layout()
                                                   "CopyButton",
                                                   "PasteButton",
                                                   "UndoButton",
+                                                  "RedoButton",
                                                   "-",
                                                   "FontName",
                                                   "-",
@@ -188,19 +189,20 @@ void MainWindowTest::menus()
     QCOMPARE(main.CalculatingMenu()->actions(), main.plugIns()->PlugInActions());
 
     QCOMPARE(namesOf(top[0]->menu()->actions()),
-             QStringList({"FileNewCmd", "FileOpenCmd", "FileCloseCmd", "FileSaveAsCmd", "-",
-                          "PageSetupItem", "MainSettingsItem", "-", "FilePrintCmd",
-                          "FilePrintAllReportCmd", "-", "FileExitCmd"}));
+             QStringList({"FileNewCmd", "FileOpenCmd", "FileCloseCmd", "FileSaveAsCmd",
+                          "FileSaveCmd", "-", "PageSetupItem", "MainSettingsItem", "-",
+                          "FilePrintCmd", "FilePrintAllReportCmd", "-", "FileExitCmd"}));
     QCOMPARE(namesOf(top[1]->menu()->actions()),
-             QStringList({"EditUndoCmd", "-", "EditCutCmd", "EditCopyCmd", "EditPasteCmd",
-                          "EditSelectAllCmd", "-", "EditFontCmd"}));
+             QStringList({"EditUndoCmd", "EditRedoCmd", "-", "EditCutCmd", "EditCopyCmd",
+                          "EditPasteCmd", "EditSelectAllCmd", "-", "EditFindCmd",
+                          "EditFindNextCmd", "EditReplaceCmd", "-", "EditFontCmd"}));
     QCOMPARE(namesOf(top[4]->menu()->actions()), QStringList({"HelpItem", "-", "AboutItem"}));
     QAction *help = top[4]->menu()->actions()[0];
     QCOMPARE(help->text(), QStringLiteral("Помощь"));
     QCOMPARE(help->shortcut(), QKeySequence(Qt::Key_F1));
     QCOMPARE(top[4]->menu()->actions()[2]->text(), QStringLiteral("О программе"));
-    QCOMPARE(top[0]->menu()->actions()[5]->text(), QStringLiteral("Параметры страницы"));
-    QCOMPARE(top[0]->menu()->actions()[6]->text(), QStringLiteral("Настройки"));
+    QCOMPARE(top[0]->menu()->actions()[6]->text(), QStringLiteral("Параметры страницы"));
+    QCOMPARE(top[0]->menu()->actions()[7]->text(), QStringLiteral("Настройки"));
 }
 
 void MainWindowTest::fontSizeArrows()
@@ -243,7 +245,7 @@ void MainWindowTest::actionTable_data()
     row("FileOpenCmd", "actlistFile", "File", "&Открыть...", "Открытие существующего файла",
         "Ctrl+O", 1);
     row("FileCloseCmd", "actlistFile", "File", "&Закрыть", "Закрыть документ", "", -1);
-    row("FileSaveCmd", "actlistFile", "File", "&Сохранить", "", "", 2);
+    row("FileSaveCmd", "actlistFile", "File", "&Сохранить", "Сохранение файла", "Ctrl+S", 2);
     row("FileSaveAsCmd", "actlistFile", "File", "Сохранить &как", "", "", -1);
     row("FilePrintCmd", "actlistFile", "File", "Печать", "Печать файла", "Ctrl+P", 3);
     row("FilePrintAllReportCmd", "actlistFile", "File", "Распечатать полный отчет",
@@ -251,6 +253,8 @@ void MainWindowTest::actionTable_data()
     row("FileExitCmd", "actlistFile", "File", "В&ыход", "Выход из приложения", "Alt+X", -1);
     row("EditUndoCmd", "actlistEdit", "Edit", "&Отменить", "Отмена последнего действия", "Ctrl+Z",
         4);
+    row("EditRedoCmd", "actlistEdit", "Edit", "&Повторить", "Повтор отмененного действия",
+        "Ctrl+Y, Ctrl+Shift+Z", 16);
     row("EditCutCmd", "actlistEdit", "Edit", "Вы&резать", "Удаление выделенного фрагмента",
         "Ctrl+X", 5);
     row("EditCopyCmd", "actlistEdit", "Edit", "&Копировать", "Скопировать в буфер", "Ctrl+C", 6);
@@ -259,6 +263,12 @@ void MainWindowTest::actionTable_data()
     row("EditFontCmd", "actlistEdit", "Edit", "&Шрифт...", "", "", -1);
     row("EditSelectAllCmd", "actlistEdit", "Edit", "Выделить &Все",
         "Выделяет весь текст в документе", "Ctrl+A", -1);
+    row("EditFindCmd", "actlistEdit", "Edit", "&Найти...", "Поиск текста в документе", "Ctrl+F",
+        -1);
+    row("EditFindNextCmd", "actlistEdit", "Edit", "Найти &далее",
+        "Поиск следующего места с тем же текстом", "F3", -1);
+    row("EditReplaceCmd", "actlistEdit", "Edit", "&Заменить...", "Замена текста в документе",
+        "Ctrl+H", -1);
     row("FormatBoldCmd", "actlistEdit", "Format", "&Жирный шрифт", "Жирный шрифт", "Ctrl+B", 8);
     row("FormatItalicCmd", "actlistEdit", "Format", "&Курсив", "Курсив", "Ctrl+I", 9);
     row("FormatUnderLineCmd", "actlistEdit", "Format", "&Подчеркнутый", "Подчеркнутый", "Ctrl+U",
@@ -289,7 +299,11 @@ void MainWindowTest::actionTable()
     QCOMPARE(action->property("category").toString(), category);
     QCOMPARE(action->text(), caption);
     QCOMPARE(action->statusTip(), hint);
-    QCOMPARE(action->shortcut(), QKeySequence(shortcut));
+    // A second shortcut follows the first after a comma.
+    QList<QKeySequence> shortcuts;
+    for (const QString &keys : shortcut.split(QStringLiteral(", "), Qt::SkipEmptyParts))
+        shortcuts << QKeySequence(keys);
+    QCOMPARE(action->shortcuts(), shortcuts);
     QCOMPARE(action->property("imageIndex").toInt(), image);
     QCOMPARE(action->icon().isNull(), image < 0);
     QCOMPARE(action->property("tag").toInt(), tag);
@@ -310,7 +324,7 @@ void MainWindowTest::toolbarImagesDraw()
                 painted += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
         QVERIFY2(painted > 20, qPrintable(QString::number(n)));
     }
-    QVERIFY(ToolbarImages::icon(16).isNull());
+    QVERIFY(ToolbarImages::icon(ToolbarImages::Count).isNull());
 }
 
 void MainWindowTest::dialogFilters()
