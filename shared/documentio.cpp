@@ -184,7 +184,7 @@ FileForm formOfFile(const QString &path)
     if (readHead(path, &head) && !head.isEmpty()) {
         form.format = formatOfContent(head);
         if (form.format == Format::Text)
-            form.text = textfile::formOf(head, true);
+            form.text = textfile::formOf(head, QFileInfo(path).size() > head.size());
         return form;
     }
     form.format = formatOfName(path);

@@ -1,7 +1,7 @@
 // Reading and writing documents at the limits: a file too large to open is
 // refused before it is read, something that is not a file is refused at once,
-// a package's kind is told from its head and table of contents without
-// reading it whole, and a full disk is named as such.
+// a package's kind and a text's encoding are told from the file's head
+// without reading it whole, and a full disk is named as such.
 #include "documentio.h"
 
 #include <QDir>
@@ -25,6 +25,8 @@ private slots:
     void refusedBeforeReading();
     void packageToldWithoutReadingItWhole_data();
     void packageToldWithoutReadingItWhole();
+    void textFormToldByItsHead_data();
+    void textFormToldByItsHead();
     void fullDiskIsNamed_data();
     void fullDiskIsNamed();
 };
@@ -104,6 +106,33 @@ void DocumentLimitsTest::packageToldWithoutReadingItWhole()
     file.close();
     QCOMPARE(int(docio::formatOfFile(path)), format);
     QCOMPARE(docio::isForeignFile(path), foreign);
+}
+
+void DocumentLimitsTest::textFormToldByItsHead_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("form");
+    QTest::newRow("ascii, one line") << QByteArray("plain") << "txt:windows-1251/crlf";
+    QTest::newRow("ascii, lf") << QByteArray("a\nb\n") << "txt:windows-1251/lf";
+    // The head cannot tell; the file goes on in UTF-8, and stays so.
+    QTest::newRow("ascii head of a longer utf-8 file") << QByteArray(100000, 'a') + "\nёж\n"
+                                                       << "txt:utf-8/lf";
+    QTest::newRow("utf-8 in the head")
+        << QByteArray("ёж\n") + QByteArray(100000, 'a') << "txt:utf-8/lf";
+}
+
+// The form of a text file Save falls back on when the document was not read
+// from it (a restored copy), from the file's head alone.
+void DocumentLimitsTest::textFormToldByItsHead()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, form);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.txt");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    QCOMPARE(docio::formName(docio::formOfFile(path)), form);
 }
 
 // A full disk fails the save with its name, and the file saved before stays
