@@ -39,17 +39,6 @@ struct Result
     std::vector<std::pair<int, std::vector<textprobe::Carrier>>> carriers; // by pole
 };
 
-textprobe::WordTally wordsOf(const cli::MarkedText &text)
-{
-    textprobe::WordTally words;
-    if (text.lines)
-        words.addCp1251(text.lines->bytes());
-    else
-        words.addUtf16(std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16.utf16()),
-                                           size_t(text.utf16.size())));
-    return words;
-}
-
 // The profile from the library's statistics and, when carriers are wanted, the
 // words: on two threads when the file may use them.
 Result compute(const cli::Phonostat &library, const cli::MarkedText &text, const Settings &settings,
@@ -65,7 +54,7 @@ Result compute(const cli::Phonostat &library, const cli::MarkedText &text, const
     Result result;
     std::optional<textprobe::WordTally> words;
     if (settings.carriers > 0 && threads > 1) {
-        std::thread helper([&] { words.emplace(wordsOf(text)); });
+        std::thread helper([&] { words.emplace(cli::tallyWords(text)); });
         result.profile = textprobe::profileOf(library, *lines, threads - 1);
         helper.join();
     } else {
@@ -74,7 +63,7 @@ Result compute(const cli::Phonostat &library, const cli::MarkedText &text, const
     if (!result.profile.hasValues() || settings.carriers == 0)
         return result;
     if (!words)
-        words.emplace(wordsOf(text));
+        words.emplace(cli::tallyWords(text));
     const textprobe::CarrierIndex index(*words);
     for (int i = 0; i < ScaleCount; ++i)
         if (result.profile.Values[size_t(i)] >= sonprobe::SignificanceThreshold) {

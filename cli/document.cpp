@@ -128,4 +128,15 @@ bool readMarkedDocument(const std::string &path, MarkedText *text, std::string *
     return true;
 }
 
+textprobe::WordTally tallyWords(const MarkedText &text)
+{
+    textprobe::WordTally words;
+    if (text.lines)
+        words.addCp1251(text.lines->bytes());
+    else
+        words.addUtf16(std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16.utf16()),
+                                           size_t(text.utf16.size())));
+    return words;
+}
+
 } // namespace cli

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "linetext.h"
+#include "textprofile.h"
 
 #include <QString>
 
@@ -34,5 +35,9 @@ struct MarkedText
 // False with a message in *error when the file cannot be read.
 bool readMarkedDocument(const std::string &path, MarkedText *text, std::string *error,
                         int threads = 1);
+
+// The distinct words of a marked text with their occurrences, read from the
+// Windows-1251 lines or the UTF-16 text, whichever it holds.
+textprobe::WordTally tallyWords(const MarkedText &text);
 
 } // namespace cli

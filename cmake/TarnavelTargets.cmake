@@ -55,9 +55,10 @@ set(TARNAVEL_TEST_TIMEOUT 300)
 # Usage: tarnavel_test(NAME name SOURCES a.cpp b.cpp LIBS x y [ENV K=V ...]
 #                      [BESIDE item ...])
 # The program folder holds the test program and
-# - the libraries of the program's folder (build/bin) the test depends on:
-#   add_dependencies(name phonostat cfgvault) puts phonostat.so and cfgvault.so
-#   beside it, and nothing else of build/bin is there;
+# - the libraries and programs of the program's folder (build/bin) the test
+#   depends on: add_dependencies(name phonostat cfgvault) puts phonostat.so
+#   and cfgvault.so beside it (add_dependencies(name tarnavel) the program),
+#   and nothing else of build/bin is there;
 # - each BESIDE item: a target (its file under its own name), TARGET:NAME (the
 #   target's file under NAME), or the absolute path of a file or folder, with
 #   :NAME to rename it.
@@ -162,8 +163,12 @@ function(_tarnavel_write_test_manifests)
                 continue()
             endif()
             get_target_property(type ${dependency} TYPE)
-            get_target_property(folder ${dependency} LIBRARY_OUTPUT_DIRECTORY)
-            if(type MATCHES "^(MODULE|SHARED)_LIBRARY$" AND folder STREQUAL TARNAVEL_OUTPUT_DIR)
+            if(type STREQUAL "EXECUTABLE")
+                get_target_property(folder ${dependency} RUNTIME_OUTPUT_DIRECTORY)
+            else()
+                get_target_property(folder ${dependency} LIBRARY_OUTPUT_DIRECTORY)
+            endif()
+            if(type MATCHES "^(MODULE_LIBRARY|SHARED_LIBRARY|EXECUTABLE)$" AND folder STREQUAL TARNAVEL_OUTPUT_DIR)
                 string(APPEND lines "$<TARGET_FILE:${dependency}>\t$<TARGET_FILE_NAME:${dependency}>\n")
             endif()
         endforeach()

@@ -11,6 +11,7 @@ run_packages=(
     python3-uno                       # the office bridge's helper drives LibreOffice through UNO
     xvfb xauth                        # to start the program where there is no display
     libhunspell-dev hunspell-ru hunspell-uk  # spell checking and its dictionaries
+    libmythes-dev mythes-ru mythes-uk        # the synonyms: the thesaurus library and the thesauri
 )
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,27 +1,32 @@
 #include "officebridge.h"
 
-#include "settingskeys.h"
-
 #include "documentio.h"
-#include "officehelper_script.h"
+#include "filenames.h"
+#include "officeservice.h"
+#include "officesuite.h"
 #include "prompts.h"
+#include "settingskeys.h"
 #include "settingsstore.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QRandomGenerator>
 #include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QUrl>
+#include <QThread>
+#include <QVariant>
 
-#include <memory>
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
 
-#include <signal.h>
-#include <unistd.h>
+static_assert(int(office::Status::Unavailable) == TARNAVEL_OFFICE_UNAVAILABLE &&
+              int(office::Status::TimedOut) == TARNAVEL_OFFICE_TIMED_OUT);
+static_assert(int(office::Format::Rtf) == TARNAVEL_OFFICE_RTF &&
+              int(office::Format::Odt) == TARNAVEL_OFFICE_ODT);
 
 namespace office {
 namespace {
@@ -42,190 +47,12 @@ const char *filterName(Format format)
     }
 }
 
-// Every child of the bridge leads a process group of its own, so that ending
-// it ends what it started (soffice runs its real program as a child).
-void ownProcessGroup(QProcess &process)
-{
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
-}
-
-void endGroup(QProcess *process)
-{
-    if (!process)
-        return;
-    const qint64 pid = process->processId();
-    if (pid > 0)
-        ::kill(-pid_t(pid), SIGKILL);
-    process->kill();
-    process->waitForFinished(3000);
-}
-
 // What outlives an office process: the waiter and the time limits.
 Waiter theWaiter;
 int theStartMs = 60000;
 int theCallMs = 120000;
-
-// The kept office: soffice and the helper attached to it.
-class Suite
-{
-public:
-    ~Suite() { stop(true); }
-
-    // Whether both processes still run (a death not yet noticed is picked up
-    // here).
-    bool running()
-    {
-        if (!m_office || !m_helper)
-            return false;
-        m_office->waitForFinished(0);
-        m_helper->waitForFinished(0);
-        return m_office->state() == QProcess::Running && m_helper->state() == QProcess::Running;
-    }
-    qint64 pid() { return running() ? m_office->processId() : 0; }
-
-    Status start(const QString &program, QString *error);
-    Status request(const QByteArray &line, QString *reply, int limitMs, QString *error);
-    void stop(bool politely);
-    QString folder();
-
-private:
-    Status waitForLine(QString *line, int limitMs, QString *error);
-
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<QProcess> m_office;
-    std::unique_ptr<QProcess> m_helper;
-};
-
-QString Suite::folder()
-{
-    if (!m_folder) {
-        m_folder = std::make_unique<QTemporaryDir>(QDir::tempPath() +
-                                                   QStringLiteral("/tarnavel-office-XXXXXX"));
-        if (!m_folder->isValid()) {
-            qWarning("Office bridge: no temporary folder: %s",
-                     qUtf8Printable(m_folder->errorString()));
-            m_folder.reset();
-            return QString();
-        }
-    }
-    return m_folder->path();
-}
-
-Status Suite::start(const QString &program, QString *error)
-{
-    stop(false);
-    const QString dir = folder();
-    // The system's Python is the one the office's UNO bindings are built for.
-    const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3"))
-                               ? QStringLiteral("/usr/bin/python3")
-                               : QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (dir.isEmpty() || python.isEmpty()) {
-        *error = QStringLiteral("Нет временной папки или интерпретатора python3.");
-        return Status::Unavailable;
-    }
-    const QString script = dir + QStringLiteral("/officehelper.py");
-    QFile file(script);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(officehelper::script) < 0) {
-        *error = file.errorString();
-        return Status::Unavailable;
-    }
-    file.close();
-    const QString pipe = QStringLiteral("tarnavel-%1-%2")
-                             .arg(QCoreApplication::applicationPid())
-                             .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    const QString profile = QUrl::fromLocalFile(dir + QStringLiteral("/profile")).toString();
-
-    m_office = std::make_unique<QProcess>();
-    ownProcessGroup(*m_office);
-    m_office->setStandardOutputFile(QProcess::nullDevice());
-    m_office->setStandardErrorFile(QProcess::nullDevice());
-    m_office->start(program, {QStringLiteral("--headless"), QStringLiteral("--invisible"),
-                              QStringLiteral("--nologo"), QStringLiteral("--norestore"),
-                              QStringLiteral("--nodefault"), QStringLiteral("--nolockcheck"),
-                              QStringLiteral("-env:UserInstallation=") + profile,
-                              QStringLiteral("--accept=pipe,name=%1;urp;").arg(pipe)});
-    if (!m_office->waitForStarted(10000)) {
-        *error = m_office->errorString();
-        stop(false);
-        return Status::Unavailable;
-    }
-    m_helper = std::make_unique<QProcess>();
-    ownProcessGroup(*m_helper);
-    m_helper->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_helper->start(python, {script, pipe, QString::number(theStartMs / 1000.0)});
-    QString line;
-    const Status status = waitForLine(&line, theStartMs, error);
-    if (status != Status::Ok)
-        return status;
-    if (line != QLatin1String("ready")) {
-        *error = line.section(QLatin1Char('\t'), 1);
-        stop(false);
-        return Status::Unavailable;
-    }
-    return Status::Ok;
-}
-
-// Waits for one line of the helper, feeding the waiter, within the limit.
-Status Suite::waitForLine(QString *line, int limitMs, QString *error)
-{
-    QElapsedTimer clock;
-    clock.start();
-    Status status = Status::Ok;
-    while (!m_helper->canReadLine()) {
-        if (m_helper->state() == QProcess::NotRunning && !m_helper->waitForReadyRead(0)) {
-            *error = QStringLiteral("Процесс LibreOffice неожиданно завершился.");
-            status = Status::Failed;
-            break;
-        }
-        if (clock.elapsed() > limitMs) {
-            *error = QStringLiteral("LibreOffice не ответил за %1 с; его работа прервана.")
-                         .arg(limitMs / 1000);
-            status = Status::TimedOut;
-            break;
-        }
-        if (theWaiter && !theWaiter(clock.elapsed())) {
-            *error = QStringLiteral("Операция отменена.");
-            status = Status::Cancelled;
-            break;
-        }
-        m_helper->waitForReadyRead(50);
-    }
-    if (theWaiter)
-        theWaiter(-1);
-    if (status != Status::Ok) {
-        stop(false);
-        return status;
-    }
-    *line = QString::fromUtf8(m_helper->readLine()).trimmed();
-    return Status::Ok;
-}
-
-Status Suite::request(const QByteArray &line, QString *reply, int limitMs, QString *error)
-{
-    m_helper->write(line + '\n');
-    m_helper->waitForBytesWritten(1000);
-    return waitForLine(reply, limitMs, error);
-}
-
-void Suite::stop(bool politely)
-{
-    if (politely && running()) {
-        m_helper->write("quit\n");
-        m_helper->waitForBytesWritten(1000);
-        m_helper->waitForFinished(3000);
-        m_office->waitForFinished(5000);
-    }
-    endGroup(m_helper.get());
-    endGroup(m_office.get());
-    m_helper.reset();
-    m_office.reset();
-    if (politely)
-        m_folder.reset();
-}
-
-Suite *theSuite = nullptr;
 Status theLastStatus = Status::Ok;
+Suite *theSuite = nullptr;
 
 Suite &suite()
 {
@@ -233,11 +60,8 @@ Suite &suite()
         theSuite = new Suite;
         // The office ends with the program: at the application's end when
         // there is one, else when the module is unloaded.
-        static bool routineAdded = false;
-        if (QCoreApplication::instance() && !routineAdded) {
+        if (QCoreApplication::instance())
             qAddPostRoutine(shutdown);
-            routineAdded = true;
-        }
         static struct AtExit
         {
             ~AtExit() { shutdown(); }
@@ -246,17 +70,275 @@ Suite &suite()
     return *theSuite;
 }
 
+// One call into the suite at a time. A call made while another runs on the
+// same thread (from an event the waiter let through) cannot wait for it and
+// is refused; other threads take turns.
+std::mutex theCallLock;
+std::atomic<std::thread::id> theCaller{};
+
+class Call
+{
+public:
+    explicit Call(bool wait = true) : m_nested(theCaller.load() == std::this_thread::get_id())
+    {
+        if (m_nested)
+            return;
+        m_entered = wait ? (theCallLock.lock(), true) : theCallLock.try_lock();
+        if (m_entered)
+            theCaller = std::this_thread::get_id();
+    }
+    ~Call()
+    {
+        if (m_entered) {
+            theCaller = std::thread::id();
+            theCallLock.unlock();
+        }
+    }
+    bool entered() const { return m_entered; }
+
+private:
+    bool m_nested;
+    bool m_entered = false;
+};
+
+const QString Busy = QStringLiteral("LibreOffice занят другим документом; повторите, когда он "
+                                    "освободится.");
+
+// The office and the helper's Python, or why they cannot be used.
+bool locate(Programs *programs, QString *cause)
+{
+    if (SettingsStore::CheckValueExists(settingskeys::OfficePath)) {
+        const QString value = SettingsStore::GetStringValue(settingskeys::OfficePath);
+        const QFileInfo info(value);
+        if (!info.isFile() || !info.isExecutable()) {
+            *cause = QStringLiteral("Настройка OfficePath указывает на «%1», но это не "
+                                    "исполняемая программа: укажите в ней программу soffice или "
+                                    "удалите эту настройку.")
+                         .arg(QDir::toNativeSeparators(value));
+            return false;
+        }
+        programs->office = info.absoluteFilePath();
+        programs->officeFromSetting = true;
+    } else {
+        programs->office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        if (programs->office.isEmpty()) {
+            *cause = QStringLiteral("LibreOffice (soffice) не найден: установите пакеты "
+                                    "libreoffice-writer-nogui и python3-uno.");
+            return false;
+        }
+    }
+    programs->python = findPython();
+    if (programs->python.isEmpty()) {
+        *cause = QStringLiteral("Python для связи с LibreOffice не найден: установите пакеты "
+                                "python3 и python3-uno.");
+        return false;
+    }
+    return true;
+}
+
+// Makes the office ready; the caller holds the call.
+Status readyLocked(const Waiter &waiter, QString *cause)
+{
+    Suite &s = suite();
+    if (s.phase() == Suite::Phase::Stopped) {
+        Programs programs;
+        if (!locate(&programs, cause))
+            return Status::Unavailable;
+        const Status launched = s.launch(programs, 0, theStartMs, cause);
+        if (launched != Status::Ok)
+            return launched;
+    }
+    return s.awaitReady(waiter, cause);
+}
+
+Status connectLocal(const Waiter &waiter, QString *cause)
+{
+    const Call call;
+    if (!call.entered()) {
+        *cause = Busy;
+        return Status::Failed;
+    }
+    return readyLocked(waiter, cause);
+}
+
+Status convertLocal(const QString &source, const QString &target, Format format,
+                    const Waiter &waiter, QString *error)
+{
+    const char *filter = filterName(format);
+    if (!filter) {
+        *error = QStringLiteral("LibreOffice не пишет этот формат.");
+        return Status::Failed;
+    }
+    const Call call;
+    if (!call.entered()) {
+        *error = Busy;
+        return Status::Failed;
+    }
+    QString cause;
+    const Status ready = readyLocked(waiter, &cause);
+    if (ready == Status::Cancelled) {
+        *error = cause;
+        return ready;
+    }
+    if (ready != Status::Ok) {
+        *error = QString::fromUtf8(UnusableMessage) + QLatin1Char('\n') + cause;
+        return ready;
+    }
+    QString reply;
+    const QByteArray line = "convert\t" + source.toUtf8() + '\t' + target.toUtf8() + '\t' + filter;
+    const Status status = suite().request(line, &reply, waiter, theCallMs, error);
+    if (status != Status::Ok)
+        return status;
+    if (reply != QLatin1String("ok")) {
+        qWarning("Office bridge: %s", qUtf8Printable(reply));
+        if (suite().phase() == Suite::Phase::Stopped) {
+            *error = QStringLiteral("Процесс LibreOffice неожиданно завершился.");
+            return Status::Failed;
+        }
+        *error = QStringLiteral("LibreOffice не смог преобразовать документ: %1")
+                     .arg(reply.section(QLatin1Char('\t'), 1));
+        return Status::Failed;
+    }
+    return Status::Ok;
+}
+
+void warmUpLocal()
+{
+    const Call call(false);
+    if (!call.entered() || suite().phase() != Suite::Phase::Stopped)
+        return; // never a second one
+    Programs programs;
+    QString cause;
+    if (!locate(&programs, &cause))
+        return; // no office installed: nothing to warm
+    if (suite().launch(programs, WarmUpNiceness, theStartMs, &cause) != Status::Ok)
+        qWarning("Office bridge: warming up failed: %s", qUtf8Printable(cause));
+}
+
+int32_t stateLocal()
+{
+    const Call call(false);
+    if (!call.entered())
+        return TARNAVEL_OFFICE_STARTING; // busy: a call is under way
+    if (!theSuite)
+        return TARNAVEL_OFFICE_NONE;
+    switch (theSuite->phase()) {
+    case Suite::Phase::Ready:
+        return TARNAVEL_OFFICE_READY;
+    case Suite::Phase::Starting:
+        return TARNAVEL_OFFICE_STARTING;
+    default:
+        return TARNAVEL_OFFICE_NONE;
+    }
+}
+
+qint64 pidLocal()
+{
+    return theSuite ? theSuite->pid() : 0;
+}
+
+// --- The program's bridge as a service for the plug-ins -------------------
+
+char *copyOut(const QString &text)
+{
+    return ::strdup(text.toUtf8().constData());
+}
+
+Waiter waiterOf(TOfficeWait wait, void *context)
+{
+    if (!wait)
+        return {};
+    return [wait, context](qint64 elapsed) { return wait(context, elapsed) != 0; };
+}
+
+int32_t serviceConnect(TOfficeWait wait, void *context, char **cause)
+{
+    QString text;
+    const Status status = connectLocal(waiterOf(wait, context), &text);
+    if (cause)
+        *cause = status == Status::Ok ? nullptr : copyOut(text);
+    return int32_t(status);
+}
+
+int32_t serviceConvert(const char *source, const char *target, int32_t format, TOfficeWait wait,
+                       void *context, char **error)
+{
+    QString text;
+    const Status status = convertLocal(QString::fromUtf8(source), QString::fromUtf8(target),
+                                       Format(format), waiterOf(wait, context), &text);
+    if (error)
+        *error = status == Status::Ok ? nullptr : copyOut(text);
+    return int32_t(status);
+}
+
+int64_t serviceProcessId()
+{
+    return pidLocal();
+}
+
+const TOfficeService theService = {sizeof(TOfficeService), TARNAVEL_OFFICE_SERVICE_VERSION,
+                                   serviceConnect,         serviceConvert,
+                                   warmUpLocal,            stateLocal,
+                                   serviceProcessId};
+
+// The program's bridge when this module is not the program and the program
+// published one.
+const TOfficeService *programService()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return nullptr;
+    const QVariant value = app->property(TARNAVEL_OFFICE_SERVICE_PROPERTY);
+    const auto *service = reinterpret_cast<const TOfficeService *>(value.value<quintptr>());
+    if (!service || service == &theService || service->Size < sizeof(TOfficeService) ||
+        service->Version != TARNAVEL_OFFICE_SERVICE_VERSION)
+        return nullptr;
+    return service;
+}
+
+int32_t waitThrough(void *context, int64_t elapsed)
+{
+    const Waiter &waiter = *static_cast<const Waiter *>(context);
+    return !waiter || waiter(elapsed) ? 1 : 0;
+}
+
+QString takeText(char *text)
+{
+    const QString result = text ? QString::fromUtf8(text) : QString();
+    std::free(text);
+    return result;
+}
+
 } // namespace
+
+void showError(QWidget *parent, const QString &error)
+{
+    const QString unusable = QString::fromUtf8(UnusableMessage);
+    if (error.startsWith(unusable + QLatin1Char('\n')))
+        prompts::error(parent, unusable, QStringLiteral("Ошибка"), error.mid(unusable.size() + 1));
+    else
+        prompts::error(parent, error);
+}
 
 QString findOffice()
 {
-    QString program;
     if (SettingsStore::CheckValueExists(settingskeys::OfficePath)) {
-        program = SettingsStore::GetStringValue(settingskeys::OfficePath);
-        const QFileInfo info(program);
+        const QFileInfo info(SettingsStore::GetStringValue(settingskeys::OfficePath));
         return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
     }
     return QStandardPaths::findExecutable(QStringLiteral("soffice"));
+}
+
+QString findPython()
+{
+    const auto executable = [](const QString &path) {
+        const QFileInfo info(path);
+        return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
+    };
+    if (qEnvironmentVariableIsSet("TARNAVEL_OFFICE_PYTHON"))
+        return executable(qEnvironmentVariable("TARNAVEL_OFFICE_PYTHON"));
+    const QString system = executable(QStringLiteral("/usr/bin/python3"));
+    return system.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("python3")) : system;
 }
 
 Waiter setWaiter(Waiter waiter)
@@ -272,60 +354,76 @@ void setTimeLimits(int startMs, int callMs)
     theCallMs = callMs;
 }
 
+void warmUp()
+{
+    if (const TOfficeService *service = programService())
+        service->WarmUp();
+    else
+        warmUpLocal();
+}
+
 namespace {
-Status convertOnce(const QString &source, const QString &target, Format format, QString *error)
+// Whether the file is likely an office document, from its first bytes: a
+// Word 97-2003 file, or a package (Word 2007 and OpenDocument files are ZIP
+// packages; telling which would mean reading the package's contents, which
+// the open does anyway). A file that cannot be read goes by its name.
+bool likelyOfficeFile(const QString &path)
+{
+    QFile file;
+    if (filenames::kindOf(path) != filenames::Kind::File || !filenames::openForReading(file, path))
+        return docio::needsOffice(docio::formatOfName(path));
+    const QByteArray head = file.read(8);
+    return head.startsWith("PK\x03\x04") || docio::needsOffice(docio::formatOfContent(head));
+}
+} // namespace
+
+void warmUpFor(const QStringList &paths)
+{
+    if (std::any_of(paths.begin(), paths.end(), likelyOfficeFile))
+        warmUp();
+}
+
+Status connect(QString *cause)
+{
+    QString ignored;
+    if (!cause)
+        cause = &ignored;
+    if (const TOfficeService *service = programService()) {
+        char *text = nullptr;
+        theLastStatus = Status(service->Connect(waitThrough, &theWaiter, &text));
+        *cause = takeText(text);
+    } else {
+        theLastStatus = connectLocal(theWaiter, cause);
+    }
+    return theLastStatus;
+}
+
+Status convert(const QString &source, const QString &target, Format format, QString *error)
 {
     QString ignored;
     if (!error)
         error = &ignored;
-    const char *filter = filterName(format);
-    if (!filter) {
-        *error = QStringLiteral("LibreOffice не пишет этот формат.");
-        return Status::Failed;
+    if (const TOfficeService *service = programService()) {
+        char *text = nullptr;
+        theLastStatus = Status(service->Convert(source.toUtf8().constData(),
+                                                target.toUtf8().constData(), int32_t(format),
+                                                waitThrough, &theWaiter, &text));
+        *error = takeText(text);
+    } else {
+        theLastStatus = convertLocal(source, target, format, theWaiter, error);
     }
-    Suite &s = suite();
-    if (!s.running()) {
-        const QString program = findOffice();
-        if (program.isEmpty()) {
-            *error = QStringLiteral("Использование Microsoft Word невозможно");
-            return Status::Unavailable;
-        }
-        const Status started = s.start(program, error);
-        if (started != Status::Ok) {
-            qWarning("Office bridge: starting %s failed: %s", qUtf8Printable(program),
-                     qUtf8Printable(*error));
-            return started;
-        }
-    }
-    QString reply;
-    const QByteArray line = "convert\t" + source.toUtf8() + '\t' + target.toUtf8() + '\t' + filter;
-    const Status status = s.request(line, &reply, theCallMs, error);
-    if (status != Status::Ok)
-        return status;
-    if (reply != QLatin1String("ok")) {
-        qWarning("Office bridge: %s", qUtf8Printable(reply));
-        if (!s.running()) {
-            s.stop(false);
-            *error = QStringLiteral("Процесс LibreOffice неожиданно завершился.");
-            return Status::Failed;
-        }
-        *error = QStringLiteral("LibreOffice не смог преобразовать документ: %1")
-                     .arg(reply.section(QLatin1Char('\t'), 1));
-        return Status::Failed;
-    }
-    return Status::Ok;
-}
-} // namespace
-
-Status convert(const QString &source, const QString &target, Format format, QString *error)
-{
-    theLastStatus = convertOnce(source, target, format, error);
     return theLastStatus;
 }
 
 Status lastStatus()
 {
     return theLastStatus;
+}
+
+bool isReady()
+{
+    const TOfficeService *service = programService();
+    return (service ? service->State() : stateLocal()) == TARNAVEL_OFFICE_READY;
 }
 
 QString privateFolder()
@@ -335,13 +433,37 @@ QString privateFolder()
 
 qint64 officeProcessId()
 {
-    return theSuite ? theSuite->pid() : 0;
+    const TOfficeService *service = programService();
+    return service ? service->ProcessId() : pidLocal();
 }
 
 void shutdown()
 {
+    // A plug-in's copy may go before the application: no call into it then.
+    qRemovePostRoutine(shutdown);
+    if (QCoreApplication *app = QCoreApplication::instance()) {
+        const QVariant published = app->property(TARNAVEL_OFFICE_SERVICE_PROPERTY);
+        if (published.value<quintptr>() == quintptr(&theService))
+            app->setProperty(TARNAVEL_OFFICE_SERVICE_PROPERTY, QVariant());
+    }
     delete theSuite;
     theSuite = nullptr;
+}
+
+void serveProgram()
+{
+    if (QCoreApplication *app = QCoreApplication::instance()) {
+        app->setProperty(TARNAVEL_OFFICE_SERVICE_PROPERTY, QVariant::fromValue(quintptr(&theService)));
+        suite(); // so that the office ends with the application
+    }
+    // What killed runs left goes at the program's start.
+    static const int removed = removeStaleFolders();
+    Q_UNUSED(removed);
+}
+
+int removeStaleFolders()
+{
+    return office::removeStaleFolders(QDir::tempPath());
 }
 
 } // namespace office
@@ -359,22 +481,24 @@ bool WordWasRunning = false;
 
 bool ConnectWord()
 {
-    if (office::findOffice().isEmpty()) {
-        prompts::error(nullptr, QStringLiteral("Использование Microsoft Word невозможно"));
-        return false;
+    const bool wasReady = office::isReady();
+    QString cause;
+    const office::Status status = office::connect(&cause);
+    if (status == office::Status::Ok) {
+        WordWasRunning = wasReady;
+        WordApp = &theApplication;
+        return true;
     }
-    WordWasRunning = office::officeProcessId() != 0;
-    WordApp = &theApplication;
-    return true;
+    if (status == office::Status::Failed) // busy with another document
+        prompts::error(nullptr, cause);
+    else if (status != office::Status::Cancelled)
+        prompts::error(nullptr, QString::fromUtf8(office::UnusableMessage), QStringLiteral("Ошибка"),
+                       cause);
+    return false;
 }
 
 void ReleaseWord()
 {
     // Each operation removes its own temporary files and closes its
     // documents as it ends; the office process stays for the next one.
-}
-
-bool convertRtfToWord(const QString &rtfPath, const QString &docPath, QString *error)
-{
-    return docio::convertFile(rtfPath, docPath, office::Format::Word, error);
 }

@@ -5,13 +5,25 @@
 #   convert <TAB> input path <TAB> output path <TAB> export filter name
 #   quit
 # Answers, one line each: "ready" once attached, then "ok" or
-# "error <TAB> description" per request. Documents are loaded hidden and
-# read-only and closed again after each request, so nothing stays open.
+# "error <TAB> description" per request; "nouno <TAB> description" at once
+# when this Python has no UNO bindings (python3-uno). Documents are loaded
+# hidden and read-only and closed again after each request, so nothing stays
+# open.
 import sys
 import time
 
-import uno
-from com.sun.star.beans import PropertyValue
+
+def answer(line):
+    sys.stdout.write(line.replace("\n", " ") + "\n")
+    sys.stdout.flush()
+
+
+try:
+    import uno
+    from com.sun.star.beans import PropertyValue
+except ImportError as missing:
+    answer("nouno\t" + str(missing))
+    sys.exit(3)
 
 
 def prop(name, value):
@@ -19,11 +31,6 @@ def prop(name, value):
     p.Name = name
     p.Value = value
     return p
-
-
-def answer(line):
-    sys.stdout.write(line.replace("\n", " ") + "\n")
-    sys.stdout.flush()
 
 
 def attach(pipe, seconds):

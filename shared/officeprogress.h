@@ -15,4 +15,18 @@ constexpr int ProgressDelayMs = 500;
 // centred over the active window). Returns the previous waiter.
 Waiter installProgressDialog();
 
+// The progress dialog for this module's office calls while it lives; the
+// waiter before it afterwards.
+class ProgressWhileAlive
+{
+public:
+    ProgressWhileAlive() : m_previous(installProgressDialog()) {}
+    ~ProgressWhileAlive() { setWaiter(std::move(m_previous)); }
+    ProgressWhileAlive(const ProgressWhileAlive &) = delete;
+    ProgressWhileAlive &operator=(const ProgressWhileAlive &) = delete;
+
+private:
+    Waiter m_previous;
+};
+
 } // namespace office

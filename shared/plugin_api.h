@@ -181,6 +181,109 @@ typedef void (*TGetItemsInfo)(int32_t, TItemsInfo *);
 typedef void (*TMainProc)(void *, const char *, int32_t);
 typedef void (*TCreateFullReport)(void *, const char *, int32_t, TReportOutput *, unsigned char *);
 
+/* ==== Overlays: marks over a document's text ===========================
+ *
+ * A plug-in may mark words of a document the way the spell check underlines
+ * them: an overlay that is never part of the document, so it is never saved,
+ * never copied to the clipboard and never printed. Marks of several overlays
+ * and the spell underlines show together.
+ *
+ * The program hands the plug-in its overlay service once, right after loading
+ * it and before any other call, through the optional export
+ * SetOverlayService; the pointer stays valid while the plug-in is loaded. A
+ * plug-in without that export gets no service.
+ *
+ * An overlay is a layer of one document window. The plug-in says how to mark
+ * one paragraph (MarkParagraph); the program asks it for every paragraph of the
+ * document in idle time, in slices of a few milliseconds, the paragraphs in
+ * view first, keeps the marks, moves them with the text while the user types,
+ * and asks again for each paragraph an edit touched. So a layer follows the
+ * text by itself; MarkParagraph must be quick (say, a cached value per word).
+ * Closing the document window removes its layers without calling them again.
+ * A plug-in removes its own layers before it is freed (a static object's
+ * destructor will do): at exit the program frees the plug-ins while document
+ * windows may still be open, and a layer calls into the plug-in's code.
+ *
+ *     static int32_t markLongWords(void *, const uint16_t *text, int32_t length,
+ *                                  TOverlaySpan *spans, int32_t capacity);
+ *     static const TOverlayStyle styles[] = {{0x40ffd700, 0}};
+ *     TOverlayLayer layer = {context, 1, styles, markLongWords, NULL};
+ *     int32_t id = service->AddLayer(window, &layer);
+ *     ...
+ *     service->RemoveLayer(window, id);
+ *
+ * All calls, both ways, come on the program's user-interface thread.
+ */
+
+/* One mark in a paragraph: Start and Length in UTF-16 code units of the
+ * paragraph's text, Style an index into the layer's styles. */
+typedef struct TOverlaySpan
+{
+    int32_t Start;
+    int32_t Length;
+    int32_t Style;
+} TOverlaySpan;
+
+/* How a mark looks. Colours are 0xAARRGGBB; an alpha of 0 leaves that part
+ * out. Background fills behind the text; Underline draws a wavy line. */
+typedef struct TOverlayStyle
+{
+    uint32_t Background;
+    uint32_t Underline;
+} TOverlayStyle;
+
+/* A layer as the plug-in describes it. The program copies the record and the
+ * styles; Context is passed back to both callbacks.
+ *
+ * MarkParagraph  writes the marks of one paragraph (Text, Length UTF-16 code
+ *                units, no line end) into Spans, at most Capacity of them, and
+ *                returns how many it has. When that is more than Capacity the
+ *                program calls again with room enough. Marks outside the text
+ *                or with an unknown style are dropped.
+ * Changed        may be NULL; told after the program marked paragraphs, so a
+ *                plug-in can update what it shows from the marks
+ *                (ForEachMark). */
+typedef struct TOverlayLayer
+{
+    void *Context;
+    int32_t StyleCount;
+    const TOverlayStyle *Styles;
+    int32_t (*MarkParagraph)(void *Context, const uint16_t *Text, int32_t Length, TOverlaySpan *Spans,
+                             int32_t Capacity);
+    void (*Changed)(void *Context);
+} TOverlayLayer;
+
+/* A mark as ForEachMark gives it: its place in the document (UTF-16 code units
+ * from the start of the text, paragraph ends counting one) and its text. */
+typedef void (*TOverlayVisit)(void *Context, int32_t Position, const uint16_t *Text, int32_t Length,
+                              int32_t Style);
+
+/* The program's overlay service. Size is sizeof(TOverlayService) of the
+ * program; a later program may add fields at the end.
+ *
+ * AddLayer     adds a layer to a document window (as MainProc gets it);
+ *              returns its id (> 0), or 0 when the window has no editor.
+ * RemoveLayer  removes the layer and its marks at once.
+ * Remark       forgets the layer's marks and marks the document again (what
+ *              the layer marks has changed).
+ * IsComplete   1 when every paragraph carries the layer's present marks.
+ * ForEachMark  calls Visit for every mark of the layer, in document order. */
+typedef struct TOverlayService
+{
+    uint32_t Size;
+    int32_t (*AddLayer)(void *DocumentWindow, const TOverlayLayer *Layer);
+    void (*RemoveLayer)(void *DocumentWindow, int32_t Layer);
+    void (*Remark)(void *DocumentWindow, int32_t Layer);
+    int32_t (*IsComplete)(void *DocumentWindow, int32_t Layer);
+    void (*ForEachMark)(void *DocumentWindow, int32_t Layer, TOverlayVisit Visit, void *Context);
+} TOverlayService;
+
+/* Optional: receives the overlay service (see above). */
+TARNAVEL_PLUGIN_API void SetOverlayService(const TOverlayService *Service);
+typedef void (*TSetOverlayService)(const TOverlayService *);
+
+/* ==== end of overlays ================================================== */
+
 #ifdef __cplusplus
 } /* extern "C" */
 

@@ -18,16 +18,19 @@ QMessageBox::StandardButton show(const Message &m)
     QMessageBox box(m.icon, m.caption, m.text, m.buttons, m.parent);
     if (m.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(m.defaultButton);
+    if (!m.details.isEmpty())
+        box.setInformativeText(m.details);
     return QMessageBox::StandardButton(box.exec());
 }
 
-void error(QWidget *parent, const QString &text, const QString &caption)
+void error(QWidget *parent, const QString &text, const QString &caption, const QString &details)
 {
     Message m;
     m.parent = parent;
     m.icon = QMessageBox::Critical;
     m.caption = caption;
     m.text = text;
+    m.details = details;
     show(m);
 }
 

@@ -16,6 +16,7 @@ struct Message
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString caption;
     QString text;
+    QString details; // a further line under the text, shown smaller (the box's informative text)
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
@@ -27,7 +28,8 @@ using Handler = std::function<QMessageBox::StandardButton(const Message &)>;
 QMessageBox::StandardButton show(const Message &message);
 
 // Shorthands for the system's usual boxes.
-void error(QWidget *parent, const QString &text, const QString &caption = QStringLiteral("Ошибка"));
+void error(QWidget *parent, const QString &text, const QString &caption = QStringLiteral("Ошибка"),
+           const QString &details = QString());
 QMessageBox::StandardButton question(QWidget *parent, const QString &caption, const QString &text,
                                      QMessageBox::StandardButtons buttons);
 

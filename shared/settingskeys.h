@@ -56,6 +56,9 @@ inline constexpr char SpellCheck[] = "SpellCheck"; // Bool
 // The office program for Word and OpenDocument files; soffice on the PATH
 // while the key is missing.
 inline constexpr char OfficePath[] = "OfficePath"; // String
+// The pole last chosen in the synonyms window or for the marks of a pole
+// (its name); "Нежный" while the key is missing.
+inline constexpr char WordPickPole[] = "WordPickPole"; // String
 
 struct KeyType
 {

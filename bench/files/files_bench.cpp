@@ -8,6 +8,12 @@
 //   The 20 MB LibreOffice-style RTF opened in a document window until its
 //   first page is painted and a key typed into it is in the text; then the
 //   rest of it laid out while the window answers.
+//   The office's first use in a run: a .doc chosen after two seconds in the
+//   Open dialog (which starts the office), from the click to the open
+//   window; the word plug-in's first Word report after a .doc was opened;
+//   tarnavel-cli converting one and twenty .doc files in one call; an office
+//   that cannot be used reported (one that exits at once, a Python without
+//   uno).
 #include "dialogs/filedialogstate.h"
 #include "document/editorwindow.h"
 #include "document/richedit.h"
@@ -15,6 +21,11 @@
 #include "frame/filecommands.h"
 #include "frame/mainwindow.h"
 #include "officebridge.h"
+#include "fonosemword.h"
+#include "normfreqlink.h"
+#include "reportexports.h"
+#include "reportprofile.h"
+#include "reportwindow.h"
 #include "samples.h"
 
 #include "dialogs/dialogseam.h"
@@ -357,6 +368,145 @@ void BM_LayoutAfterOpen20MB(benchmark::State &state)
     state.counters["longest_pause_ms"] = double(longest) / 1e6;
 }
 
+// The Open dialog shown (the office starts), two seconds there, then the
+// .doc chosen: the time from that click until the document is in its window.
+void BM_FirstDocOpenAfterDialogWarmUp(benchmark::State &state)
+{
+    const QString doc = officeInput(state);
+    if (doc.isEmpty())
+        return;
+    QElapsedTimer click;
+    dialogs::Handlers answers;
+    answers.openFile = [&](QWidget *, FileDialogState &dialog) {
+        QTest::qWait(2000);
+        dialog.setFileName(doc);
+        click.start();
+        return true;
+    };
+    const dialogs::Handlers previous = dialogs::setHandlers(answers);
+    for (auto _ : state) {
+        office::shutdown(); // a run's first office document
+        TfmTavMain main;
+        TfmTavEditor *window = main.fileCommands()->FileOpen();
+        const double seconds = double(click.nsecsElapsed()) / 1e9;
+        if (!window || window->Editor()->document()->isEmpty()) {
+            state.SkipWithError("the .doc was not opened");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        window->Editor()->document()->setModified(false);
+    }
+    dialogs::setHandlers(previous);
+}
+
+// The word plug-in's first Word report of a run, after a .doc was opened: the
+// report goes through the office the open started.
+void BM_FirstWordReportAfterDocOpen(benchmark::State &state)
+{
+    const QString doc = officeInput(state);
+    if (doc.isEmpty())
+        return;
+    sonprobe::NormFreqLink link;
+    if (!link.ok()) {
+        state.SkipWithError("phonostat.so is missing");
+        return;
+    }
+    sonprobe::TFonoSemWord word;
+    word.Word = "\xc4\xce\xcc"; // ДОМ
+    word.Stress = 2;
+    word.Calculate();
+    const sonprobe::ReportProfile profile = sonprobe::ReportProfile::from(word);
+    sonprobe::TfmReport report(profile);
+    report.BuildTable();
+    report.FillChart();
+    report.show();
+    const QString target = folder().filePath(QStringLiteral("report.doc"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        office::shutdown();
+        QTextDocument opened;
+        if (!docio::load(doc, &opened, nullptr)) {
+            state.SkipWithError("the .doc was not opened");
+            break;
+        }
+        state.ResumeTiming();
+        if (!report.exports()->writeWordReport(target, sonprobe::ReportFormat::Word)) {
+            state.SkipWithError("the report was not written");
+            break;
+        }
+    }
+}
+
+// tarnavel-cli convert --to docx with N small .doc files, one call: the office
+// starts once; the time of one file is that start plus one conversion.
+void BM_CliConvertDocs(benchmark::State &state)
+{
+    const QString doc = officeInput(state);
+    if (doc.isEmpty())
+        return;
+    QStringList arguments = {QStringLiteral("convert"), QStringLiteral("--to"), QStringLiteral("docx")};
+    for (int i = 0; i < state.range(0); ++i) {
+        const QString copy = folder().filePath(QStringLiteral("batch%1.doc").arg(i));
+        QFile::copy(doc, copy);
+        arguments << copy;
+    }
+    QTemporaryDir out, settings;
+    arguments << QStringLiteral("--out") << out.path();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), settings.path());
+    for (auto _ : state) {
+        QProcess cli;
+        cli.setProcessEnvironment(environment);
+        cli.start(QStringLiteral(TARNAVEL_CLI), arguments);
+        if (!cli.waitForFinished(300000) || cli.exitCode() != 0) {
+            state.SkipWithError(qPrintable(QStringLiteral("convert failed: ") +
+                                           QString::fromLocal8Bit(cli.readAllStandardError())));
+            break;
+        }
+    }
+    state.counters["files"] = double(state.range(0));
+}
+
+// An office that cannot be used, reported: 0 an office that exits at once
+// (OfficePath /bin/false), 1 a Python without uno for the helper.
+void BM_UnusableOfficeReported(benchmark::State &state)
+{
+    if (office::findOffice().isEmpty()) {
+        state.SkipWithError("no office suite installed");
+        return;
+    }
+    const QString office = office::findOffice();
+    QTemporaryDir settings;
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
+    const QString noUno = folder().filePath(QStringLiteral("python-without-uno"));
+    if (state.range(0) == 0) {
+        SettingsStore::SetStringValue(QStringLiteral("OfficePath"), QStringLiteral("/bin/false"));
+    } else {
+        QFile script(noUno);
+        if (script.open(QIODevice::WriteOnly))
+            script.write("#!/bin/sh\nexec /usr/bin/python3 -S \"$@\"\n");
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        qputenv("TARNAVEL_OFFICE_PYTHON", QFile::encodeName(noUno));
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        office::shutdown();
+        state.ResumeTiming();
+        QString cause;
+        if (office::connect(&cause) != office::Status::Unavailable) {
+            state.SkipWithError("the office was not reported unusable");
+            break;
+        }
+    }
+    qunsetenv("TARNAVEL_OFFICE_PYTHON");
+    qputenv("XDG_CONFIG_HOME", config);
+    if (config.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+    office::shutdown();
+}
+
 } // namespace
 
 BENCHMARK(BM_ColdCommandLineOpenDoc)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -371,6 +521,10 @@ BENCHMARK(BM_SaveUtf8Text1MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveText1MBInWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenRtf20MBInWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LayoutAfterOpen20MB)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FirstDocOpenAfterDialogWarmUp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_FirstWordReportAfterDocOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CliConvertDocs)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(20)->Iterations(3);
+BENCHMARK(BM_UnusableOfficeReported)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1)->Iterations(3);
 
 int main(int argc, char **argv)
 {

@@ -5,6 +5,7 @@
 #include "document/editorwindow.h"
 #include "document/richedit.h"
 #include "frame/mainwindow.h"
+#include "largetext.h"
 #include "libload.h"
 #include "plugins/pluginhost.h"
 #include "rtfcodec.h"
@@ -159,18 +160,7 @@ void BM_LoadPlugIns(benchmark::State &state)
 }
 BENCHMARK(BM_LoadPlugIns)->Unit(benchmark::kMillisecond);
 
-QString largeText(int characters)
-{
-    const QString paragraph = QStringLiteral(
-        "Вы слышите мой голос, и с каждым словом ваше тело становится все спокойнее. "
-        "Дыхание ровное, мысли плывут медленно, как облака над тихой рекой.\n");
-    QString text;
-    text.reserve(characters);
-    while (text.size() < characters)
-        text += paragraph;
-    text.truncate(characters);
-    return text;
-}
+using bench::largeText;
 
 void BM_AutoSave(benchmark::State &state)
 {

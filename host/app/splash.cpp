@@ -4,9 +4,11 @@
 #include "app/resources.h"
 #include "dialogs/dialogseam.h"
 
+#include <QApplication>
+#include <QBoxLayout>
 #include <QEvent>
 #include <QFontMetricsF>
-#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -55,12 +57,13 @@ QFont cellHeightFont(const QStringList &families, int pixels)
     return font;
 }
 
-QLabel *makeLabel(QWidget *parent, const char *name, const QRect &geometry, const QFont &font,
-                  const QColor &color)
+// The smallest text of the design, the version label's cell height.
+constexpr qreal SmallestTextPixels = 16.0;
+
+QLabel *makeLabel(QWidget *parent, const char *name, const QFont &font, const QColor &color)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
-    label->setGeometry(geometry);
     label->setFont(font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
@@ -83,58 +86,127 @@ TfmSplash::TfmSplash(const QStringList &parameters, QWidget *parent)
 {
     setObjectName(QStringLiteral("TfmSplash"));
     setWindowTitle(QStringLiteral("О программе"));
-    setFixedSize(ClientWidth, ClientHeight);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
     setAutoFillBackground(true);
+    m_scale = textScale();
     buildLayout();
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    fitWindow();
     FormCreate(parameters);
+}
+
+qreal TfmSplash::textScale()
+{
+    qreal scale = qMax<qreal>(1.0, QFontMetricsF(QApplication::font()).height() / SmallestTextPixels);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        scale = qMin(scale, qMin(room.width() * 0.9 / ClientWidth, room.height() * 0.9 / ClientHeight));
+    }
+    return qMax<qreal>(1.0, scale);
+}
+
+int TfmSplash::scaled(int designed) const
+{
+    return qRound(designed * m_scale);
 }
 
 void TfmSplash::buildLayout()
 {
+    createControls();
+    arrangeControls();
+}
+
+void TfmSplash::createControls()
+{
+    const auto px = [this](int designed) { return scaled(designed); };
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(0, 0, ClientWidth, ClientHeight);
-    Image1->setPixmap(resources::svgPixmap(QStringLiteral(":/tarnavel/images/splash.svg"),
-                                           QSize(ClientWidth, ClientHeight), devicePixelRatioF()));
 
-    Label5 = makeLabel(this, "Label5", QRect(184, 0, 329, 81),
-                       characterHeightFont(bookAntiqua(), 64), Maroon);
+    VersionLabel =
+        makeLabel(this, "VersionLabel", cellHeightFont(timesNewRoman(), px(16)), Qt::black);
+    Label5 = makeLabel(this, "Label5", characterHeightFont(bookAntiqua(), px(64)), Maroon);
     Label5->setText(QStringLiteral("Тарнавел"));
-    Label5->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label5->setWordWrap(true);
-
-    VersionLabel = makeLabel(this, "VersionLabel", QRect(152, 4, 385, 15),
-                             cellHeightFont(timesNewRoman(), 16), Qt::black);
-    VersionLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-
-    Label4 = makeLabel(this, "Label4", QRect(184, 68, 321, 53), cellHeightFont(bookAntiqua(), 26),
-                       Maroon);
+    Label4 = makeLabel(this, "Label4", cellHeightFont(bookAntiqua(), px(26)), Maroon);
     Label4->setText(QStringLiteral("Программа анализа текстов внушения и гипноза"));
-    Label4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label4->setWordWrap(true);
+    for (QLabel *label : {VersionLabel, Label5, Label4}) {
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        label->setWordWrap(true);
+    }
 
-    const QFont addressFont = cellHeightFont(timesNewRoman(), 20);
-    lbWebAddress = makeLabel(this, "lbWebAddress", QRect(36, 344, 189, 20), addressFont, Maroon);
+    const QFont addressFont = cellHeightFont(timesNewRoman(), px(20));
+    lbWebAddress = makeLabel(this, "lbWebAddress", addressFont, Maroon);
     lbWebAddress->setText(QString::fromUtf8(maker::WebAddressText));
-    lbEmailAddress =
-        makeLabel(this, "lbEmailAddress", QRect(236, 344, 189, 20), addressFont, Maroon);
+    lbEmailAddress = makeLabel(this, "lbEmailAddress", addressFont, Maroon);
     lbEmailAddress->setText(QString::fromUtf8(maker::EmailAddress));
     for (QLabel *label : {lbWebAddress, lbEmailAddress}) {
+        label->setMinimumWidth(px(189)); // the mail address starts where designed
         label->setCursor(Qt::PointingHandCursor);
         label->installEventFilter(this);
     }
 
     btOK = new QPushButton(QStringLiteral("OK"), this);
     btOK->setObjectName(QStringLiteral("btOK"));
-    btOK->setGeometry(445, 344, 75, 25);
+    btOK->setMinimumSize(px(75), px(25));
     btOK->setDefault(true);
     btOK->hide();
     connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+// The design's places become margins: the version, the title and the
+// subtitle stand one below another in the column right of the picture's
+// rings, the addresses and the OK button in the band at the bottom.
+void TfmSplash::arrangeControls()
+{
+    const auto px = [this](int designed) { return scaled(designed); };
+    // The column from x 152 to the right edge; the title and the subtitle a
+    // little narrower, as designed.
+    auto *column = new QVBoxLayout;
+    column->setSpacing(0);
+    column->setContentsMargins(px(152), px(4), 0, 0);
+    column->addWidget(VersionLabel);
+    const auto inset = [&](QLabel *label, int left, int right) {
+        auto *row = new QHBoxLayout;
+        row->setContentsMargins(px(left), 0, px(right), 0);
+        row->addWidget(label);
+        column->addLayout(row);
+    };
+    inset(Label5, 32, 23);
+    inset(Label4, 32, 31);
+
+    auto *band = new QHBoxLayout;
+    band->setContentsMargins(px(36), px(8), px(16), px(8));
+    band->setSpacing(px(11));
+    band->addWidget(lbWebAddress);
+    band->addWidget(lbEmailAddress);
+    band->addStretch(1);
+    band->addWidget(btOK, 0, Qt::AlignTop);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(column);
+    layout->addStretch(1);
+    layout->addLayout(band);
+}
+
+// As designed, scaled with the texts; larger only where the texts need it.
+// The background picture fills the whole window.
+void TfmSplash::fitWindow()
+{
+    QLayout *box = layout();
+    box->activate();
+    const int width = qMax(qRound(ClientWidth * m_scale), box->totalMinimumSize().width());
+    const int needed = box->hasHeightForWidth() ? box->totalHeightForWidth(width)
+                                                : box->totalMinimumSize().height();
+    const QSize size(width, qMax(qRound(ClientHeight * m_scale), needed));
+    setFixedSize(size);
+    Image1->setGeometry(rect());
+    Image1->lower();
+    Image1->setPixmap(resources::svgPixmap(QStringLiteral(":/tarnavel/images/splash.svg"), size,
+                                           devicePixelRatioF()));
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
 }
 
 QString TfmSplash::versionText(const QStringList &parameters)
@@ -155,10 +227,13 @@ QString TfmSplash::versionText(const QStringList &parameters)
 void TfmSplash::FormCreate(const QStringList &parameters)
 {
     VersionLabel->setText(versionText(parameters));
+    // A long list of annotations may need another line.
+    fitWindow();
 }
 
 void TfmSplash::PrepareAboutBox()
 {
+    m_aboutBox = true;
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowModality(Qt::ApplicationModal);
     btOK->show();
@@ -170,6 +245,37 @@ void TfmSplash::reject()
 {
     // Escape closes the about box the way its OK button does.
     accept();
+}
+
+void TfmSplash::dismiss()
+{
+    if (m_aboutBox || m_dismissed)
+        return;
+    m_dismissed = true;
+    hide();
+    emit dismissed();
+}
+
+void TfmSplash::keyPressEvent(QKeyEvent *event)
+{
+    if (m_aboutBox) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    dismiss();
+}
+
+// A click anywhere on the splash, its pictures and texts included (none of
+// them takes a press), closes it.
+void TfmSplash::mousePressEvent(QMouseEvent *event)
+{
+    if (m_aboutBox) {
+        QDialog::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    dismiss();
 }
 
 bool TfmSplash::eventFilter(QObject *watched, QEvent *event)
@@ -185,6 +291,9 @@ bool TfmSplash::eventFilter(QObject *watched, QEvent *event)
         setTextColor(label, Qt::black);
         break;
     case QEvent::MouseButtonRelease:
+        // On the splash a click closes it instead (mousePressEvent).
+        if (!m_aboutBox)
+            break;
         if (label == lbWebAddress)
             lbWebAddressClick();
         else

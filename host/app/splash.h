@@ -1,5 +1,9 @@
 // TfmSplash: the splash window shown while the program starts, and the about
-// box (the same window with its OK button).
+// box (the same window with its OK button). Its texts are laid out, not
+// placed: at the system's usual font sizes the window looks as designed
+// (536 by 377), and with a larger system font its texts grow with it, never
+// smaller than the system's own text, and the window with them, so no text
+// covers another. A click on the splash or any key closes it at once.
 #pragma once
 
 #include <QCoreApplication>
@@ -25,16 +29,36 @@ public:
     // Turns the splash into the about box: a modal dialog with its OK button.
     void PrepareAboutBox();
 
+    // Whether the user closed the splash with a click or a key.
+    bool wasDismissed() const { return m_dismissed; }
+
+    // How much larger than designed the texts are drawn: 1 at the usual font
+    // sizes; more where the system's text is taller than the splash's
+    // smallest (16 pixels), as far as the screen has room.
+    static qreal textScale();
+
     // "Тарнавел 1.93" with one annotation per "UKR", "ADMIN" or "TEST"
     // parameter (any letter case), in the order given.
     static QString versionText(const QStringList &parameters);
 
+signals:
+    // The splash was closed by a click or a key.
+    void dismissed();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void reject() override;
 
 private:
     void buildLayout();
+    void createControls();
+    void arrangeControls();
+    void fitWindow();
+    // A designed length in pixels, at the texts' scale.
+    int scaled(int designed) const;
+    void dismiss();
     void FormCreate(const QStringList &parameters);
     void lbWebAddressClick();
     void lbEmailAddressClick();
@@ -46,4 +70,7 @@ private:
     QLabel *lbWebAddress = nullptr;
     QLabel *lbEmailAddress = nullptr;
     QPushButton *btOK = nullptr;
+    qreal m_scale = 1.0;
+    bool m_aboutBox = false;
+    bool m_dismissed = false;
 };

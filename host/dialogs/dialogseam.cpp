@@ -2,6 +2,7 @@
 
 #include "dialogs/filedialogstate.h"
 #include "dialogs/fontdialog.h"
+#include "officebridge.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -108,6 +109,8 @@ bool print(QWidget *parent, QPrinter &printer)
 
 bool openFile(QWidget *parent, FileDialogState &state)
 {
+    // A Word file is likely: the office starts while the user chooses.
+    office::warmUp();
     if (current().openFile)
         return current().openFile(parent, state);
     return runFileDialog(parent, state, QFileDialog::AcceptOpen);
@@ -115,6 +118,7 @@ bool openFile(QWidget *parent, FileDialogState &state)
 
 bool saveFile(QWidget *parent, FileDialogState &state)
 {
+    office::warmUp();
     if (current().saveFile)
         return current().saveFile(parent, state);
     return runFileDialog(parent, state, QFileDialog::AcceptSave);

@@ -5,6 +5,7 @@
 // with; the save dialog's filter matters only for Save As.
 #include "dialogs/dialogseam.h"
 #include "dialogs/filedialogstate.h"
+#include "document/diskfile.h"
 #include "document/editorwindow.h"
 #include "document/richedit.h"
 #include "documentio.h"
@@ -25,12 +26,12 @@ void reportUnlessCancelled(QWidget *parent, const QString &error)
 {
     // A cancelled office call leaves everything as it was; nothing to say.
     if (office::lastStatus() != office::Status::Cancelled)
-        prompts::error(parent, error);
+        office::showError(parent, error);
 }
 
 // The form a Save As writes in `format`: a text file keeps the encoding and
 // line ends of the document's own text file, any other document is written
-// as a new text (UTF-8, LF).
+// as a new text (Windows-1251, CR LF).
 FileForm formFor(Format format, const FileForm &current)
 {
     FileForm form;
@@ -38,16 +39,6 @@ FileForm formFor(Format format, const FileForm &current)
     if (format == Format::Text && current.format == Format::Text)
         form.text = current.text;
     return form;
-}
-
-// The name `path` with its extension replaced by `extension`.
-QString withExtension(const QString &path, const QString &extension)
-{
-    const QFileInfo info(path);
-    const QString stem =
-        info.completeBaseName().isEmpty() ? info.fileName() : info.completeBaseName();
-    const QString name = stem + QLatin1Char('.') + extension;
-    return path.contains(QLatin1Char('/')) ? info.dir().filePath(name) : name;
 }
 
 } // namespace
@@ -97,6 +88,19 @@ bool TfmTavEditor::ReadThroughWord(const QString &path)
     ShowModifiedMark(false);
     ShowCaretPosition();
     return true;
+}
+
+TfmTavEditor::ReadResult TfmTavEditor::ReadDocumentFile(const QString &path)
+{
+    // Word and OpenDocument files are told by their content, so REPORT.DOC
+    // or a Word file without extension go to the office too.
+    if (!docio::needsOffice(docio::formatOfFile(path)))
+        return LoadDocumentFile(path) ? ReadResult::Read : ReadResult::Failed;
+    if (!ConnectWord())
+        return ReadResult::NoOffice;
+    const bool read = ReadThroughWord(path);
+    ReleaseWord();
+    return read ? ReadResult::Read : ReadResult::Failed;
 }
 
 bool TfmTavEditor::WriteThroughWord(const QString &path, Format format)
@@ -164,8 +168,11 @@ bool TfmTavEditor::SaveDocument()
         if (answer != QMessageBox::Yes)
             return false;
     }
+    if (!MayOverwriteFile())
+        return false;
     if (!writeDocument(m_documentName, form))
         return false;
+    m_diskFile->follow(m_documentName); // our own write: no other program's change
     m_editor->document()->setModified(false);
     ShowModifiedMark(false);
     return true;
@@ -183,7 +190,7 @@ bool TfmTavEditor::saveAs(const QString &asRtf)
     FileDialogState &dialog = *m_saveDialog;
     if (!asRtf.isEmpty()) {
         dialog.setFilterIndex(dialogfilters::SaveRtf);
-        dialog.setFileName(withExtension(asRtf, QStringLiteral("rtf")));
+        dialog.setFileName(dialogfilters::withExtension(asRtf, QStringLiteral("rtf")));
     }
     if (!dialogs::saveFile(this, dialog))
         return false;
@@ -211,6 +218,5 @@ bool TfmTavEditor::saveAs(const QString &asRtf)
     m_editor->document()->setModified(false);
     ShowModifiedMark(false);
     dialog.setInitialDir(QFileInfo(target.name).path());
-    emit savedAs(target.name);
     return true;
 }

@@ -2,10 +2,13 @@
 
 #include "app/resources.h"
 #include "dialogs/dialogseam.h"
+#include "document/diskfile.h"
 #include "document/documentprint.h"
 #include "document/statustips.h"
 #include "document/richedit.h"
 #include "document/textformat.h"
+#include "document/textoverlays.h"
+#include "filenames.h"
 #include "frame/mainactions.h"
 #include "pagemargins.h"
 #include "prompts.h"
@@ -76,6 +79,7 @@ TfmTavEditor::TfmTavEditor(const MainActions &commands, QWidget *parent) : QMdiS
     m_autoSaveTimer->setInterval(autosave::interval(AutoSaveIntervalMs));
     connect(m_autoSaveTimer, &QTimer::timeout, this, &TfmTavEditor::tmrAutoSaveTimer);
     m_autoSaveTimer->start();
+    watchDiskFile();
 
     connect(m_editor, &QTextEdit::textChanged, this, &TfmTavEditor::RichEditChange);
     connect(m_editor, &QTextEdit::cursorPositionChanged, this, &TfmTavEditor::SelectionChange);
@@ -140,6 +144,11 @@ void TfmTavEditor::createPopup(const MainActions &a)
     // Over a misspelt word the spelling entries come first.
     auto *spelling = new SpellHighlighter(m_editor);
     connect(m_editor, &TRichEdit::documentReplaced, spelling, &SpellHighlighter::setDocument);
+    // The plug-ins' marks and the spell underlines show together.
+    auto *overlays = new TextOverlays(m_editor);
+    connect(m_editor, &TRichEdit::documentReplaced, overlays, &TextOverlays::setDocument);
+    spelling->setUnderlineSink(
+        [overlays](const QList<QTextEdit::ExtraSelection> &underlines) { overlays->setUnderlines(underlines); });
     connect(m_editor, &QWidget::customContextMenuRequested, this,
             [this, spelling](const QPoint &pos) {
                 QMenu *menu = spellmenu::create(spelling, pos, m_popup);
@@ -206,7 +215,9 @@ void TfmTavEditor::AssignDocumentName(const QString &name)
     if (renamed && !m_lastCopy.isEmpty())
         autosave::noteCopy(this, m_lastCopy, m_documentName, docio::formName(m_fileForm),
                            m_editor->document()->isModified());
-    const QString fileName = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+    // A name with a folder is a file the window now follows on disk.
+    m_diskFile->follow(name.contains(QLatin1Char('/')) ? name : QString());
+    const QString fileName = filenames::display(name.mid(name.lastIndexOf(QLatin1Char('/')) + 1));
     setWindowTitle(QStringLiteral("%1 - %2").arg(fileName, QStringLiteral("Тарнавел")));
 }
 
@@ -353,11 +364,12 @@ void TfmTavEditor::SyncAlignButtons()
 void TfmTavEditor::FilePrint()
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(m_documentName);
+    documentprint::prepare(printer, m_documentName,
+                           SettingsStore::GetStringValue(settingskeys::DefSavePath));
     pagemargins::apply(printer, pagemargins::stored());
     if (!dialogs::print(this, printer))
         return;
-    printer.setDocName(m_documentName);
+    documentprint::nameJob(printer, m_documentName);
     if (documentprint::print(*m_editor->document(), printer) < 0) {
         const QString target =
             printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
@@ -418,7 +430,8 @@ bool TfmTavEditor::FormCloseQuery()
     prompts::Message question;
     question.parent = this;
     question.caption = QStringLiteral("Подтвердить");
-    question.text = QStringLiteral("Сохранить изменения в файле %1?").arg(m_documentName);
+    question.text =
+        QStringLiteral("Сохранить изменения в файле %1?").arg(filenames::display(m_documentName));
     question.buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     switch (prompts::show(question)) {
     case QMessageBox::Yes:

@@ -18,6 +18,7 @@ class QMenu;
 class QTextDocument;
 class QTimer;
 class FileDialogState;
+class TDiskFile;
 class TRichEdit;
 struct MainActions;
 
@@ -94,16 +95,41 @@ public:
     // modified. A document with formatting whose file is plain text asks
     // once whether to save it as text.
     bool SaveDocument();
-    // Saves under a name chosen in the save dialog (see
-    // dialogfilters::saveTarget); the file goes into the recent list.
+    // Saves under a name chosen in the save dialog, in the format of the
+    // filter chosen (see dialogfilters::saveTarget).
     bool SaveDocumentAs();
     // Reads a file into the editor and takes its name; a failure is reported
     // and the editor stays as it was (editorfiles.cpp).
     bool LoadDocumentFile(const QString &path);
     bool ReadThroughWord(const QString &path);
+    // Reads a file by its content: Word and OpenDocument files through the
+    // office (NoOffice when none can be used: nothing is read then), the
+    // rest with LoadDocumentFile.
+    enum class ReadResult
+    {
+        Read,
+        Failed,
+        NoOffice
+    };
+    ReadResult ReadDocumentFile(const QString &path);
     // Writes the text through the office bridge; false when nothing was
     // written (no office, an error, or the user cancelled).
     bool WriteThroughWord(const QString &path, docio::Format format);
+
+    // The file on disk, followed from the moment the window reads, saves or
+    // names it (diskfile.h).
+    TDiskFile *DiskFile() const { return m_diskFile; }
+    // Whether the window shows the file `path` names (by any path to it).
+    bool ShowsFile(const QString &path) const;
+    // Runs when the window becomes the active one (and when the file changes
+    // while it is): tells the user once that another program changed or
+    // removed the file since it was read or saved. A changed file is read
+    // again (Да) or kept as typed and marked changed (Нет); for a removed one
+    // the text stays, marked changed (editordisk.cpp).
+    void CheckDiskFile();
+    // Reads the document's file again; false when it could not be read (the
+    // text then stays as it was, marked changed).
+    bool ReloadDocumentFile();
 
     // "Строка: %3d Поз: %3d" for a character position of the editor.
     QString caretPositionText(int position) const;
@@ -113,8 +139,6 @@ signals:
     void stateChanged(const DocumentState &state);
     // The window is closing; it goes right after.
     void closing(TfmTavEditor *window);
-    // The document was saved under a name chosen with Save As.
-    void savedAs(const QString &path);
     // Something the user should know of what was done (a file saved in
     // another encoding than it had), for the status bar.
     void notice(const QString &text);
@@ -154,6 +178,13 @@ private:
     void caretLaidOut();
     // Deletes the safety copy, if any, and its journal entry.
     void forgetSafetyCopy();
+    // The disk check once the event under way is done (editordisk.cpp).
+    void watchDiskFile();
+    void queueDiskCheck();
+    bool isCurrentDocument() const;
+    // Before Save writes over the file: asks when another program changed it
+    // since it was read or saved. True when the save may go on.
+    bool MayOverwriteFile();
 
     TRichEdit *m_editor = nullptr;
     QMenu *m_popup = nullptr;
@@ -162,6 +193,9 @@ private:
     FileDialogState *m_saveDialog = nullptr;
     docio::FileForm m_fileForm;
     bool m_plainTextAgreed = false; // formatting may go in plain-text saves
+    TDiskFile *m_diskFile = nullptr;
+    bool m_diskCheckQueued = false;
+    bool m_checkingDisk = false; // a question about the file is open
     int m_copyNumber = 0;        // names the safety copy within this program
     QString m_lastCopy;          // where the last safety copy went
     QString m_lastAutoSaveError; // reported once until it changes

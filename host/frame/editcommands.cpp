@@ -30,6 +30,7 @@ EditCommands::EditCommands(const MainActions &actions, const FormatControls &con
     setObjectName(QStringLiteral("EditCommands"));
     const MainActions &a = m_actions;
     connect(a.EditUndoCmd, &QAction::triggered, this, &EditCommands::EditUndo);
+    connect(a.EditRedoCmd, &QAction::triggered, this, &EditCommands::EditRedo);
     connect(a.EditCutCmd, &QAction::triggered, this, &EditCommands::EditCut);
     connect(a.EditCopyCmd, &QAction::triggered, this, &EditCommands::EditCopy);
     connect(a.EditPasteCmd, &QAction::triggered, this, &EditCommands::EditPaste);
@@ -81,6 +82,7 @@ void EditCommands::watch(TfmTavEditor *window)
     connect(editor, &QTextEdit::cursorPositionChanged, window, update);
     connect(editor, &QTextEdit::textChanged, window, update);
     connect(editor, &QTextEdit::undoAvailable, window, update);
+    connect(editor, &QTextEdit::redoAvailable, window, update);
     connect(editor, &QTextEdit::currentCharFormatChanged, window, update);
 }
 
@@ -146,6 +148,12 @@ void EditCommands::EditUndo()
 {
     if (TfmTavEditor *window = formatWindow())
         window->Editor()->undo();
+}
+
+void EditCommands::EditRedo()
+{
+    if (TfmTavEditor *window = formatWindow())
+        window->Editor()->redo();
 }
 
 void EditCommands::EditCut()
@@ -308,6 +316,9 @@ void EditCommands::actlistEditUpdate()
     a.EditFontCmd->setEnabled(true);
     a.EditSelectAllCmd->setEnabled(true);
     a.EditUndoCmd->setEnabled(editor->document()->isUndoAvailable());
+    a.EditRedoCmd->setEnabled(editor->document()->isRedoAvailable());
+    for (QAction *search : {a.EditFindCmd, a.EditFindNextCmd, a.EditReplaceCmd})
+        search->setEnabled(true);
     // Asking the clipboard may mean asking another program: once per change.
     if (!m_pasteKnown) {
         m_canPaste = editor->canPaste();

@@ -27,6 +27,7 @@ public:
                  DocumentList &documents, DocumentStateView &view, QObject *parent = nullptr);
 
     void EditUndo();
+    void EditRedo();
     void EditCut();
     void EditCopy();
     void EditPaste();

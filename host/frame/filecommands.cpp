@@ -4,6 +4,7 @@
 #include "dialogs/filedialogstate.h"
 #include "document/editorwindow.h"
 #include "documentio.h"
+#include "filenames.h"
 #include "frame/documentlist.h"
 #include "frame/mainactions.h"
 #include "frame/recentfiles.h"
@@ -19,13 +20,14 @@ FileCommands::FileCommands(const MainActions &actions, QMenu *fileMenu, FileDial
     : QObject(documents.frameWidget()), m_documents(documents), m_openDialog(openDialog)
 {
     setObjectName(QStringLiteral("FileCommands"));
-    m_recent = new RecentFiles(fileMenu, this);
+    m_recent = new RecentFiles(fileMenu, actions.FilePrintCmd, this);
     const MainActions &a = actions;
     connect(a.FileOpenCmd, &QAction::triggered, this, [this] { FileOpen(); });
     connect(a.FileSaveCmd, &QAction::triggered, this, &FileCommands::FileSave);
     connect(a.FileSaveAsCmd, &QAction::triggered, this, &FileCommands::FileSaveAs);
     connect(m_recent, &RecentFiles::entryTriggered, this, &FileCommands::FileOpen);
     office::installProgressDialog();
+    office::serveProgram(); // the one office of the run, the plug-ins' too
 }
 
 TfmTavEditor *FileCommands::FileOpen(QAction *entry)
@@ -43,29 +45,36 @@ TfmTavEditor *FileCommands::FileOpen(QAction *entry)
 
 TfmTavEditor *FileCommands::openFile(const QString &path)
 {
-    if (!QFileInfo(path).isFile())
+    if (filenames::kindOf(path) != filenames::Kind::File)
         return nullptr;
-    // A picture, an archive, a PDF: refused before a window is made for it.
-    if (docio::isForeignFile(path)) {
-        prompts::error(m_documents.frameWidget(), docio::foreignFileText(path));
-        return nullptr;
-    }
-    TfmTavEditor *window = m_documents.CreateDocumentWindow();
-    // Word and OpenDocument files are told by their content, so REPORT.DOC
-    // or a Word file without extension go to the office too.
-    if (docio::needsOffice(docio::formatOfFile(path))) {
-        if (ConnectWord()) {
-            const bool read = window->ReadThroughWord(path);
-            ReleaseWord();
-            if (!read)
-                return nullptr;
+    // A file open already comes to the front instead of opening twice, so
+    // that no window saves over what another one holds.
+    TfmTavEditor *window = openWindowOf(path);
+    if (window) {
+        m_documents.bringToFront(window);
+    } else {
+        // A picture, an archive, a PDF: refused before a window is made for it.
+        if (docio::isForeignFile(path)) {
+            prompts::error(m_documents.frameWidget(), docio::foreignFileText(path));
+            return nullptr;
         }
-    } else if (!window->LoadDocumentFile(path)) {
-        return nullptr;
+        window = m_documents.CreateDocumentWindow();
+        // Without an office the new window stays empty, and the file still
+        // counts as opened.
+        if (window->ReadDocumentFile(path) == TfmTavEditor::ReadResult::Failed)
+            return nullptr;
     }
     m_openDialog->setInitialDir(QFileInfo(path).path());
     m_recent->add(path);
     return window;
+}
+
+TfmTavEditor *FileCommands::openWindowOf(const QString &path) const
+{
+    for (TfmTavEditor *window : m_documents.documentWindows())
+        if (window->ShowsFile(path))
+            return window;
+    return nullptr;
 }
 
 void FileCommands::FileSave()
@@ -73,7 +82,7 @@ void FileCommands::FileSave()
     TfmTavEditor *window = m_documents.ActiveDocumentWindow();
     if (!window)
         return;
-    if (QFileInfo::exists(window->DocumentName()))
+    if (filenames::kindOf(window->DocumentName()) != filenames::Kind::Missing)
         window->SaveDocument();
     else
         window->SaveDocumentAs();

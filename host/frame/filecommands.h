@@ -32,14 +32,18 @@ public:
     // file was not opened (no window either when nothing was chosen or the
     // file is missing).
     TfmTavEditor *FileOpen(QAction *entry = nullptr);
-    // Opens a file by its path as Open does once it has one (files from the
-    // command line, a later start, a drop): null when it is not a file or
-    // could not be read.
+    // Opens a file by its path: the one way every open goes, from the open
+    // dialog, a recent entry, the command line, a later start or a drop. A
+    // file open already brings its window to the front. Null when it is not
+    // a file or could not be read.
     TfmTavEditor *openFile(const QString &path);
     void FileSave();
     void FileSaveAs();
 
 private:
+    // The open window that shows the file, if any.
+    TfmTavEditor *openWindowOf(const QString &path) const;
+
     DocumentList &m_documents;
     FileDialogState *m_openDialog;
     RecentFiles *m_recent;

@@ -23,7 +23,7 @@ struct ActionRow
     const char *category;
     const char *caption;
     const char *hint;     // empty: none
-    const char *shortcut; // portable text, empty: none
+    const char *shortcut; // portable text ("Ctrl+Y; Ctrl+Shift+Z" for two), empty: none
     int image;            // -1: none
     int tag;
     bool checkable;
@@ -38,8 +38,8 @@ const ActionRow rows[] = {
      "Открытие существующего файла", "Ctrl+O", TI::Open, 0, false},
     {&MainActions::FileCloseCmd, "FileCloseCmd", List::File, "File", "&Закрыть", "Закрыть документ",
      "", -1, 0, false},
-    {&MainActions::FileSaveCmd, "FileSaveCmd", List::File, "File", "&Сохранить", "", "", TI::Save,
-     0, false},
+    {&MainActions::FileSaveCmd, "FileSaveCmd", List::File, "File", "&Сохранить", "Сохранение файла",
+     "Ctrl+S", TI::Save, 0, false},
     {&MainActions::FileSaveAsCmd, "FileSaveAsCmd", List::File, "File", "Сохранить &как", "", "", -1,
      0, false},
     {&MainActions::FilePrintCmd, "FilePrintCmd", List::File, "File", "Печать", "Печать файла",
@@ -50,6 +50,8 @@ const ActionRow rows[] = {
      "Alt+X", -1, 0, false},
     {&MainActions::EditUndoCmd, "EditUndoCmd", List::Edit, "Edit", "&Отменить",
      "Отмена последнего действия", "Ctrl+Z", TI::Undo, 0, false},
+    {&MainActions::EditRedoCmd, "EditRedoCmd", List::Edit, "Edit", "&Повторить",
+     "Повтор отмененного действия", "Ctrl+Y; Ctrl+Shift+Z", TI::Redo, 0, false},
     {&MainActions::EditCutCmd, "EditCutCmd", List::Edit, "Edit", "Вы&резать",
      "Удаление выделенного фрагмента", "Ctrl+X", TI::Cut, 0, false},
     {&MainActions::EditCopyCmd, "EditCopyCmd", List::Edit, "Edit", "&Копировать",
@@ -60,6 +62,12 @@ const ActionRow rows[] = {
      false},
     {&MainActions::EditSelectAllCmd, "EditSelectAllCmd", List::Edit, "Edit", "Выделить &Все",
      "Выделяет весь текст в документе", "Ctrl+A", -1, 0, false},
+    {&MainActions::EditFindCmd, "EditFindCmd", List::Edit, "Edit", "&Найти...",
+     "Поиск текста в документе", "Ctrl+F", -1, 0, false},
+    {&MainActions::EditFindNextCmd, "EditFindNextCmd", List::Edit, "Edit", "Найти &далее",
+     "Поиск следующего места с тем же текстом", "F3", -1, 0, false},
+    {&MainActions::EditReplaceCmd, "EditReplaceCmd", List::Edit, "Edit", "&Заменить...",
+     "Замена текста в документе", "Ctrl+H", -1, 0, false},
     {&MainActions::FormatBoldCmd, "FormatBoldCmd", List::Edit, "Format", "&Жирный шрифт",
      "Жирный шрифт", "Ctrl+B", TI::Bold, 0, true},
     {&MainActions::FormatItalicCmd, "FormatItalicCmd", List::Edit, "Format", "&Курсив", "Курсив",
@@ -101,7 +109,7 @@ void MainActions::create(QWidget *owner)
         if (!hint.isEmpty())
             action->setToolTip(hint);
         if (*row.shortcut)
-            action->setShortcut(QKeySequence(QLatin1String(row.shortcut)));
+            action->setShortcuts(QKeySequence::listFromString(QLatin1String(row.shortcut)));
         if (row.image >= 0)
             action->setIcon(ToolbarImages::icon(row.image));
         action->setProperty("imageIndex", row.image);

@@ -26,11 +26,15 @@ struct MainActions
     QAction *FileExitCmd = nullptr;
 
     QAction *EditUndoCmd = nullptr;
+    QAction *EditRedoCmd = nullptr;
     QAction *EditCutCmd = nullptr;
     QAction *EditCopyCmd = nullptr;
     QAction *EditPasteCmd = nullptr;
     QAction *EditFontCmd = nullptr;
     QAction *EditSelectAllCmd = nullptr;
+    QAction *EditFindCmd = nullptr;
+    QAction *EditFindNextCmd = nullptr;
+    QAction *EditReplaceCmd = nullptr;
 
     QAction *FormatBoldCmd = nullptr;
     QAction *FormatItalicCmd = nullptr;

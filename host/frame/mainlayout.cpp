@@ -47,13 +47,13 @@ void TfmTavMain::createMenus()
     bar->setObjectName(QStringLiteral("MainMenu"));
 
     QMenu *file = topMenu(bar, "FileMenu", QStringLiteral("&Файл"));
-    file->addActions({a.FileNewCmd, a.FileOpenCmd, a.FileCloseCmd, a.FileSaveAsCmd});
+    file->addActions({a.FileNewCmd, a.FileOpenCmd, a.FileCloseCmd, a.FileSaveAsCmd, a.FileSaveCmd});
     file->addSeparator();
     QAction *pageSetup = menuItem(this, "PageSetupItem", QStringLiteral("Параметры страницы"));
     QAction *settings = menuItem(this, "MainSettingsItem", QStringLiteral("Настройки"));
     file->addActions({pageSetup, settings});
     file->addSeparator();
-    // The recent files go in between these two (from position 9).
+    // The recent files go in between these two.
     file->addActions({a.FilePrintCmd, a.FilePrintAllReportCmd});
     file->addSeparator();
     file->addAction(a.FileExitCmd);
@@ -61,9 +61,11 @@ void TfmTavMain::createMenus()
     connect(settings, &QAction::triggered, this, &TfmTavMain::MainSettingsItemClick);
 
     QMenu *edit = topMenu(bar, "EditMenu", QStringLiteral("&Правка"));
-    edit->addAction(a.EditUndoCmd);
+    edit->addActions({a.EditUndoCmd, a.EditRedoCmd});
     edit->addSeparator();
     edit->addActions({a.EditCutCmd, a.EditCopyCmd, a.EditPasteCmd, a.EditSelectAllCmd});
+    edit->addSeparator();
+    edit->addActions({a.EditFindCmd, a.EditFindNextCmd, a.EditReplaceCmd});
     edit->addSeparator();
     edit->addAction(a.EditFontCmd);
 
@@ -136,6 +138,7 @@ void TfmTavMain::createToolBars()
     addButton(bar, a.EditCopyCmd, "CopyButton");
     addButton(bar, a.EditPasteCmd, "PasteButton");
     addButton(bar, a.EditUndoCmd, "UndoButton");
+    addButton(bar, a.EditRedoCmd, "RedoButton");
     bar->addSeparator();
 
     m_format.FontName = new QComboBox(bar);
@@ -198,7 +201,7 @@ void TfmTavMain::createStatusBar()
     QStatusBar *bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar"));
     bar->setSizeGripEnabled(true);
-    const int widths[StatusPanelCount] = {180, 80, 50};
+    const int widths[StatusPanelCount] = {180, 80, 50, 130};
     for (int i = 0; i < StatusPanelCount; ++i) {
         auto *panel = new QLabel(bar);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));

@@ -10,7 +10,8 @@
 #include "frame/documentstateview.h"
 #include "frame/editcommands.h"
 #include "frame/filecommands.h"
-#include "frame/recentfiles.h"
+#include "frame/findcommands.h"
+#include "frame/wordcountpanel.h"
 #include "plugins/pluginhost.h"
 
 #include <QAction>
@@ -113,6 +114,8 @@ void TfmTavMain::connectCommands()
             m_plugIns->PrintAllReport();
     });
     m_edit = std::make_unique<EditCommands>(m_actions, m_format, *this, *m_stateView);
+    m_wordCount = new WordCountPanel(m_panels[3], this);
+    m_find = new FindCommands(m_actions, *this, m_panels[0]);
 }
 
 // The state the window publishes is shown while it is the active one; its
@@ -126,8 +129,6 @@ void TfmTavMain::watchDocumentWindow(TfmTavEditor *window)
         m_edit->actlistEditUpdate();
     });
     connect(window, &TfmTavEditor::closing, this, &TfmTavMain::documentWindowClosing);
-    // A file saved under a new name is listed as an opened one is.
-    connect(window, &TfmTavEditor::savedAs, m_files->recent(), &RecentFiles::add);
     connect(window, &TfmTavEditor::notice, this,
             [this](const QString &text) { statusBar()->showMessage(text, NoticeMs); });
     m_edit->watch(window);
@@ -254,6 +255,8 @@ void TfmTavMain::subWindowActivated()
         m_history.prepend(window);
     }
     m_stateView->showActiveDocument();
+    if (!m_documents.isEmpty())
+        m_wordCount->follow(ActiveDocumentWindow());
     actlistFileUpdate();
     m_edit->actlistEditUpdate();
 }
@@ -274,8 +277,10 @@ void TfmTavMain::documentWindowClosing(TfmTavEditor *window)
             },
             Qt::QueuedConnection);
     }
-    if (m_documents.isEmpty())
+    if (m_documents.isEmpty()) {
         m_stateView->clearPanels();
+        m_wordCount->follow(nullptr);
+    }
     actlistFileUpdate();
     m_edit->actlistEditUpdate();
 }

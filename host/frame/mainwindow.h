@@ -6,6 +6,7 @@
 // header.
 #pragma once
 
+#include "app/settingswarning.h"
 #include "frame/documentlist.h"
 #include "frame/formatcontrols.h"
 #include "frame/mainactions.h"
@@ -23,19 +24,22 @@ class DocumentStateView;
 class EditCommands;
 class FileCommands;
 class FileDialogState;
+class FindCommands;
 class PlugInHost;
 class QLabel;
 class QMdiArea;
 class QMenu;
 class QToolBar;
 class TfmTavEditor;
+class WordCountPanel;
 
 class TfmTavMain : public QMainWindow, public DocumentList
 {
     Q_OBJECT
 
 public:
-    static constexpr int StatusPanelCount = 3;
+    // The caret or hint, the modified mark, a spare one, the word count.
+    static constexpr int StatusPanelCount = 4;
     // How long a notice of a document window stays in the status bar.
     static constexpr int NoticeMs = 10000;
 
@@ -52,6 +56,8 @@ public:
     FileDialogState *SaveDialog() const { return m_saveDialog; }
     // Open, Save, Save As and the recent-file list (filecommands.h).
     FileCommands *fileCommands() const { return m_files; }
+    // Find, Find Next and Replace (findcommands.h).
+    FindCommands *findCommands() const { return m_find; }
     // The Edit and Format commands and the format controls (editcommands.h).
     EditCommands *editCommands() const { return m_edit.get(); }
     QMenu *CalculatingMenu() const { return m_calculatingMenu; }
@@ -74,9 +80,6 @@ public:
     // Counts an untitled number as used (a recovered "Документ3"), so New
     // goes on after it.
     void TakeUntitledNumber(int number) override { m_untitledCount = qMax(m_untitledCount, number); }
-
-    // True when loading the settings failed: the program ends after start-up.
-    bool terminateRequested() const { return m_terminateRequested; }
 
     // The application-wide hint display: every non-empty hint of a command,
     // button or menu entry under the mouse is handed to it. None at first;
@@ -110,7 +113,8 @@ private:
     // Start and exit (mainsettings.cpp).
     void FormCreate();
     void FillFontNames();
-    bool LoadSettings();
+    void LoadSettings();
+    QList<QRect> screenAreas() const;
     void FormDestroy();
     bool LoadRecentFiles();
     bool StoreRecentFiles();
@@ -147,6 +151,8 @@ private:
     // with the frame may still publish their state.
     std::unique_ptr<DocumentStateView> m_stateView;
     std::unique_ptr<EditCommands> m_edit;
+    WordCountPanel *m_wordCount = nullptr;
+    FindCommands *m_find = nullptr;
     QList<QIcon> m_tnvToolBarImg;
     QList<TfmTavEditor *> m_documents;
     QList<QPointer<TfmTavEditor>> m_history; // the last used first
@@ -154,6 +160,6 @@ private:
     QSize m_screenSize;
     int m_untitledCount = 0;
     int m_documentsMade = 0;
-    bool m_terminateRequested = false;
+    TSettingsWarning m_settingsWarning; // settings that cannot be written, said once
     bool m_destroyed = false;
 };

@@ -2,6 +2,7 @@
 // loaded as the main window is created, their items placed in "Расчет" and on
 // the plug-in tool bar, run on the active document, and freed at exit.
 #include "document/editorwindow.h"
+#include "document/overlayservice.h"
 #include "frame/mainwindow.h"
 #include "libload.h"
 #include "plugins/pluginhost.h"
@@ -9,7 +10,7 @@
 void TfmTavMain::LoadPlugIns()
 {
     const PlugInHostUi ui{this, m_actions.actlistPlugIns, m_calculatingMenu, m_tnvToolBar,
-                          &m_tnvToolBarImg};
+                          &m_tnvToolBarImg, overlayservice::table()};
     m_plugIns = new PlugInHost(
         ui,
         [this] {

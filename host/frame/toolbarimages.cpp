@@ -12,6 +12,7 @@ const char *const files[Count] = {
     "tb04-undo",        "tb05-cut",        "tb06-copy",      "tb07-paste",
     "tb08-bold",        "tb09-italic",     "tb10-underline", "tb11-alignleft",
     "tb12-aligncenter", "tb13-alignright", "tb14-bullets",   "tb15-fullreport",
+    "tb16-redo",
 };
 
 } // namespace

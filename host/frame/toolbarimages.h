@@ -1,5 +1,5 @@
 // ToolbarImages: the image list of the main window's menus and standard tool
-// bar, pictures 0 to 15 (16 by 16).
+// bar, pictures 0 to 16 (16 by 16).
 #pragma once
 
 #include <QIcon>
@@ -24,9 +24,10 @@ enum Image
     AlignRight = 13,
     Bullets = 14,
     PrintAllReport = 15,
+    Redo = 16,
 };
 
-constexpr int Count = 16;
+constexpr int Count = 17;
 
 // Picture n (0 to Count - 1); a null icon for any other number.
 QIcon icon(int n);

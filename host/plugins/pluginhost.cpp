@@ -126,6 +126,9 @@ void *PlugInHost::openPlugIn(const QString &path, ScanEntry &entry)
         return nullptr;
     }
     entry.stage = Stage::ExportsResolved;
+    if (const auto setOverlays = resolve<TSetOverlayService>(library, "SetOverlayService");
+        setOverlays && m_ui.overlays)
+        setOverlays(m_ui.overlays);
     return library;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "plugins/pluginitems.h"
+#include "plugin_api.h"
 
 #include <QKeySequence>
 #include <QList>
@@ -31,6 +32,8 @@ struct PlugInHostUi
     QMenu *calculatingMenu = nullptr; // "Расчет"
     QToolBar *toolBar = nullptr;      // TnvToolBar
     QList<QIcon> *images = nullptr;   // TnvToolBarImg
+    // Handed to each plug-in that exports SetOverlayService; may be null.
+    const TOverlayService *overlays = nullptr;
 };
 
 class PlugInHost : public QObject, public PlugInItems

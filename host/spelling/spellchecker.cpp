@@ -123,11 +123,20 @@ bool Dictionary::spell(const QString &word)
 QStringList Dictionary::suggest(const QString &word)
 {
     std::string bytes;
+    return encode(word, bytes) ? decodeAll(m_engine->suggest(bytes)) : QStringList();
+}
+
+QStringList Dictionary::stems(const QString &word)
+{
+    std::string bytes;
+    return encode(word, bytes) ? decodeAll(m_engine->stem(bytes)) : QStringList();
+}
+
+QStringList Dictionary::decodeAll(const std::vector<std::string> &words)
+{
     QStringList out;
-    if (!encode(word, bytes))
-        return out;
-    for (const std::string &suggestion : m_engine->suggest(bytes))
-        out << decode(suggestion);
+    for (const std::string &w : words)
+        out << decode(w);
     return out;
 }
 

@@ -44,6 +44,9 @@ public:
     // hold is no word of this dictionary and passes.
     bool spell(const QString &word);
     QStringList suggest(const QString &word);
+    // The dictionary forms the word is an inflection of ("нежной" gives
+    // "нежный"); empty for a word the dictionary does not know.
+    QStringList stems(const QString &word);
     // Accepts the word for the life of this object.
     void add(const QString &word);
 
@@ -53,6 +56,7 @@ private:
     Dictionary() = default;
     bool encode(const QString &word, std::string &bytes);
     QString decode(const std::string &bytes);
+    QStringList decodeAll(const std::vector<std::string> &words);
 
     std::unique_ptr<Hunspell> m_engine;
     QString m_encodingName;

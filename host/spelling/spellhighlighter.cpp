@@ -141,8 +141,7 @@ void SpellHighlighter::setDocument(QTextDocument *document)
     m_scanBlock = 0;
     m_typingAt = -1;
     m_holding = false;
-    m_editor->setExtraSelections({});
-    m_shown = false;
+    publish({});
     serviceChanged();
 }
 
@@ -387,8 +386,23 @@ void SpellHighlighter::showUnderlines()
     }
     if (selections.isEmpty() && !m_shown)
         return;
-    m_editor->setExtraSelections(selections);
+    publish(selections);
+}
+
+void SpellHighlighter::publish(const QList<QTextEdit::ExtraSelection> &selections)
+{
+    if (m_sink)
+        m_sink(selections);
+    else
+        m_editor->setExtraSelections(selections);
     m_shown = !selections.isEmpty();
+}
+
+void SpellHighlighter::setUnderlineSink(UnderlineSink sink)
+{
+    m_sink = std::move(sink);
+    m_shown = true; // the next showing goes to the new place, even when empty
+    showUnderlines();
 }
 
 QList<Span> SpellHighlighter::misspeltSpans() const

@@ -3,7 +3,8 @@
 // Misspelt words get a red wavy underline drawn as the editor's extra
 // selections, an overlay: the document's own formats are never touched, so
 // nothing of it reaches saved files, the clipboard or printing. Only the
-// words in view carry a selection.
+// words in view carry a selection. An editor that shows other marks as well
+// takes the underlines through setUnderlineSink and shows them with its own.
 //
 // The check never makes typing wait: an edit only marks the changed text; the
 // text in view is checked right after the edit, the rest in idle time, in
@@ -18,10 +19,12 @@
 #include <QObject>
 #include <QPointer>
 #include <QTextCursor>
+#include <QTextEdit>
+
+#include <functional>
 
 class QTextBlock;
 class QTextDocument;
-class QTextEdit;
 class QTimer;
 class SpellService;
 
@@ -54,6 +57,10 @@ public:
     void checkVisible();
     // Follows the editor to another document, checked afresh.
     void setDocument(QTextDocument *document);
+    // Where the underlines go: by default the editor's extra selections; an
+    // editor that shows other marks too combines them with its own.
+    using UnderlineSink = std::function<void(const QList<QTextEdit::ExtraSelection> &)>;
+    void setUnderlineSink(UnderlineSink sink);
 
 signals:
     // The whole text is checked.
@@ -71,6 +78,7 @@ private:
     bool checkBlock(const QTextBlock &block, const QDeadlineTimer &deadline);
     void visibleBlocks(int &first, int &last) const;
     void showUnderlines();
+    void publish(const QList<QTextEdit::ExtraSelection> &selections);
 
     QTextEdit *m_editor;
     QPointer<QTextDocument> m_document;
@@ -83,4 +91,5 @@ private:
     int m_typingAt = -1;    // the caret after the last edit, while it stays
     bool m_holding = false; // a word at the caret is not underlined yet
     bool m_shown = false;   // the editor carries underlines
+    UnderlineSink m_sink;
 };

@@ -59,6 +59,11 @@ bool isUkrainianOnly(char16_t lower)
 
 } // namespace
 
+bool isWordCharacter(QChar c)
+{
+    return isWordChar(c);
+}
+
 Span nextWord(QStringView text, int from)
 {
     const int n = int(text.size());

@@ -34,6 +34,10 @@ struct Span
     }
 };
 
+// Whether a character belongs to a word: a letter, a digit, a combining mark
+// (the stress mark U+0301), "_" or a soft hyphen.
+bool isWordCharacter(QChar c);
+
 // The next word of `text` at or after `from`, or a span of length 0 at the
 // text's end. A word is a run of letters, digits, combining marks (the stress
 // mark U+0301) and soft hyphens; apostrophes and hyphens join the characters

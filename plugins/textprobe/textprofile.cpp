@@ -188,21 +188,43 @@ void WordTally::addCp1251(std::string_view text)
 
 void WordTally::addUtf16(std::u16string_view text)
 {
-    std::string word;
+    forEachWord(text, [this](size_t, size_t, const Key &key) { ++m_words[key]; });
+}
+
+void WordTally::forEachWord(std::u16string_view text,
+                            const std::function<void(size_t, size_t, const Key &)> &visit)
+{
+    Key key{std::string(), 0};
     int stress = 0;
-    for (char16_t ch : text) {
+    size_t start = 0, end = 0;
+    const auto finish = [&] {
+        if (!key.Word.empty()) {
+            key.Stress = readYo(key.Word, stress);
+            visit(start, end - start, key);
+        }
+        key.Word.clear();
+        stress = 0;
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t ch = text[i];
         if (ch == StressMark) {
-            if (!word.empty() && Vowels.contains(word.back()) && stress == 0)
-                stress = int(word.size());
+            if (!key.Word.empty() && Vowels.contains(key.Word.back()) && stress == 0) {
+                stress = int(key.Word.size());
+                end = i + 1;
+            }
             continue;
         }
         const unsigned char lower = lowerByte(ch);
-        if (isCyrillicLetter(lower))
-            word += char(lower);
-        else
-            finish(word, stress);
+        if (isCyrillicLetter(lower)) {
+            if (key.Word.empty())
+                start = i;
+            key.Word += char(lower);
+            end = i + 1;
+        } else {
+            finish();
+        }
     }
-    finish(word, stress);
+    finish();
 }
 
 CarrierIndex::CarrierIndex(const WordTally &words)

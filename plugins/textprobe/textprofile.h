@@ -42,6 +42,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -129,6 +130,11 @@ public:
         }
     };
     const std::unordered_map<Key, std::uint32_t, KeyHash> &words() const { return m_words; }
+
+    // Each word of UTF-16 text as addUtf16 reads it: where it lies (in UTF-16
+    // units, its stress marks included) and its key, in text order.
+    static void forEachWord(std::u16string_view text,
+                            const std::function<void(size_t start, size_t length, const Key &key)> &visit);
 
 private:
     void finish(std::string &word, int &stress);

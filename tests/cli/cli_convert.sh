@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # tarnavel-cli convert: RTF to Word to OpenDocument to text keeps the text;
 # an office document on standard input reads as from its file; a missing file,
-# an unknown format and a missing office suite fail clearly.
+# an unknown format and a missing office suite fail clearly. With --to, many
+# files in one call: each converted, a failing one reported and the others
+# done; an office that exits at once is reported with its reason.
 # Usage: cli_convert.sh TARNAVEL-CLI WORD.RTF
 set -u
 cli=$1
 source=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME="$work/config" # settings of its own, none from earlier runs
 fail() { echo "FAIL: $*"; exit 1; }
 . "$(dirname "$0")/../support/prerequisites.sh"
 require soffice "LibreOffice (scripts/deps.sh installs it)"
@@ -34,4 +37,28 @@ cmp -s "$work/file.out" "$work/stdin.out" || fail "standard input read otherwise
 PATH=/nonexistent "$cli" convert "$work/a.rtf" "$work/x.doc" 2>"$work/err"; rc=$?
 [ $rc -eq 3 ] && grep -q "no office suite" "$work/err" || fail "no office: status $rc"
 [ ! -e "$work/x.doc" ] || fail "something was written without an office"
+# Many files in one call, one of them missing: the others are written, the
+# missing one is named, the status says a file failed.
+mkdir "$work/out"
+cp "$work/a.rtf" "$work/one.rtf"; cp "$work/b.txt" "$work/two.doc"
+"$cli" convert --to odt "$work/one.rtf" "$work/gone.rtf" "$work/two.doc" --out "$work/out" 2>"$work/err"; rc=$?
+[ $rc -eq 1 ] || fail "batch with a missing file: status $rc"
+grep -q "gone.rtf: no such file" "$work/err" || fail "missing file not named: $(cat "$work/err")"
+for f in one two; do
+    head -c 2 "$work/out/$f.odt" | grep -q PK || fail "out/$f.odt not written"
+done
+[ ! -e "$work/out/gone.odt" ] || fail "something written for the missing file"
+# Beside their inputs when --out is not given; a second file of the same name
+# is not written over the first one's result.
+cp "$work/a.rtf" "$work/same.rtf"; cp "$work/a.rtf" "$work/same.txt"
+"$cli" convert --to docx "$work/same.rtf" "$work/same.txt" 2>"$work/err"; rc=$?
+[ $rc -eq 1 ] && grep -q "earlier file" "$work/err" || fail "same output twice: status $rc"
+head -c 2 "$work/same.docx" | grep -q PK || fail "same.docx not written"
+# An office that exits at once: reported at once with its reason, status 3.
+mkdir -p "$XDG_CONFIG_HOME/tarnavel"
+printf '[Settings]\nOfficePath=string:/bin/false\n' >"$XDG_CONFIG_HOME/tarnavel/tarnavel.ini"
+"$cli" convert --to doc "$work/one.rtf" "$work/two.doc" --out "$work/out" 2>"$work/err"; rc=$?
+[ $rc -eq 3 ] || fail "office exiting at once: status $rc"
+grep -q "OfficePath" "$work/err" || fail "no reason given: $(cat "$work/err")"
+[ ! -e "$work/out/one.doc" ] || fail "written without an office"
 echo "PASS"

@@ -17,7 +17,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # The section ids the program's windows name in their helpSection property.
 sections=(start main-window documents files office printing preview settings
           spelling recovery plugins full-report word-dialog stress word-report
-          scales text-sounds text-profile inventory cli storage)
+          scales text-sounds text-profile synonyms pole-marks inventory cli storage)
 
 case "$what" in
 sections)

@@ -19,7 +19,7 @@ require appstreamcli "appstream (scripts/deps.sh test installs it)"
 check_tree() {
     local prefix="$1" what="$2"
     local folder="$prefix/lib/tarnavel"
-    for f in tarnavel tarnavel-cli phonostat.so cfgvault.so pagepeek.so sonprobe.so phonostat.html; do
+    for f in tarnavel tarnavel-cli phonostat.so cfgvault.so pagepeek.so sonprobe.so textprobe.so wordpick.so phonostat.html; do
         [ -e "$folder/$f" ] || fail "$what: $folder/$f is missing"
     done
     # The guide's pictures lie beside it.
@@ -40,6 +40,9 @@ check_tree() {
     local out
     out=$(cd / && "$prefix/bin/tarnavel-cli" text "$work/sample.txt") || fail "$what: tarnavel-cli text exited with $?"
     grep -q $'^sounds\t' <<<"$out" || fail "$what: tarnavel-cli printed no statistics"
+    # The writing aids' commands find their library code and the thesaurus.
+    out=$(cd / && "$prefix/bin/tarnavel-cli" synonyms лес --pole Нежный) || fail "$what: tarnavel-cli synonyms exited with $?"
+    grep -q $'^бор\t' <<<"$out" || fail "$what: tarnavel-cli synonyms printed no synonyms"
 
     # The program starts, finds the settings store beside itself (it writes
     # the style sheet's path of its own folder at start) and keeps running.

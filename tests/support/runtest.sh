@@ -8,7 +8,8 @@
 #   goes with it;
 # - with fresh private folders: HOME, XDG_CONFIG_HOME (settings),
 #   XDG_STATE_HOME (safety copies, journals), XDG_DATA_HOME (the personal word
-#   list), XDG_CACHE_HOME, XDG_RUNTIME_DIR (sockets) and TMPDIR, all 0700;
+#   list), XDG_CACHE_HOME and XDG_RUNTIME_DIR (sockets), all 0700, and TMPDIR,
+#   open to all as /tmp is (sticky): a test may hand a folder to another user;
 # - in a fresh working folder, unless the test names its own.
 # Everything is wiped after the run (TARNAVEL_KEEP_TEST_FOLDERS=1 keeps it
 # and says where); what a killed run left behind goes at the next run.
@@ -50,6 +51,7 @@ done
 
 runs=$(realpath -m "$runs")
 [ -n "$manifest" ] && manifest=$(realpath -m "$manifest")
+mkdir -p "$runs" || exit 2
 umask 077
 prefix="tarnavel-test-$name"
 # Makes the folders under $@ removable (a test may leave read-only ones behind,
@@ -70,7 +72,6 @@ wipe_stale() {
         fi
     done
 }
-mkdir -p "$runs" || exit 2
 private_root=${TMPDIR:-/tmp}
 wipe_stale "$runs"
 wipe_stale "$private_root"
@@ -115,6 +116,9 @@ fi
 for folder in config state data cache runtime tmp work; do
     mkdir -p "$home/$folder"
 done
+# Other users pass through to the temporary folder, and may run the program.
+chmod 0711 "$home" "$bin"
+chmod 1777 "$home/tmp"
 export HOME="$home"
 export XDG_CONFIG_HOME="$home/config" XDG_STATE_HOME="$home/state" XDG_DATA_HOME="$home/data"
 export XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" TMPDIR="$home/tmp"

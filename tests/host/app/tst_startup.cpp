@@ -6,11 +6,14 @@
 #include "testhelpers.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QScrollArea>
 #include <QTest>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -61,6 +64,12 @@ private slots:
     void initTestCase() { m_guard = guardAgainstMessageBoxes(); }
     void splashWaitsOutItsTime_data();
     void splashWaitsOutItsTime();
+    void startWithFilesSkipsTheWait_data();
+    void startWithFilesSkipsTheWait();
+    void clickOrKeyEndsTheSplash_data();
+    void clickOrKeyEndsTheSplash();
+    void textsNeverOverlap_data();
+    void textsNeverOverlap();
     void versionLabel_data();
     void versionLabel();
     void aboutBoxClosesWithOk_data();
@@ -110,6 +119,150 @@ void StartupTest::splashWaitsOutItsTime()
         QCOMPARE(fake.waits.first(), waitedMs); // asks for the whole rest at once
     QVERIFY(fake.splashShownWhileWaiting);
     QCOMPARE(splashCount(), 0); // destroyed, not hidden
+}
+
+void StartupTest::startWithFilesSkipsTheWait_data()
+{
+    QTest::addColumn<QStringList>("parameters");
+    QTest::addColumn<qint64>("waitedMs");
+    QTest::newRow("a file") << QStringList{"/texts/a.rtf"} << qint64(0);
+    QTest::newRow("a word and a relative file") << QStringList{"UKR", "Мой текст.rtf"} << qint64(0);
+    QTest::newRow("a file address") << QStringList{"file:///texts/a.rtf"} << qint64(0);
+    QTest::newRow("words only") << QStringList{"UKR", "admin"} << qint64(7500);
+}
+
+// Files from the command line or a file manager are what the user waits for:
+// the splash goes as soon as the main window is made.
+void StartupTest::startWithFilesSkipsTheWait()
+{
+    QFETCH(QStringList, parameters);
+    QFETCH(qint64, waitedMs);
+    FakeClock fake;
+    bool splashShown = false;
+    const std::unique_ptr<QWidget> main = startup::run(
+        [&] {
+            splashShown = visibleSplash() != nullptr;
+            return std::make_unique<QWidget>();
+        },
+        parameters, fake.clock());
+    QVERIFY(splashShown);
+    qint64 waited = 0;
+    for (qint64 w : fake.waits)
+        waited += qMin<qint64>(w, 1000);
+    QCOMPARE(waited, waitedMs);
+    QCOMPARE(splashCount(), 0);
+}
+
+void StartupTest::clickOrKeyEndsTheSplash_data()
+{
+    QTest::addColumn<QString>("target"); // a child's name, or "" for the splash itself
+    QTest::addColumn<int>("key");        // 0: a click
+    QTest::newRow("click on the picture") << "Image1" << 0;
+    QTest::newRow("click on the title") << "Label5" << 0;
+    QTest::newRow("click on the web address") << "lbWebAddress" << 0;
+    QTest::newRow("a letter") << "" << int(Qt::Key_A);
+    QTest::newRow("Escape") << "" << int(Qt::Key_Escape);
+    QTest::newRow("Enter") << "" << int(Qt::Key_Return);
+    QTest::newRow("Shift alone") << "" << int(Qt::Key_Shift);
+}
+
+// With the real clock, a click on any part of the splash or any key ends its
+// 7.5 s at once (and a click on an address opens nothing); the start goes on
+// to the main window.
+void StartupTest::clickOrKeyEndsTheSplash()
+{
+    QFETCH(QString, target);
+    QFETCH(int, key);
+    QList<QUrl> opened;
+    DialogHandlers handlers({{}, {}, {}, [&](const QUrl &url) {
+                                 opened << url;
+                                 return true;
+                             }});
+    bool dismissed = false;
+    QElapsedTimer clock;
+    clock.start();
+    const std::unique_ptr<QWidget> main = startup::run(
+        [&] {
+            TfmSplash *splash = visibleSplash();
+            if (splash) {
+                connect(splash, &TfmSplash::dismissed, splash, [&] { dismissed = true; });
+                // Input waits until the splash's wait runs.
+                QTimer::singleShot(0, splash, [splash, target, key] {
+                    QWidget *widget =
+                        target.isEmpty() ? splash : splash->findChild<QWidget *>(target);
+                    if (key)
+                        QTest::keyClick(widget, Qt::Key(key));
+                    else
+                        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(5, 5));
+                });
+            }
+            return std::make_unique<QWidget>();
+        },
+        {}, startup::Clock::system());
+    QVERIFY(main);
+    QVERIFY(dismissed);
+    QVERIFY2(clock.elapsed() < startup::SplashMinimumMs / 2, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(opened.isEmpty());
+    QCOMPARE(splashCount(), 0);
+}
+
+void StartupTest::textsNeverOverlap_data()
+{
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<bool>("about");
+    for (qreal points : {9.0, 10.0, 14.0, 20.0, 28.0, 36.0}) {
+        QTest::addRow("splash, %g pt", points) << points << false;
+        QTest::addRow("about box, %g pt", points) << points << true;
+    }
+}
+
+// Whatever the system's font size, no text of the splash or the about box
+// covers another or is cut off, and all lie inside the window; at the usual
+// sizes the window has its designed size.
+void StartupTest::textsNeverOverlap()
+{
+    QFETCH(qreal, points);
+    QFETCH(bool, about);
+    const QFont before = QApplication::font();
+    QFont font = before;
+    font.setPointSizeF(points);
+    QApplication::setFont(font);
+    const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+    TfmSplash splash(QStringList{"UKR", "ADMIN", "TEST"});
+    if (about)
+        splash.PrepareAboutBox();
+    splash.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&splash));
+    if (points <= 10)
+        QCOMPARE(splash.size(), QSize(TfmSplash::ClientWidth, TfmSplash::ClientHeight));
+    QVERIFY(splash.width() >= TfmSplash::ClientWidth && splash.height() >= TfmSplash::ClientHeight);
+
+    QList<QWidget *> texts;
+    for (const char *name :
+         {"VersionLabel", "Label5", "Label4", "lbWebAddress", "lbEmailAddress", "btOK"})
+        if (auto *widget = splash.findChild<QWidget *>(name); widget && widget->isVisible())
+            texts << widget;
+    QCOMPARE(texts.size(), about ? 6 : 5);
+    for (QWidget *text : texts) {
+        const QString name = text->objectName();
+        QVERIFY2(splash.rect().contains(text->geometry()), qPrintable(name));
+        const auto *label = qobject_cast<QLabel *>(text);
+        const int needed = label && label->wordWrap() ? label->heightForWidth(label->width())
+                                                      : text->sizeHint().height();
+        QVERIFY2(text->height() >= needed, qPrintable(name));
+        if (!(label && label->wordWrap()))
+            QVERIFY2(text->width() >= text->sizeHint().width(), qPrintable(name));
+        for (QWidget *other : texts)
+            QVERIFY2(other == text || !text->geometry().intersects(other->geometry()),
+                     qPrintable(name + QStringLiteral(" covers ") + other->objectName()));
+    }
+    // The texts grow with the system's: the smallest, the version, is never
+    // smaller than the system's text, unless the screen has no room for that.
+    const qreal system = QFontMetricsF(font).height();
+    const bool roomy = TfmSplash::textScale() >= system / 16.0;
+    const qreal version = QFontMetricsF(splash.findChild<QLabel *>("VersionLabel")->font()).height();
+    if (roomy)
+        QVERIFY2(version >= system - 1, qPrintable(QStringLiteral("%1 < %2").arg(version).arg(system)));
 }
 
 void StartupTest::versionLabel_data()

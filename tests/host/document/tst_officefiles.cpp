@@ -2,16 +2,21 @@
 // and the real windows: a document with every format the editor supports
 // round-trips through each; a cancelled conversion leaves everything as it
 // was; a killed office process is reported and the next operation works; no
-// temporary file stays behind. One office process serves the whole program.
+// temporary file stays behind. One office process serves the whole program,
+// started while the Open dialog is up; an office that cannot be used is
+// reported at once with its reason, and the path still goes into the recent
+// list and the dialog's folder.
 #include "filestesthelpers.h"
 #include "officebridge.h"
+#include "frame/recentfiles.h"
 #include "officeprogress.h"
 #include "prerequisites.h"
 #include "qtestmain.h"
+#include "scopedenv.h"
+#include "settingsstore.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QTimer>
 #include <QImage>
@@ -38,6 +43,9 @@ private slots:
     void failedSaveLeavesEverything_data();
     void failedSaveLeavesEverything();
     void progressDialogCancels();
+    void openDialogWarmsTheOffice();
+    void unusableOfficeOnOpen_data();
+    void unusableOfficeOnOpen();
     void noTemporaryFilesLeft();
 
 private:
@@ -47,13 +55,15 @@ private:
 
     FakeStore m_store;
     std::unique_ptr<QTemporaryDir> m_dir; // a fresh folder for every test
+    QString m_office;
     QString path(const QString &name) const { return m_dir->filePath(name); }
 };
 
 void OfficeFilesTest::initTestCase()
 {
     QVERIFY(m_store.loaded());
-    QREQUIRE_PREREQUISITE(!office::findOffice().isEmpty() && prerequisites::pythonModule("uno"),
+    m_office = office::findOffice();
+    QREQUIRE_PREREQUISITE(!m_office.isEmpty() && prerequisites::pythonModule("uno"),
                           "LibreOffice and python3-uno (scripts/deps.sh installs them)");
 }
 
@@ -233,10 +243,12 @@ void OfficeFilesTest::saveKeepsTheOfficeFormat()
     QFETCH(int, format);
     auto guard = guardAgainstMessageBoxes();
     TfmTavMain main;
-    richDocument(main);
+    TfmTavEditor *source = richDocument(main);
     QVERIFY(saveAs(main, made.section('.', 0, 0), filter));
     if (opened != made)
         QVERIFY(QFile::copy(path(made), path(opened)));
+    // Opened afresh: a file open already would only come to the front.
+    QVERIFY(source->close());
     FileAnswers answers;
     answers.openName = path(opened);
     DialogHandlers handlers(answers.handlers());
@@ -268,15 +280,16 @@ enum class OfficeFailure
 
 Q_DECLARE_METATYPE(OfficeFailure)
 
-// Only the office's own profile and the helper stay in the office's private
-// folder; no operation's files.
+// Only the office's own profile, the helper and the folder's lock stay in the
+// office's private folder; no operation's files.
 void OfficeFilesTest::checkNoOperationFilesLeft()
 {
     const QDir folder(office::privateFolder());
     const QStringList left =
         folder.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
     for (const QString &name : left)
-        QVERIFY2(name == QLatin1String("officehelper.py") || name == QLatin1String("profile"),
+        QVERIFY2(name == QLatin1String("officehelper.py") || name == QLatin1String("profile") ||
+                     name == QLatin1String("lock"),
                  qPrintable(name));
 }
 
@@ -286,9 +299,8 @@ void OfficeFilesTest::failedSaveLeavesEverything_data()
     QTest::addColumn<bool>("targetExists"); // an old file to overwrite: asked first
     QTest::addColumn<bool>("reported");     // an error message
     QTest::addColumn<QString>("logged");    // what the log says of it, when it says anything
-    // Cancelled while the office starts.
-    QTest::newRow("cancelled: nothing said") << OfficeFailure::Cancelled << true << false
-                                             << "^Office bridge: starting .* failed: Операция отменена\\.$";
+    // Cancelled before the office starts: nothing is said, nothing is logged.
+    QTest::newRow("cancelled: nothing said") << OfficeFailure::Cancelled << true << false << "";
     // The helper's call fails as the office goes.
     QTest::newRow("office killed: reported, the next save starts a new office")
         << OfficeFailure::Killed << false << true << "^Office bridge: error\t";
@@ -365,36 +377,131 @@ void OfficeFilesTest::failedSaveLeavesEverything()
     }
 }
 
-// A slow call (here the office starting) shows the progress dialog after half
-// a second; its Cancel ends the call and nothing is written or reported.
+// A slow call shows the progress dialog once the bridge's clock has passed
+// half a second, not before; its Cancel ends the call and nothing is written
+// or reported. The clock is the test's, and the office is stopped, so neither
+// the office's speed nor the machine's decides what is seen.
 void OfficeFilesTest::progressDialogCancels()
 {
     MessageRecorder messages;
     TfmTavMain main;
     TfmTavEditor *window = main.FileNew();
     window->Editor()->insertPlainText(QStringLiteral("text"));
-    office::shutdown();
-    QElapsedTimer clock;
-    qint64 shownAfter = -1;
+    QString cause;
+    QCOMPARE(office::connect(&cause), office::Status::Ok);
+    const qint64 pid = office::officeProcessId();
+    ::kill(-pid_t(pid), SIGSTOP); // it answers nothing now
+
+    qint64 now = 0;
+    const office::Clock previous = office::setClock([&now] { return now; });
+    bool shownEarly = false;
+    qint64 shownAt = -1;
     QTimer poll;
     connect(&poll, &QTimer::timeout, this, [&] {
         for (QWidget *top : QApplication::topLevelWidgets())
             if (auto *box = qobject_cast<QProgressDialog *>(top);
                 box && box->objectName() == QLatin1String("OfficeProgress") && box->isVisible()) {
-                shownAfter = clock.elapsed();
+                shownEarly = shownEarly || now < office::ProgressDelayMs;
+                shownAt = now;
                 box->cancel();
+                return;
             }
+        now += 100; // time passes while no box is up
     });
-    poll.start(20);
-    clock.start();
-    QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression("^Office bridge: starting .* failed: Операция отменена\\.$"));
-    QVERIFY(!saveAs(main, QStringLiteral("cancelled"), 1));
+    poll.start(10);
+    const bool saved = saveAs(main, QStringLiteral("cancelled"), 1);
     poll.stop();
-    QVERIFY(shownAfter >= office::ProgressDelayMs);
+    office::setClock(previous);
+    QVERIFY(!saved);
+    QVERIFY(!shownEarly);
+    QVERIFY(shownAt >= office::ProgressDelayMs);
     QVERIFY(messages.messages.isEmpty());
     QVERIFY(!QFile::exists(path("cancelled.doc")));
     QVERIFY(window->Editor()->document()->isModified());
+    QCOMPARE(office::officeProcessId(), 0); // the cancelled office is ended
+}
+
+// The Open dialog starts the office; while the user looks for the file it
+// gets ready, and the .doc then opens in that same office, found running.
+void OfficeFilesTest::openDialogWarmsTheOffice()
+{
+    auto guard = guardAgainstMessageBoxes();
+    TfmTavMain main;
+    TfmTavEditor *source = richDocument(main);
+    QVERIFY(saveAs(main, QStringLiteral("warm"), 1));
+    QVERIFY(source->close()); // opened afresh, not brought to the front
+    office::shutdown();
+    qint64 started = 0;
+    bool readyInDialog = false;
+    dialogs::Handlers answers;
+    answers.openFile = [&](QWidget *, FileDialogState &state) {
+        started = office::officeProcessId();
+        readyInDialog = QTest::qWaitFor([] { return office::isReady(); }, 60000);
+        state.setFileName(path("warm.doc"));
+        return true;
+    };
+    DialogHandlers handlers(answers);
+    TfmTavEditor *window = main.fileCommands()->FileOpen();
+    QVERIFY(started > 0);
+    QVERIFY(readyInDialog);
+    QVERIFY(window && editorText(window).contains(QStringLiteral("Пункт два")));
+    QVERIFY(WordWasRunning);
+    QCOMPARE(office::officeProcessId(), started);
+}
+
+void OfficeFilesTest::unusableOfficeOnOpen_data()
+{
+    QTest::addColumn<QString>("officePath"); // empty: the installed office
+    QTest::addColumn<bool>("noUno");         // the helper's Python lacks the uno module
+    QTest::addColumn<QString>("reason");     // a word of the second line
+    QTest::addColumn<QString>("logged");     // how the log begins to say it
+    QTest::newRow("the office exits at once")
+        << "/bin/false" << false << "OfficePath"
+        << "Office bridge: LibreOffice «/bin/false» завершился сразу после запуска";
+    QTest::newRow("no uno module for the helper")
+        << QString() << true << "python3-uno" << "Office bridge: У Python «";
+}
+
+// The box at once (the bridge's status is Unavailable, not the start limit's
+// TimedOut), the empty window stays, and the path goes into the recent list
+// and the Open dialog's folder.
+void OfficeFilesTest::unusableOfficeOnOpen()
+{
+    QFETCH(QString, officePath);
+    QFETCH(bool, noUno);
+    QFETCH(QString, reason);
+    QFETCH(QString, logged);
+    office::shutdown();
+    SettingsStore::SetStringValue(QStringLiteral("OfficePath"),
+                                  officePath.isEmpty() ? m_office : officePath);
+    std::unique_ptr<ScopedEnv> python;
+    if (noUno) {
+        const QString withoutUno = path("python-without-uno");
+        writeBytes(withoutUno, "#!/bin/sh\nexec /usr/bin/python3 -S \"$@\"\n");
+        QFile::setPermissions(withoutUno, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        python = std::make_unique<ScopedEnv>("TARNAVEL_OFFICE_PYTHON", withoutUno);
+    }
+    QDir().mkpath(path("unusable"));
+    const QString doc = path("unusable/w.doc");
+    writeBytes(doc, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "rest");
+
+    MessageRecorder messages;
+    TfmTavMain main;
+    FileAnswers answers;
+    answers.openName = doc;
+    DialogHandlers handlers(answers.handlers());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^" + QRegularExpression::escape(logged)));
+    TfmTavEditor *window = main.fileCommands()->FileOpen();
+    python.reset();
+    SettingsStore::SetStringValue(QStringLiteral("OfficePath"), m_office);
+
+    QCOMPARE(office::lastStatus(), office::Status::Unavailable);
+    QCOMPARE(messages.messages.size(), 1);
+    QCOMPARE(messages.messages[0].text, QStringLiteral("Использование Microsoft Word невозможно"));
+    QVERIFY2(messages.messages[0].details.contains(reason), qPrintable(messages.messages[0].details));
+    QVERIFY(window && editorText(window).isEmpty());
+    QCOMPARE(main.OpenDialog()->initialDir(), path("unusable"));
+    QCOMPARE(main.fileCommands()->recent()->path(1), doc);
     QCOMPARE(office::officeProcessId(), 0);
 }
 

@@ -7,6 +7,7 @@
 #include "frame/mainwindow.h"
 #include "prerequisites.h"
 #include "qtestmain.h"
+#include "rootpowers.h"
 #include "settingskeys.h"
 #include "settingsstore.h"
 #include "modaldriver.h"
@@ -14,19 +15,23 @@
 #include "teststore.h"
 
 #include <QAction>
-#include <QPrintDialog>
-#include <QSpinBox>
-#include <QTimer>
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPageSize>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
+
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +39,15 @@ int pdfPageCount(const QByteArray &pdf)
 {
     return int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page ") + pdf.count("/Type /Page/") +
                pdf.count("/Type /Page>"));
+}
+
+// Whether the PDF holds the text (its title, say) as PDF strings spell it.
+bool pdfHolds(const QByteArray &pdf, const QString &text)
+{
+    QByteArray utf16("\xfe\xff");
+    for (QChar c : text)
+        utf16 += char(c.unicode() >> 8), utf16 += char(c.unicode() & 0xff);
+    return pdf.contains(utf16) || pdf.contains(text.toUtf8());
 }
 
 QByteArray readAll(const QString &path)
@@ -72,6 +86,8 @@ private slots:
     void initTestCase() { m_guard = guardAgainstMessageBoxes(); }
     void printsEveryPageToPdf_data();
     void printsEveryPageToPdf();
+    void pdfNameProposed_data();
+    void pdfNameProposed();
     void cancelledDialogPrintsNothing();
     void copiesArePrinted_data();
     void copiesArePrinted();
@@ -136,12 +152,77 @@ void PrintingTest::printsEveryPageToPdf()
     else
         QVERIFY(expectedPages > 2);
     QCOMPARE(pdfPageCount(bytes), expectedPages);
-    // The job's title is the document's name as stored.
-    const QString title = window->DocumentName();
-    QByteArray utf16("\xfe\xff");
-    for (QChar c : title)
-        utf16 += char(c.unicode() >> 8), utf16 += char(c.unicode() & 0xff);
-    QVERIFY2(bytes.contains(utf16) || bytes.contains(title.toUtf8()), qPrintable(title));
+    // The PDF's title is the document's name without its folder.
+    const QString title = saved ? QStringLiteral("report.rtf") : QStringLiteral("Документ1");
+    QVERIFY2(pdfHolds(bytes, title), qPrintable(title));
+    if (saved)
+        QVERIFY(!pdfHolds(bytes, window->DocumentName()));
+}
+
+void PrintingTest::pdfNameProposed_data()
+{
+    QTest::addColumn<QString>("document"); // in the test's folder; "" for untitled
+    QTest::addColumn<bool>("lockedFolder");
+    QTest::addColumn<QString>("proposed");      // in the test's folder
+    QTest::addColumn<QString>("title");
+    // The default folder is the test's "default/".
+    QTest::newRow("saved rtf") << "docs/Сеанс.rtf" << false << "docs/Сеанс.pdf" << "Сеанс.rtf";
+    QTest::newRow("saved odt, dots in its name") << "docs/a.b.odt" << false << "docs/a.b.pdf"
+                                                 << "a.b.odt";
+    QTest::newRow("untitled") << "" << false << "default/Документ1.pdf" << "Документ1";
+    QTest::newRow("folder not writable") << "docs/Сеанс.rtf" << true << "default/Сеанс.pdf"
+                                         << "Сеанс.rtf";
+}
+
+// Printing to a PDF file proposes the document's folder and name with .pdf
+// (an untitled document: the default folder and its title), as the print
+// dialog shows it, and the file's title is the name without the folder.
+void PrintingTest::pdfNameProposed()
+{
+    QFETCH(QString, document);
+    QFETCH(bool, lockedFolder);
+    QFETCH(QString, proposed);
+    QFETCH(QString, title);
+    FakeStore store;
+    QVERIFY(store.loaded());
+    store.reset();
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("docs"));
+    QDir(dir.path()).mkpath(QStringLiteral("default"));
+    SettingsStore::SetStringValue(settingskeys::DefSavePath, dir.filePath("default") + '/');
+    TfmTavMain main;
+    TfmTavEditor *window = main.FileNew();
+    if (!document.isEmpty())
+        window->AssignDocumentName(dir.filePath(document));
+    window->Editor()->setPlainText(QStringLiteral("Текст"));
+    std::unique_ptr<ReadOnlyFolder> locked;
+    if (lockedFolder) {
+        locked = std::make_unique<ReadOnlyFolder>(QFile::encodeName(dir.filePath("docs")).toStdString());
+        QREQUIRE_PREREQUISITE(locked->active(), "a folder made read-only (as root: a read-only bind mount)");
+    }
+    QString offered;
+    QString shown;
+    QString titleBefore;
+    DialogHandlers handlers({[&](QWidget *, QPrinter &printer) {
+                                 offered = printer.outputFileName();
+                                 titleBefore = printer.docName();
+                                 // What the real dialog shows in its file box.
+                                 QPrintDialog dialog(&printer);
+                                 dialog.setOptions(QAbstractPrintDialog::PrintToFile);
+                                 if (auto *box = dialog.findChild<QLineEdit *>("filename"))
+                                     shown = box->text();
+                                 printer.setOutputFormat(QPrinter::PdfFormat);
+                                 return true;
+                             },
+                             {},
+                             {},
+                             {}});
+    window->FilePrint();
+    locked.reset();
+    QCOMPARE(offered, dir.filePath(proposed));
+    QCOMPARE(shown, offered);
+    QCOMPARE(titleBefore, title);
+    QVERIFY(pdfHolds(readAll(dir.filePath(proposed)), title));
 }
 
 void PrintingTest::copiesArePrinted_data()

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -137,6 +138,8 @@ private slots:
     void controlsFollowUndo();
     void focusReturnsToText_data();
     void focusReturnsToText();
+    void redoBringsBackWhatUndoTook_data();
+    void redoBringsBackWhatUndoTook();
 
 private:
     TfmTavEditor *newDocument(const QString &text);
@@ -622,12 +625,15 @@ void EditCommandsTest::enabling()
     const MainActions &a = m_main->actions();
     const FormatControls &controls = m_main->formatControls();
     const QList<QAction *> edit = a.actlistEdit->actions();
-    const QStringList editCommands = {"EditUndoCmd",  "EditCutCmd",  "EditCopyCmd",
-                                      "EditPasteCmd", "EditFontCmd", "EditSelectAllCmd"};
+    const QStringList editCommands = {"EditUndoCmd",      "EditRedoCmd",     "EditCutCmd",
+                                      "EditCopyCmd",      "EditPasteCmd",    "EditFontCmd",
+                                      "EditSelectAllCmd", "EditFindCmd",     "EditFindNextCmd",
+                                      "EditReplaceCmd"};
+    const QStringList search = {"EditFindCmd", "EditFindNextCmd", "EditReplaceCmd"};
     QStringList formats;
     for (QAction *action : formatCommands())
         formats << action->objectName();
-    QCOMPARE(edit.size(), 13);
+    QCOMPARE(edit.size(), 17);
 
     // No document: nothing to edit, the controls empty and off.
     QGuiApplication::clipboard()->setText(QStringLiteral("в буфере"));
@@ -642,7 +648,7 @@ void EditCommandsTest::enabling()
     // clipboard, format commands on.
     TfmTavEditor *window = newDocument(QString());
     QTextEdit *editor = window->Editor();
-    QCOMPARE(enabledOf(edit), QStringList({"EditPasteCmd", "EditFontCmd"}) + formats);
+    QCOMPARE(enabledOf(edit), QStringList({"EditPasteCmd", "EditFontCmd"}) + search + formats);
     QVERIFY(controls.FontName->isEnabled() && controls.FontSize->isEnabled());
     QVERIFY(controls.UpDown2->isEnabled() && controls.ColorBox->isEnabled());
     QCOMPARE(controls.FontSize->text(), QStringLiteral("10"));
@@ -652,7 +658,7 @@ void EditCommandsTest::enabling()
     // Typing: undo and select-all; a selection: cut and copy.
     typeText(editor, QStringLiteral("текст"));
     QCOMPARE(enabledOf(edit),
-             QStringList({"EditUndoCmd", "EditFontCmd", "EditSelectAllCmd"}) + formats);
+             QStringList({"EditUndoCmd", "EditFontCmd", "EditSelectAllCmd"}) + search + formats);
     a.EditSelectAllCmd->trigger();
     QVERIFY(a.EditCutCmd->isEnabled() && a.EditCopyCmd->isEnabled());
     a.EditCopyCmd->trigger();
@@ -661,8 +667,10 @@ void EditCommandsTest::enabling()
     QVERIFY(!a.EditCutCmd->isEnabled() && !a.EditCopyCmd->isEnabled());
     QVERIFY(a.EditUndoCmd->isEnabled());
     QVERIFY(!a.EditSelectAllCmd->isEnabled()); // empty again, and focused
+    QVERIFY(!a.EditRedoCmd->isEnabled());
     a.EditUndoCmd->trigger();
     QCOMPARE(editor->toPlainText(), QStringLiteral("текст"));
+    QVERIFY(a.EditRedoCmd->isEnabled()); // the cut can be done again
 
     // The focus elsewhere: the format commands keep their last states, and
     // select-all no longer looks at the text.
@@ -1032,6 +1040,44 @@ void EditCommandsTest::focusReturnsToText()
     QCOMPARE(controls.FontName->currentText(), fontAt(editor, 0).family());
     typeText(QApplication::focusWidget(), QStringLiteral("ж"));
     QCOMPARE(editor->toPlainText(), QStringLiteral("ж"));
+}
+
+void EditCommandsTest::redoBringsBackWhatUndoTook_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Ctrl+Y") << "Ctrl+Y";
+    QTest::newRow("Ctrl+Shift+Z") << "Ctrl+Shift+Z";
+    QTest::newRow("tool button") << "RedoButton";
+    QTest::newRow("menu") << "EditMenu";
+}
+
+// Whichever way it is asked for, with the text focused or not, redo brings
+// back the step undo took, and is offered exactly while there is one.
+void EditCommandsTest::redoBringsBackWhatUndoTook()
+{
+    QFETCH(QString, how);
+    const MainActions &a = m_main->actions();
+    TfmTavEditor *window = newDocument(QString());
+    TRichEdit *editor = window->Editor();
+    typeText(editor, QStringLiteral("слово"));
+    QVERIFY(!a.EditRedoCmd->isEnabled());
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor->toPlainText(), QString());
+    QVERIFY(a.EditRedoCmd->isEnabled());
+    if (how == QLatin1String("RedoButton")) {
+        auto *button = m_main->findChild<QToolButton *>(how);
+        QVERIFY(button && button->defaultAction() == a.EditRedoCmd);
+        QTest::mouseClick(button, Qt::LeftButton);
+    } else if (how == QLatin1String("EditMenu")) {
+        auto *menu = m_main->findChild<QMenu *>(how);
+        QVERIFY(menu->actions().contains(a.EditRedoCmd));
+        a.EditRedoCmd->trigger();
+    } else {
+        QTest::keySequence(editor, QKeySequence(how));
+    }
+    QCOMPARE(editor->toPlainText(), QStringLiteral("слово"));
+    QVERIFY(!a.EditRedoCmd->isEnabled());
+    QVERIFY(a.EditUndoCmd->isEnabled());
 }
 
 TARNAVEL_TEST_MAIN(EditCommandsTest)

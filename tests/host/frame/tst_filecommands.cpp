@@ -3,7 +3,9 @@
 // overwrite question, the close query, failed writes, and Word files when no
 // office can be used.
 #include "filestesthelpers.h"
+#include "officebridge.h"
 #include "frame/recentfiles.h"
+#include "nativenames.h"
 #include "qtestmain.h"
 #include "rootpowers.h"
 #include "settingsstore.h"
@@ -12,10 +14,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 
+#include <dirent.h>
 #include <unistd.h>
 
 class FileCommandsTest : public QObject
@@ -28,10 +32,14 @@ private slots:
     void openByContent_data();
     void openByContent();
     void openOfLargeDocument();
+    void refusedOpenLeavesTheOthers_data();
+    void refusedOpenLeavesTheOthers();
     void caretAtParagraphStartTakesTextFormat();
     void recentList_data();
     void recentList();
     void saveOfTextDocument();
+    void ctrlSSaves();
+    void foreignNameOpensAndSavesInPlace();
     void saveAsByFilter_data();
     void saveAsByFilter();
     void saveRefused_data();
@@ -117,6 +125,100 @@ TfmTavEditor *openThroughDialog(TfmTavMain &main, const QString &name)
     DialogHandlers handlers(answers.handlers());
     main.actions().FileOpenCmd->trigger();
     return main.ActiveDocumentWindow();
+}
+
+// A file that cannot be read is said so; the new window stays empty, as after
+// any failed read, and the documents open already stay as they are.
+void FileCommandsTest::refusedOpenLeavesTheOthers_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("above 1 GB") << "huge" << "Файл больше 1 ГБ";
+    QTest::newRow("no access") << "no access" << "Доступ запрещён";
+}
+
+void FileCommandsTest::refusedOpenLeavesTheOthers()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString name = path("отказ.txt");
+    // Text as far as the check for foreign files reads, then a sparse rest.
+    writeBytes(name, QByteArray(1 << 20, 'a'));
+    if (kind == "huge") {
+        QFile file(name);
+        QVERIFY(file.resize(docio::MaxDocumentBytes + 1)); // sparse: costs no disk
+    } else {
+        QVERIFY(QFile::setPermissions(name, QFile::WriteOwner));
+    }
+    // Root, as CI runs, is bound by the file's permissions too.
+    WithoutRootPowers bound;
+    QVERIFY(bound.active());
+    MessageRecorder messages;
+    TfmTavMain main;
+    TfmTavEditor *before = main.FileNew();
+    before->Editor()->insertPlainText(QStringLiteral("несохранённое"));
+    QVERIFY(!main.fileCommands()->openFile(name));
+    QCOMPARE(messages.messages.size(), 1);
+    QVERIFY2(messages.messages[0].text.contains(reason), qPrintable(messages.messages[0].text));
+    QCOMPARE(main.documentWindows().size(), 2);
+    TfmTavEditor *empty = main.ActiveDocumentWindow();
+    QVERIFY(empty != before);
+    QVERIFY(editorText(empty).isEmpty());
+    QVERIFY(empty->DocumentName().isEmpty());
+    QCOMPARE(editorText(before), QStringLiteral("несохранённое"));
+    QCOMPARE(main.fileCommands()->recent()->RecentCount(), 0);
+    QFile::remove(name);
+}
+
+// The bytes of each name in a folder, as the file system holds them.
+QList<QByteArray> folderEntries(const QString &folder)
+{
+    QList<QByteArray> names;
+    if (DIR *dir = ::opendir(filenames::toNative(folder).constData())) {
+        while (const dirent *entry = ::readdir(dir))
+            if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, ".."))
+                names << QByteArray(entry->d_name);
+        ::closedir(dir);
+    }
+    return names;
+}
+
+// A file whose name is not UTF-8 (Windows-1251 here, as archives from
+// Windows bring them) opens from the path the command line and the hand-over
+// take, shows its name readably, and Save writes it under its own name, not
+// under one with '?' in place of each letter; the recent list keeps the name.
+void FileCommandsTest::foreignNameOpensAndSavesInPlace()
+{
+    auto guard = guardAgainstMessageBoxes();
+    const auto clean = qScopeGuard([&] { nativenames::removeTree(path("foreign")); });
+    const QString folder = path("foreign");
+    QVERIFY(nativenames::makeFolder(folder));
+    const QByteArray leaf = "\xD1\xE5\xE0\xED\xF1.rtf"; // "Сеанс.rtf"
+    const QString name = folder + '/' + filenames::fromNative(leaf);
+    QVERIFY(nativenames::write(name, "{\\rtf1\\ansi\\ansicpg1251 \\'d2\\'e5\\'ea\\'f1\\'f2}"));
+    SettingsStore::SetBoolValue(QStringLiteral("SaveRecentFiles"), true);
+    FileAnswers answers;
+    DialogHandlers handlers(answers.handlers());
+    {
+        TfmTavMain main;
+        TfmTavEditor *window = main.fileCommands()->openFile(name);
+        QVERIFY(window);
+        QCOMPARE(editorText(window), QStringLiteral("Текст"));
+        QCOMPARE(window->DocumentName(), name);
+        QVERIFY(window->windowTitle().startsWith(QString(4, QChar::ReplacementCharacter)));
+        window->Editor()->moveCursor(QTextCursor::End);
+        window->Editor()->insertPlainText(QStringLiteral(" дописан"));
+        main.actions().FileSaveCmd->trigger();
+        QCOMPARE(answers.saved, 0);
+        QVERIFY(!window->Editor()->document()->isModified());
+        QCOMPARE(main.fileCommands()->recent()->path(1), name);
+    }
+    QCOMPARE(folderEntries(folder), QList<QByteArray>{leaf});
+    QTextDocument saved;
+    QVERIFY(docio::loadBytes(nativenames::read(name), &saved, nullptr));
+    QCOMPARE(saved.toPlainText(), QStringLiteral("Текст дописан"));
+    QCOMPARE(filenames::toNative(SettingsStore::GetStringValue(QStringLiteral("File1"))),
+             filenames::toNative(name));
 }
 
 // A file whose paragraph mark is formatted unlike its text (as other word
@@ -241,12 +343,13 @@ void FileCommandsTest::recentList()
     const auto menuCaptions = [](TfmTavMain &main) {
         QMenu *menu = main.findChild<QMenu *>(QStringLiteral("FileMenu"));
         const QList<QAction *> items = menu->actions();
+        const int first = main.fileCommands()->recent()->firstPosition();
         QStringList result;
-        for (int i = RecentFiles::FirstPosition; RecentFiles::isEntry(items.at(i)); ++i)
+        for (int i = first; RecentFiles::isEntry(items.at(i)); ++i)
             result << items.at(i)->text();
         // The entries stand between "Печать" and the full report.
-        if (items.at(RecentFiles::FirstPosition - 1) != main.actions().FilePrintCmd ||
-            items.at(RecentFiles::FirstPosition + int(result.size())) !=
+        if (items.at(first - 1) != main.actions().FilePrintCmd ||
+            items.at(first + int(result.size())) !=
                 main.actions().FilePrintAllReportCmd)
             result << QStringLiteral("(misplaced)");
         return result;
@@ -273,7 +376,8 @@ void FileCommandsTest::recentList()
 }
 
 // Save writes a text file as text whatever the save dialog's last filter
-// (a filter-driven Save once turned notes into RTF markup).
+// (a filter-driven Save once turned notes into RTF markup). A file that was
+// pure ASCII is written as Windows-1251.
 void FileCommandsTest::saveOfTextDocument()
 {
     auto guard = guardAgainstMessageBoxes();
@@ -288,7 +392,7 @@ void FileCommandsTest::saveOfTextDocument()
     for (int filter : {1, dialogfilters::SaveRtf, dialogfilters::SaveText}) {
         main.SaveDialog()->setFilterIndex(filter);
         window->Editor()->insertPlainText(QStringLiteral("Ж"));
-        typed += "Ж";
+        typed += "\xC6"; // Ж in Windows-1251
         main.actions().FileSaveCmd->trigger();
         QCOMPARE(fileBytes(path("b.txt")), typed + "plain");
         QVERIFY(!window->Editor()->document()->isModified());
@@ -296,24 +400,67 @@ void FileCommandsTest::saveOfTextDocument()
     QCOMPARE(answers.saved, 0);
 }
 
-// A name whose extension is one the program writes keeps it and its format
-// whatever the filter; the filter adds its extension to any other name.
+// Ctrl+S from the text saves under the document's name without a dialog;
+// an untitled document is given a name first. The File menu offers the same
+// command right after Save As.
+void FileCommandsTest::ctrlSSaves()
+{
+    auto guard = guardAgainstMessageBoxes();
+    writeBytes(path("s.rtf"), "{\\rtf1 old}");
+    FileAnswers answers;
+    answers.openName = path("s.rtf");
+    DialogHandlers handlers(answers.handlers());
+    TfmTavMain main(QSize(1024, 768));
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    const QList<QAction *> menu = main.findChild<QMenu *>(QStringLiteral("FileMenu"))->actions();
+    QCOMPARE(menu.at(menu.indexOf(main.actions().FileSaveAsCmd) + 1), main.actions().FileSaveCmd);
+
+    TfmTavEditor *window = main.fileCommands()->FileOpen();
+    QVERIFY(window);
+    TRichEdit *editor = window->Editor();
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("new "));
+    QCOMPARE(main.statusPanel(1)->text(), QStringLiteral("Изменен"));
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(fileBytes(path("s.rtf")).contains("new old"));
+    QVERIFY(!editor->document()->isModified());
+    QCOMPARE(main.statusPanel(1)->text(), QString());
+    QCOMPARE(answers.saved, 0);
+
+    TfmTavEditor *draft = main.FileNew();
+    draft->Editor()->setFocus();
+    QTest::keyClicks(draft->Editor(), QStringLiteral("draft"));
+    answers.saveName = path("keyed");
+    answers.saveFilter = 2;
+    QTest::keyClick(draft->Editor(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(answers.saved, 1);
+    QCOMPARE(draft->DocumentName(), path("keyed.rtf"));
+    QVERIFY(fileBytes(path("keyed.rtf")).contains("draft"));
+}
+
+// The filter forces its extension on the name typed, whatever extension it
+// had; under "all files" the name stays as typed and is written as RTF. A
+// new document saved as text is Windows-1251.
 void FileCommandsTest::saveAsByFilter_data()
 {
     QTest::addColumn<int>("filter");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
     QTest::addColumn<QByteArray>("start");
-    const QByteArray rtf("{\\rtf"), text("Текст");
+    const QByteArray rtf("{\\rtf"), text("\xd2\xe5\xea\xf1\xf2"); // "Текст" in Windows-1251
     QTest::newRow("rtf, typed x") << 2 << "x" << "x.rtf" << rtf;
-    QTest::newRow("rtf, typed y.txt: text") << 2 << "y.txt" << "y.txt" << text;
+    QTest::newRow("rtf replaces .txt") << 2 << "y.txt"
+                                       << "y.rtf" << rtf;
     QTest::newRow("text, typed z") << 3 << "z" << "z.txt" << text;
-    QTest::newRow("text, typed Z.RTF: rtf") << 3 << "Z.RTF" << "Z.RTF" << rtf;
-    QTest::newRow("word, typed k.rtf: rtf") << 1 << "k.rtf" << "k.rtf" << rtf;
-    QTest::newRow("rtf, another extension: added") << 2 << "notes.v2" << "notes.v2.rtf" << rtf;
+    QTest::newRow("text replaces .RTF") << 3 << "Z.RTF"
+                                        << "Z.txt" << text;
+    QTest::newRow("rtf replaces another extension") << 2 << "notes.v2"
+                                                    << "notes.rtf" << rtf;
     QTest::newRow("rtf, a trailing dot") << 2 << "dot." << "dot.rtf" << rtf;
     QTest::newRow("all files keeps name") << 4 << "w.abc" << "w.abc" << rtf;
-    QTest::newRow("all files, typed t.txt: text") << 4 << "t.txt" << "t.txt" << text;
+    QTest::newRow("all files, typed t.txt: rtf") << 4 << "t.txt"
+                                                 << "t.txt" << rtf;
 }
 
 void FileCommandsTest::saveAsByFilter()
@@ -332,14 +479,15 @@ void FileCommandsTest::saveAsByFilter()
     window->Editor()->insertPlainText(QStringLiteral("Текст"));
     main.actions().FileSaveAsCmd->trigger();
     QVERIFY2(fileBytes(path(written)).startsWith(start), fileBytes(path(written)).left(40));
-    QCOMPARE(QDir(m_dir->path()).entryList({typed + "*"}, QDir::Files), QStringList{written});
+    QCOMPARE(QDir(m_dir->path()).entryList({typed.section('.', 0, 0) + "*"}, QDir::Files),
+             QStringList{written});
     QCOMPARE(window->DocumentName(), path(written));
     QCOMPARE(window->windowTitle(), written + QStringLiteral(" - Тарнавел"));
     QVERIFY(!window->Editor()->document()->isModified());
     QCOMPARE(main.SaveDialog()->initialDir(), m_dir->path());
-    // The file is listed as an opened one is, and the next Save As starts
-    // with its name.
-    QCOMPARE(main.fileCommands()->recent()->path(1), path(written));
+    // The recent list grows only by opens; the next Save As starts with the
+    // file's name.
+    QCOMPARE(main.fileCommands()->recent()->RecentCount(), 0);
     QCOMPARE(main.SaveDialog()->fileName(), path(written));
     QFile::remove(path(written));
 }
@@ -460,6 +608,7 @@ void FileCommandsTest::untitledSaveAndCloseQuery()
 
 void FileCommandsTest::noOfficeSuite()
 {
+    office::shutdown(); // an office the earlier dialogs warmed up
     SettingsStore::SetStringValue(QStringLiteral("OfficePath"), QStringLiteral("/no/such/soffice"));
     writeBytes(path("w.doc"), QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "rest");
     FileAnswers answers;
@@ -470,7 +619,13 @@ void FileCommandsTest::noOfficeSuite()
     // Open: the message once; the new window stays empty and unnamed.
     TfmTavEditor *window = main.fileCommands()->FileOpen();
     QCOMPARE(messages.messages.size(), 1);
+    // The designed text as it stands; the reason below it: the setting that
+    // points nowhere.
     QCOMPARE(messages.messages[0].text, QStringLiteral("Использование Microsoft Word невозможно"));
+    const QString reason = messages.messages[0].details;
+    QVERIFY2(reason.contains(QStringLiteral("OfficePath")) &&
+                 reason.contains(QStringLiteral("/no/such/soffice")),
+             qPrintable(reason));
     QCOMPARE(messages.messages[0].icon, QMessageBox::Critical);
     QVERIFY(window && editorText(window).isEmpty());
 

@@ -45,7 +45,7 @@ bool stillLoaded(const QString &path)
 
 const QStringList programItems = {
     QStringLiteral("Счетчик слов"),  QStringLiteral("Средняя длина слова"),
-    QStringLiteral("Ритм"),          QStringLiteral("Темп"),
+    QStringLiteral("Длинные слова"), QStringLiteral("Ритм"),          QStringLiteral("Темп"),
     QStringLiteral("Тон"),           QStringLiteral("Отказ"),
     QStringLiteral("Итог & <конец>")};
 
@@ -62,6 +62,12 @@ private slots:
         QVERIFY(m_store.loaded());
         QVERIFY(QDir::currentPath() != QCoreApplication::applicationDirPath());
         QVERIFY(QFile::exists(QStringLiteral("decoy.so")));
+    }
+    // Every test makes one main window, whose Find command holds Ctrl+F: the
+    // features fixture's item that asks for it is left without a shortcut.
+    void init()
+    {
+        QTest::ignoreMessage(QtWarningMsg, "Ctrl+F is taken by \"&Найти...\": item 5 gets no shortcut");
     }
 
     void itemsOfTheProgramFolder();

@@ -19,7 +19,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "modaldriver.h"
+#include "wordplugindriver.h"
 
 class WordPluginTest : public QObject
 {
@@ -29,10 +29,7 @@ private slots:
     void itemRunsOnTheSelectedWord()
     {
         TfmTavMain main;
-        QAction *item = nullptr;
-        for (QAction *a : main.CalculatingMenu()->actions())
-            if (a->text() == QStringLiteral("Фоносемантика слова"))
-                item = a;
+        QAction *item = wordItem(main);
         QVERIFY2(item, "sonprobe.so is offered in Расчет");
         QCOMPARE(item->shortcut(), QKeySequence(Qt::Key_F4));
         QVERIFY(!item->isEnabled());
@@ -63,11 +60,7 @@ private slots:
               }},
              {QStringLiteral("fmGetWord"), [](QWidget *word) { word->close(); }}},
             50);
-        QTimer::singleShot(60000, &modals, [] {
-            if (QWidget *w = QApplication::activeModalWidget())
-                qWarning("Still open: %s", qPrintable(w->objectName()));
-            QApplication::exit(1);
-        });
+        giveUpAfter(modals, 60000);
         item->trigger();
 
         QVERIFY(modals.finished());

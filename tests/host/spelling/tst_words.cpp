@@ -1,5 +1,6 @@
 // The personal word list: it survives a restart of the program, and a damaged
 // or unwritable list file breaks nothing and loses nothing.
+#include "prerequisites.h"
 #include "qtestmain.h"
 #include "scopedenv.h"
 #include "spelling/personalwords.h"
@@ -9,8 +10,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <sys/mount.h>
+#include <unistd.h>
 
 class WordsTest : public QObject
 {
@@ -150,9 +155,10 @@ void WordsTest::damagedList()
 void WordsTest::unwritableList_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("reason"); // why the list is not read
+    QTest::addColumn<QString>("reason"); // why the list is not read, when it is not
     QTest::newRow("too large to be a list") << "large" << "the file is larger than 16777216 bytes";
     QTest::newRow("a folder in its place") << "folder" << "file to open is a directory";
+    QTest::newRow("a full disk") << "full" << "";
 }
 
 void WordsTest::unwritableList()
@@ -162,20 +168,44 @@ void WordsTest::unwritableList()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("words.txt"));
     QByteArray before;
+    bool mounted = false;
+    const auto unmount = qScopeGuard([&] {
+        if (mounted)
+            ::umount2(QFile::encodeName(dir.path()).constData(), MNT_DETACH);
+    });
     if (kind == QLatin1String("large")) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         before = QByteArray("малако\n") + QByteArray(17 * 1024 * 1024, 'x');
         file.write(before);
+    } else if (kind == QLatin1String("full")) {
+        QREQUIRE_PREREQUISITE(::geteuid() == 0 && ::mount("tmpfs", QFile::encodeName(dir.path()).constData(),
+                                                          "tmpfs", 0, "size=64k") == 0,
+                              "root, to mount a small tmpfs");
+        mounted = true;
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        before = "малако\n";
+        file.write(before);
+        file.close();
+        // The word list is short: the new one would sit in Qt's buffer until
+        // the end, where a failed write once emptied the list.
+        QFile filler(dir.filePath(QStringLiteral("filler")));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {
+        }
     } else {
         QVERIFY(QDir().mkpath(path));
     }
 
     const QString shown = QDir::toNativeSeparators(path);
-    QTest::ignoreMessage(QtWarningMsg,
-                         qPrintable(QStringLiteral("Word list %1 not read: %2").arg(shown, reason)));
+    if (!reason.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg,
+                             qPrintable(QStringLiteral("Word list %1 not read: %2").arg(shown, reason)));
     std::unique_ptr<SpellService> service = startService(path);
-    QVERIFY(service->checker().isMisspelt(QStringLiteral("малако")));
+    // A list that cannot be read is not taken; one that can, is.
+    QCOMPARE(service->checker().isMisspelt(QStringLiteral("малако")), kind != QLatin1String("full"));
     QString error;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Word \"дамага\" not added to %1: ")
                                                               .arg(QRegularExpression::escape(shown))));

@@ -1,0 +1,76 @@
+// TDiskFile: the file a document window shows, as the window last read or
+// wrote it and as the user was last told about it. Another program may change
+// the file, replace it (as editors do that write a new file and rename it over
+// the old one) or remove it; the stamps tell each apart from the window's own
+// saves, which take a fresh stamp. One inotify watch for the whole program
+// tells the window early; the stamps decide.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+struct FileStamp
+{
+    bool exists = false;
+    quint64 device = 0;
+    quint64 inode = 0; // a file renamed over the old one has another
+    qint64 size = -1;
+    qint64 modifiedNs = 0;
+
+    // The file's state now (through links, as reading it would go).
+    static FileStamp of(const QString &path);
+    bool operator==(const FileStamp &other) const;
+    bool operator!=(const FileStamp &other) const { return !(*this == other); }
+};
+
+class TDiskFile : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Change
+    {
+        None,
+        Changed, // another program wrote or replaced it
+        Vanished,
+    };
+
+    // How long a flurry of changes must calm down before `touched`.
+    static constexpr int SettleMs = 250;
+
+    explicit TDiskFile(QObject *parent = nullptr);
+    ~TDiskFile() override;
+
+    // Follows `path` (empty: no file), taking the file as it is now as the
+    // one the window read or wrote.
+    void follow(const QString &path);
+    QString path() const { return m_path; }
+
+    // Whether `other` names the followed file (the same file through another
+    // path or a link counts).
+    bool isFile(const QString &other) const;
+
+    // What happened to the file since the user was last told; from now on
+    // that counts as told. A file back as the window knows it is no change.
+    Change takeChange();
+    // Whether the file on disk is other than the window last read or wrote
+    // (false when it is gone: then nothing would be overwritten).
+    bool changedSinceRead() const;
+
+    // Whether two paths name one file.
+    static bool sameFile(const QString &a, const QString &b);
+
+signals:
+    // Something happened to the file or its folder; the stamps tell what.
+    void touched();
+
+private:
+    void watch(bool on);
+    void seen(const QString &path);
+
+    QString m_path;
+    FileStamp m_read; // as the window last read or wrote it
+    FileStamp m_told; // as the user was last told
+    QTimer m_settle;
+};

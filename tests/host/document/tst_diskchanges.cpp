@@ -1,0 +1,261 @@
+// A document's file changed by another program: the window says so once when
+// it is next the active one (or at once while it is), reads the file again or
+// keeps the text as typed, Save asks before writing over the other program's
+// file, and the window's own saves ask nothing.
+#include "document/diskfile.h"
+#include "filestesthelpers.h"
+#include "qtestmain.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// What another program does to the file, through a shell of its own.
+enum class Outside
+{
+    Writes,   // writes the file in place
+    Replaces, // writes a new file and renames it over the old one
+    Removes,
+};
+
+void outside(Outside what, const QString &path, const QByteArray &bytes)
+{
+    const QString script = what == Outside::Writes     ? QStringLiteral("printf '%s' \"$1\" > \"$2\"")
+                           : what == Outside::Replaces ? QStringLiteral("printf '%s' \"$1\" > \"$2.new\" && mv \"$2.new\" \"$2\"")
+                                                       : QStringLiteral("rm \"$2\"");
+    QCOMPARE(QProcess::execute(QStringLiteral("sh"),
+                               {QStringLiteral("-c"), script, QStringLiteral("sh"),
+                                QString::fromUtf8(bytes), path}),
+             0);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Outside)
+
+class DiskChangesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void toldWhenNextActive_data();
+    void toldWhenNextActive();
+    void toldAtOnceWhileActive();
+    void waitsForAnotherWindowsQuestion();
+    void ownSaveAsksNothing();
+    void saveAsksBeforeOverwriting_data();
+    void saveAsksBeforeOverwriting();
+
+private:
+    TfmTavEditor *open(const QByteArray &rtf);
+
+    FakeStore m_store;
+    QTemporaryDir m_dir;
+    QString m_path;
+    std::unique_ptr<TfmTavMain> m_main;
+};
+
+void DiskChangesTest::init()
+{
+    QVERIFY(m_store.loaded());
+    m_store.reset();
+    m_path = m_dir.filePath(QStringLiteral("сеанс.rtf"));
+    m_main = std::make_unique<TfmTavMain>(QSize(1024, 768));
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+}
+
+void DiskChangesTest::cleanup()
+{
+    MessageRecorder no(QMessageBox::No);
+    m_main->close();
+    m_main.reset();
+}
+
+TfmTavEditor *DiskChangesTest::open(const QByteArray &rtf)
+{
+    writeBytes(m_path, rtf);
+    return m_main->fileCommands()->openFile(m_path);
+}
+
+void DiskChangesTest::toldWhenNextActive_data()
+{
+    QTest::addColumn<Outside>("what");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("modified");
+    QTest::newRow("written, read again") << Outside::Writes << QMessageBox::Yes << "their version"
+                                         << false;
+    QTest::newRow("written, kept") << Outside::Writes << QMessageBox::No << "mine" << true;
+    QTest::newRow("renamed over, read again")
+        << Outside::Replaces << QMessageBox::Yes << "their version" << false;
+    QTest::newRow("renamed over, kept") << Outside::Replaces << QMessageBox::No << "mine" << true;
+    QTest::newRow("removed") << Outside::Removes << QMessageBox::Ok << "mine" << true;
+}
+
+void DiskChangesTest::toldWhenNextActive()
+{
+    QFETCH(Outside, what);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(QString, text);
+    QFETCH(bool, modified);
+    MessageRecorder messages(QMessageBox::Cancel);
+    TfmTavEditor *window = open("{\\rtf1 mine}");
+    QVERIFY(window);
+    TfmTavEditor *other = m_main->FileNew();
+    outside(what, m_path, "{\\rtf1 their version}");
+    QVERIFY(messages.messages.isEmpty()); // not the active window: nothing yet
+
+    messages.answer(answer);
+    m_main->bringToFront(window);
+    QTRY_COMPARE(messages.messages.size(), 1);
+    const prompts::Message &told = messages.messages.first();
+    if (what == Outside::Removes) {
+        QCOMPARE(told.caption, QStringLiteral("Предупреждение"));
+        QCOMPARE(told.text, QStringLiteral("Файл %1 удален или переименован другой программой. "
+                                           "Текст остается в окне; сохраните его, чтобы не "
+                                           "потерять.")
+                                .arg(m_path));
+    } else {
+        QCOMPARE(told.caption, QStringLiteral("Подтвердить"));
+        QCOMPARE(told.text,
+                 QStringLiteral("Файл %1 изменен другой программой. Загрузить его заново?")
+                     .arg(m_path));
+        QCOMPARE(told.buttons, QMessageBox::Yes | QMessageBox::No);
+    }
+    QCOMPARE(editorText(window), text);
+    QCOMPARE(window->Editor()->document()->isModified(), modified);
+    QCOMPARE(m_main->statusPanel(1)->text(), modified ? QStringLiteral("Изменен") : QString());
+
+    // Told once: coming back again asks nothing more.
+    m_main->bringToFront(other);
+    m_main->bringToFront(window);
+    QCoreApplication::processEvents();
+    QCOMPARE(messages.messages.size(), 1);
+    window->Editor()->document()->setModified(false);
+}
+
+// While the user looks at the window, a change is told without switching.
+void DiskChangesTest::toldAtOnceWhileActive()
+{
+    MessageRecorder messages(QMessageBox::Yes);
+    TfmTavEditor *window = open("{\\rtf1 mine}");
+    QVERIFY(window);
+    QCOMPARE(m_main->mdiArea()->currentSubWindow(), window);
+    outside(Outside::Replaces, m_path, "{\\rtf1 theirs}");
+    QTRY_COMPARE(messages.messages.size(), 1);
+    QCOMPARE(editorText(window), QStringLiteral("theirs"));
+}
+
+// Over a modal window of its own (a plug-in's report, the settings) the
+// question waits until that window is closed and the document active again.
+void DiskChangesTest::waitsForAnotherWindowsQuestion()
+{
+    MessageRecorder messages(QMessageBox::No);
+    TfmTavEditor *window = open("{\\rtf1 mine}");
+    QVERIFY(window);
+    TfmTavEditor *other = m_main->FileNew();
+    outside(Outside::Writes, m_path, "{\\rtf1 their version}");
+    QDialog modal(m_main.get());
+    modal.setModal(true);
+    modal.show();
+    QVERIFY(QApplication::activeModalWidget() == &modal);
+    window->CheckDiskFile();
+    QVERIFY(messages.messages.isEmpty());
+    modal.close();
+    m_main->bringToFront(other);
+    m_main->bringToFront(window);
+    QTRY_COMPARE(messages.messages.size(), 1);
+    QCOMPARE(messages.messages.first().caption, QStringLiteral("Подтвердить"));
+    window->Editor()->document()->setModified(false);
+}
+
+// A save writes a new file and renames it into place, which the watch sees;
+// the window knows its own file and asks nothing, now or when it comes back.
+void DiskChangesTest::ownSaveAsksNothing()
+{
+    MessageRecorder messages(QMessageBox::Cancel, true);
+    TfmTavEditor *window = open("{\\rtf1 mine}");
+    QVERIFY(window);
+    QSignalSpy touched(window->DiskFile(), &TDiskFile::touched);
+    window->Editor()->insertPlainText(QStringLiteral("more "));
+    QVERIFY(window->SaveDocument());
+    QVERIFY(touched.wait(5000)); // the watch saw the save, while the window is active
+    QCoreApplication::processEvents();
+    TfmTavEditor *other = m_main->FileNew();
+    m_main->bringToFront(window);
+    QCoreApplication::processEvents();
+    window->Editor()->insertPlainText(QStringLiteral("and "));
+    m_main->actions().FileSaveCmd->trigger(); // no question before writing either
+    m_main->bringToFront(other);
+    m_main->bringToFront(window);
+    QCoreApplication::processEvents();
+    QVERIFY(messages.messages.isEmpty());
+    QVERIFY(fileBytes(m_path).contains("more and mine"));
+}
+
+void DiskChangesTest::saveAsksBeforeOverwriting_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<bool>("fromCloseQuery");
+    QTest::newRow("Save, overwrite") << QMessageBox::Yes << false;
+    QTest::newRow("Save, keep theirs") << QMessageBox::No << false;
+    QTest::newRow("closing, overwrite") << QMessageBox::Yes << true;
+    QTest::newRow("closing, keep theirs") << QMessageBox::No << true;
+}
+
+// The user kept the text as typed; saving it would throw away what the other
+// program wrote, so Save asks first. Keeping theirs writes nothing, and a
+// close stays open with the text.
+void DiskChangesTest::saveAsksBeforeOverwriting()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, fromCloseQuery);
+    MessageRecorder messages(QMessageBox::Cancel);
+    TfmTavEditor *window = open("{\\rtf1 mine}");
+    QVERIFY(window);
+    m_main->FileNew();
+    outside(Outside::Writes, m_path, "{\\rtf1 their version}");
+    messages.answer(QMessageBox::No); // keep the text as typed
+    m_main->bringToFront(window);
+    QTRY_COMPARE(messages.messages.size(), 1);
+    window->Editor()->insertPlainText(QStringLiteral("changed "));
+
+    if (fromCloseQuery)
+        messages.answer(QMessageBox::Yes); // "Сохранить изменения в файле ...?"
+    messages.answer(answer);
+    if (fromCloseQuery)
+        QCOMPARE(window->close(), answer == QMessageBox::Yes);
+    else
+        m_main->actions().FileSaveCmd->trigger();
+    const prompts::Message &asked = messages.messages.last();
+    QCOMPARE(asked.caption, QStringLiteral("Подтвердить"));
+    QCOMPARE(asked.text, QStringLiteral("Файл %1 изменен другой программой после того, как был "
+                                        "открыт или сохранен. Записать текст поверх него?")
+                             .arg(m_path));
+    QCOMPARE(messages.messages.size(), fromCloseQuery ? 3 : 2);
+    const bool overwritten = answer == QMessageBox::Yes;
+    QCOMPARE(fileBytes(m_path).contains("changed mine"), overwritten);
+    QCOMPARE(fileBytes(m_path).contains("their version"), !overwritten);
+    if (overwritten && fromCloseQuery)
+        return;
+    QVERIFY(m_main->documentWindows().contains(window));
+    QCOMPARE(window->Editor()->document()->isModified(), !overwritten);
+    if (!overwritten)
+        return;
+    // Once written, the file is the window's own again.
+    m_main->actions().FileSaveCmd->trigger();
+    QCOMPARE(messages.messages.size(), 2);
+}
+
+TARNAVEL_TEST_MAIN(DiskChangesTest)
+#include "tst_diskchanges.moc"
