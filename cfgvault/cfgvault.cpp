@@ -1,8 +1,9 @@
-// The nine exports of cfgvault.so over the settings file.
+// The exports of cfgvault.so over the settings file.
 #include "cfgvault.h"
 
 #include "filestore.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -38,9 +39,19 @@ template <typename T, typename As> T valueOf(const char *key, T fallback, As as)
 
 int32_t store(const char *key, Type type, const char *text)
 {
-    if (!key || !*key || !text)
+    if (!key || !*key || !text) {
+        errno = EINVAL;
         return 0;
+    }
     return guarded<int32_t>(0, [&] { return writeEntry({key, type, text}) ? 1 : 0; });
+}
+
+char *copyOf(const std::string &text)
+{
+    auto *copy = static_cast<char *>(std::malloc(text.size() + 1));
+    if (copy)
+        std::memcpy(copy, text.c_str(), text.size() + 1);
+    return copy;
 }
 
 } // namespace
@@ -72,11 +83,8 @@ int32_t GetStringValue(const char *Key, char **Value)
             text = *s;
         return s ? 1 : 0;
     });
-    if (Value) {
-        *Value = static_cast<char *>(std::malloc(text.size() + 1));
-        if (*Value)
-            std::memcpy(*Value, text.c_str(), text.size() + 1);
-    }
+    if (Value)
+        *Value = copyOf(text);
     return held;
 }
 
@@ -104,6 +112,14 @@ int32_t GetIntValue(const char *Key)
 int32_t SetIntValue(const char *Key, int32_t Value)
 {
     return guarded<int32_t>(0, [&] { return store(Key, Type::Int, intText(Value).c_str()); });
+}
+
+int32_t GetStoreFile(char **Path)
+{
+    const std::string file = guarded<std::string>(std::string(), [] { return storeFile(); });
+    if (Path)
+        *Path = copyOf(file);
+    return file.empty() ? 0 : 1;
 }
 
 } // extern "C"

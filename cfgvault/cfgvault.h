@@ -37,7 +37,9 @@ CFGVAULT_API int32_t CheckValueExists(const char *Key);
 CFGVAULT_API double GetFloatValue(const char *Key);
 
 /* Stores the value; 1 when it reached the disk, 0 when the store could not
- * write (the file then keeps what it held before). Same for every Set. */
+ * write (the file then keeps what it held before) with errno set to the
+ * system's reason (EACCES, EROFS, ENOSPC...; 0 when there is none, as when no
+ * home folder is known). Same for every Set. */
 CFGVAULT_API int32_t SetFloatValue(const char *Key, double Value);
 
 /* Stores a malloc()ed copy of the value into *Value (the empty string when the
@@ -50,6 +52,11 @@ CFGVAULT_API int32_t SetBoolValue(const char *Key, uint8_t Value);
 
 CFGVAULT_API int32_t GetIntValue(const char *Key);
 CFGVAULT_API int32_t SetIntValue(const char *Key, int32_t Value);
+
+/* Stores a malloc()ed copy of the settings file's path into *Path (the empty
+ * string when no home folder is known), for messages about it; the caller
+ * frees it. Returns 1 when the path is known. Optional for other stores. */
+CFGVAULT_API int32_t GetStoreFile(char **Path);
 
 #ifdef __cplusplus
 }

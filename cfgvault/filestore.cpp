@@ -93,6 +93,8 @@ bool writeAll(int fd, std::string_view bytes)
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR)
             continue;
+        if (n == 0)
+            errno = ENOSPC; // a write that makes no progress: the disk is full
         if (n <= 0)
             return false;
         bytes.remove_prefix(size_t(n));
@@ -159,11 +161,16 @@ bool writeAtomic(const std::string &target, std::string_view bytes)
         return false;
     if (hadOld)
         fchmod(fd, old.st_mode & 07777);
-    bool ok = writeAll(fd, bytes) && fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
+    int failure = 0;
+    if (!writeAll(fd, bytes) || fsync(fd) != 0)
+        failure = errno;
+    if (::close(fd) != 0 && failure == 0)
+        failure = errno;
+    if (failure == 0 && ::rename(temp.c_str(), target.c_str()) != 0)
+        failure = errno;
+    if (failure != 0) {
         ::unlink(temp.c_str());
+        errno = failure;
         return false;
     }
     syncFolder(folderOf(target));
@@ -198,10 +205,14 @@ bool copyAside(const std::string &target, std::string_view bytes)
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return false;
-    bool ok = writeAll(fd, bytes) && fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok) {
+    int failure = 0;
+    if (!writeAll(fd, bytes) || fsync(fd) != 0)
+        failure = errno;
+    if (::close(fd) != 0 && failure == 0)
+        failure = errno;
+    if (failure != 0) {
         ::unlink(name.c_str());
+        errno = failure;
         return false;
     }
     syncFolder(folderOf(target));
@@ -241,8 +252,10 @@ public:
         do
             rc = m_fd >= 0 ? flock(m_fd, LOCK_EX) : -1;
         while (rc != 0 && errno == EINTR);
-        if (rc != 0 && m_fd >= 0) {
-            ::close(m_fd);
+        if (rc != 0) {
+            m_error = errno;
+            if (m_fd >= 0)
+                ::close(m_fd);
             m_fd = -1;
         }
     }
@@ -255,9 +268,11 @@ public:
     WriterLock &operator=(const WriterLock &) = delete;
 
     bool held() const { return m_fd >= 0; }
+    int error() const { return m_error; } // why it is not held
 
 private:
     int m_fd;
+    int m_error = 0;
 };
 
 Document initialDocument()
@@ -348,28 +363,44 @@ std::optional<Entry> readEntry(std::string_view key)
     return e ? std::optional<Entry>(*e) : std::nullopt;
 }
 
-bool writeEntry(const Entry &entry)
+namespace {
+
+// writeEntry's work; on failure *failure is the system's reason (0 when
+// there is none, as when no home folder is known).
+bool writeEntryOrSay(const Entry &entry, int *failure)
 {
     const auto loc = location();
-    if (!loc || !makeFolder(loc->folder))
+    if (!loc)
         return false;
+    if (!makeFolder(loc->folder)) {
+        *failure = errno;
+        return false;
+    }
     WriterLock lock(loc->lock);
-    if (!lock.held())
+    if (!lock.held()) {
+        *failure = lock.error();
         return false;
+    }
     const std::string target = targetOf(loc->file);
+    errno = 0;
     const FileText f = readFile(target);
     Document doc;
     switch (f.state) {
     case State::Failed:
+        *failure = errno;
         return false;
     case State::Read:
         doc = Document::parse(f.bytes);
-        if (doc.damaged() && !copyAside(target, f.bytes))
+        if (doc.damaged() && !copyAside(target, f.bytes)) {
+            *failure = errno;
             return false;
+        }
         break;
     case State::Unreadable:
-        if (!moveAside(target))
+        if (!moveAside(target)) {
+            *failure = errno;
             return false;
+        }
         doc = initialDocument();
         break;
     case State::Missing:
@@ -377,7 +408,29 @@ bool writeEntry(const Entry &entry)
         break;
     }
     doc.set(entry);
-    return writeAtomic(target, doc.serialize());
+    if (!writeAtomic(target, doc.serialize())) {
+        *failure = errno;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool writeEntry(const Entry &entry)
+{
+    int failure = 0;
+    if (writeEntryOrSay(entry, &failure))
+        return true;
+    // Set last, after every clean-up: the caller reads it once the call returns.
+    errno = failure;
+    return false;
+}
+
+std::string storeFile()
+{
+    const auto loc = location();
+    return loc ? loc->file : std::string();
 }
 
 } // namespace cfgvault

@@ -38,7 +38,11 @@ std::optional<Entry> readEntry(std::string_view key);
 // Stores the entry: under the lock, re-reads the file, changes the entry and
 // replaces the file atomically (temporary file, fsync, rename). A damaged or
 // unreadable file is first kept beside it as tarnavel.ini.damaged-<time>.
-// False when the new file could not be written; the old one is then intact.
+// False when the new file could not be written; the old one is then intact
+// and errno says why (0 when no home folder is known).
 bool writeEntry(const Entry &entry);
+
+// The settings file's path; empty when no home folder is known.
+std::string storeFile();
 
 } // namespace cfgvault

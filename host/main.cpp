@@ -7,13 +7,13 @@
 #include "app/instancelink.h"
 #include "app/savefoldercheck.h"
 #include "app/startup.h"
+#include "filenames.h"
 #include "frame/filecommands.h"
 #include "frame/mainwindow.h"
 #include "officebridge.h"
 #include "recovery/recovery.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QTimer>
 
 #include <cstdlib>
@@ -25,8 +25,10 @@ int main(int argc, char *argv[])
     startup::installStyle();
     startup::installTranslations(app);
 
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
-    const QStringList files = commandline::files(arguments, QDir::currentPath());
+    // From argv itself (which QApplication left without its own options), so
+    // that a file name that is not UTF-8 keeps its bytes.
+    const QStringList arguments = commandline::arguments(argc, argv);
+    const QStringList files = commandline::files(arguments, filenames::currentFolder());
     const QString instanceName = TInstanceLink::nameFor(commandline::words(arguments));
     if (!files.isEmpty() && TInstanceLink::handOver(instanceName, files))
         return EXIT_SUCCESS;
@@ -35,8 +37,6 @@ int main(int argc, char *argv[])
     std::unique_ptr<QWidget> window =
         startup::run([] { return std::make_unique<TfmTavMain>(); }, arguments);
     auto *mainWindow = static_cast<TfmTavMain *>(window.get());
-    if (mainWindow->terminateRequested())
-        return EXIT_FAILURE;
     mainWindow->show();
     new THelpKey(mainWindow); // F1 in every window, modal dialogs and plug-ins' windows included
     savefoldercheck::check(mainWindow); // before anything writes there

@@ -51,6 +51,7 @@ const int SvgBytes = QTextFormat::UserProperty + 1;
 const int SvgSize = QTextFormat::UserProperty + 2; // in the document's units at 96 dpi
 const qint64 LargestSvg = 16 * 1024 * 1024;
 const qreal DocumentDpi = 96.0;
+const qreal MetresPerInch = 0.0254;
 
 // Draws the SVG objects of a document: their size follows the paint device's
 // resolution as a bitmap's does, and never exceeds the page's width.
@@ -121,6 +122,39 @@ bool isSvg(const QString &file)
     return QFileInfo(file).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0;
 }
 
+// The size in the document's units (pixels at 96 dpi) at which a picture
+// that states its own resolution is as large as it says; empty when it states
+// none. A picture made for paper (a chart drawn at a printer's 300 dpi) so
+// keeps its size on the page. A picture whose file says nothing gets the
+// resolution of the screen (what QImage assumes), and one that states just
+// that is taken at its pixels, as before, whatever the screen.
+QSizeF statedSize(const QImage &picture)
+{
+    const QImage assumed(1, 1, QImage::Format_RGB32);
+    const int x = picture.dotsPerMeterX(), y = picture.dotsPerMeterY();
+    if (x <= 0 || y <= 0 || (x == assumed.dotsPerMeterX() && y == assumed.dotsPerMeterY()))
+        return QSizeF();
+    // Dots per metre times metres per inch are dots per inch.
+    return QSizeF(picture.width() * DocumentDpi / (x * MetresPerInch),
+                  picture.height() * DocumentDpi / (y * MetresPerInch));
+}
+
+// A picture for which the page gives no size is laid out at its stated size.
+void giveStatedSize(QTextDocument &page, const QTextFragment &fragment, const QImage &picture)
+{
+    QTextImageFormat format = fragment.charFormat().toImageFormat();
+    const QSizeF size = statedSize(picture);
+    if (size.isEmpty() || format.hasProperty(QTextFormat::ImageWidth) ||
+        format.hasProperty(QTextFormat::ImageHeight))
+        return;
+    format.setWidth(size.width());
+    format.setHeight(size.height());
+    QTextCursor cursor(&page);
+    cursor.setPosition(fragment.position());
+    cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+    cursor.setCharFormat(format);
+}
+
 // Puts every picture the page names into the document's resources, keyed by
 // the name as the layout will ask for it, but found by the name as written
 // (QUrl would take a '#' for a fragment and a '%' for an escape). A picture
@@ -139,6 +173,7 @@ void loadPictures(HtmlPage &page)
             unreadable.prepend(fragment); // removed from the end backwards
         } else {
             page.addResource(QTextDocument::ImageResource, QUrl(name), picture);
+            giveStatedSize(page, fragment, picture);
         }
     });
     for (const QTextFragment &fragment : std::as_const(drawings)) {
@@ -271,6 +306,31 @@ void fitPictures(QTextDocument &document, qreal width)
         cursor.setPosition(fragment.position());
         cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
         cursor.setCharFormat(format);
+    });
+}
+
+void screenPictures(QTextDocument &document, qreal pixelRatio)
+{
+    forEachPicture(document, [&document, pixelRatio](const QTextFragment &fragment) {
+        const QTextImageFormat format = fragment.charFormat().toImageFormat();
+        const QUrl name(format.name());
+        const QImage picture =
+            document.resource(QTextDocument::ImageResource, name).value<QImage>();
+        if (picture.isNull() || (format.width() <= 0 && format.height() <= 0))
+            return; // laid out at its own pixels: as the screen shows it
+        QSizeF place(format.width(), format.height());
+        if (place.width() <= 0)
+            place.setWidth(place.height() * picture.width() / picture.height());
+        if (place.height() <= 0)
+            place.setHeight(place.width() * picture.height() / picture.width());
+        const QSize pixels = (place * pixelRatio).toSize().expandedTo(QSize(1, 1));
+        // A little more than the place needs is drawn well enough as it is.
+        if (picture.width() <= pixels.width() * 3 / 2 &&
+            picture.height() <= pixels.height() * 3 / 2)
+            return;
+        document.addResource(
+            QTextDocument::ImageResource, name,
+            picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     });
 }
 

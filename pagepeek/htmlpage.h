@@ -1,6 +1,7 @@
 // An HTML page of a report as a text document ready for paper: the file's
 // bytes read as Windows-1251, its pictures found by absolute path or beside the
-// page (SVG pictures kept as drawings), its tables drawn with solid lines.
+// page (SVG pictures kept as drawings, bitmaps that state their resolution
+// laid out at the size it gives), its tables drawn with solid lines.
 #pragma once
 
 #include <QString>
@@ -43,6 +44,14 @@ void tidyTables(QTextDocument &document);
 // Pictures wider than `width` (in the document's units) are scaled down to it,
 // keeping their proportions, so none is cut at the page's edge.
 void fitPictures(QTextDocument &document, qreal width);
+
+// For the screen: a picture with many more pixels than its place on the page
+// (a chart drawn for paper at 300 dpi) is replaced by a copy scaled smoothly
+// to that place at `pixelRatio` device pixels per unit. The preview scales
+// its pages with a simple filter, which breaks up a picture shrunk to a third;
+// so it shows it as clearly as a picture made for the screen. Use it on a
+// copy laid out for the preview only: paper gets every pixel.
+void screenPictures(QTextDocument &document, qreal pixelRatio);
 
 // Lets a document draw the SVG pictures of a page: as drawings, at whatever
 // resolution the paint device has (a printer's, the preview's zoom), never

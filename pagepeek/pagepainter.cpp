@@ -4,6 +4,8 @@
 #include "pageprint.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QGuiApplication>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
 #include <QTextDocument>
@@ -19,9 +21,15 @@ const qreal documentDpi = 96.0;
 
 std::unique_ptr<QTextDocument> layOut(const QTextDocument &document, QPrinter &printer)
 {
-    return pageprint::layOut(document, printer, [&printer](QTextDocument &copy) {
+    // The preview records its pages through a picture engine and shows them
+    // on the screen; a printer or a PDF file gets every pixel.
+    const QPaintEngine *engine = printer.paintEngine();
+    const bool screen = engine && engine->type() == QPaintEngine::Picture;
+    return pageprint::layOut(document, printer, [&printer, screen](QTextDocument &copy) {
         drawSvgPictures(copy);
         fitPictures(copy, printer.pageRect(QPrinter::Inch).width() * documentDpi);
+        if (screen)
+            screenPictures(copy, qApp->devicePixelRatio());
     });
 }
 

@@ -1,5 +1,6 @@
 #include "documentio.h"
 
+#include "filenames.h"
 #include "privatefiles.h"
 #include "rtfcodec.h"
 #include "safesave.h"
@@ -20,7 +21,7 @@ bool readFile(const QString &path, QByteArray *bytes, QString *error)
     QString reason;
     if (!privatefiles::read(path, {MaxDocumentBytes, false, true}, bytes, &reason)) {
         *error = QStringLiteral("Не удалось прочитать файл %1: %2")
-                     .arg(QDir::toNativeSeparators(path), reason);
+                     .arg(QDir::toNativeSeparators(filenames::display(path)), reason);
         return false;
     }
     return true;
@@ -57,8 +58,8 @@ QByteArray packageDirectory(QFile &file)
 // well: enough to tell every format, without reading the file whole.
 bool readHead(const QString &path, QByteArray *head)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (filenames::kindOf(path) != filenames::Kind::File || !filenames::openForReading(file, path))
         return false;
     *head = file.read(HeadBytes);
     if (head->startsWith("PK\x03\x04") && file.size() > HeadBytes)
@@ -183,7 +184,7 @@ FileForm formOfFile(const QString &path)
     if (readHead(path, &head) && !head.isEmpty()) {
         form.format = formatOfContent(head);
         if (form.format == Format::Text)
-            form.text = textfile::formOf(head, true);
+            form.text = textfile::formOf(head, QFileInfo(path).size() > head.size());
         return form;
     }
     form.format = formatOfName(path);
@@ -231,7 +232,7 @@ bool isForeignFile(const QString &path)
 QString foreignFileText(const QString &path)
 {
     return QStringLiteral("Файл %1 не является документом, который программа умеет открыть.")
-        .arg(QDir::toNativeSeparators(path));
+        .arg(QDir::toNativeSeparators(filenames::display(path)));
 }
 
 bool load(const QString &path, QTextDocument *document, QString *error, FileForm *form)

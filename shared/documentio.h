@@ -90,7 +90,8 @@ bool loadBytes(QByteArray bytes, QTextDocument *document, QString *error, FileFo
 bool save(const QTextDocument &document, const QString &path, const FileForm &form, QString *error,
           FileForm *written = nullptr);
 // The same for a document that has no file yet: plain text as a new
-// document's (UTF-8 without a byte-order mark, LF line ends).
+// document's (Windows-1251 with CR LF line ends, or UTF-8 with a byte-order
+// mark when a character does not fit).
 bool save(const QTextDocument &document, const QString &path, Format format, QString *error);
 
 // Converts the file `source` (read by its content) into `format` at `target`

@@ -1,6 +1,7 @@
 #include "officebridge.h"
 
 #include "documentio.h"
+#include "filenames.h"
 #include "officeservice.h"
 #include "officesuite.h"
 #include "prompts.h"
@@ -368,8 +369,8 @@ namespace {
 // the open does anyway). A file that cannot be read goes by its name.
 bool likelyOfficeFile(const QString &path)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (filenames::kindOf(path) != filenames::Kind::File || !filenames::openForReading(file, path))
         return docio::needsOffice(docio::formatOfName(path));
     const QByteArray head = file.read(8);
     return head.startsWith("PK\x03\x04") || docio::needsOffice(docio::formatOfContent(head));

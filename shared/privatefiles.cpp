@@ -1,8 +1,11 @@
 #include "privatefiles.h"
 
+#include "filenames.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -75,6 +78,15 @@ QString errorText(int errorNumber)
     }
 }
 
+bool commitWhole(QSaveFile &file)
+{
+    if (!file.flush() || file.error() != QFileDevice::NoError) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
 QString tooLargeText(qint64 maxBytes)
 {
     constexpr qint64 megabyte = 1024 * 1024;
@@ -87,13 +99,13 @@ QString tooLargeText(qint64 maxBytes)
 bool isPrivateFolder(const QString &path)
 {
     struct stat info = {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+    return ::lstat(filenames::toNative(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
            info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
 }
 
 bool ensureFolder(const QString &path, QString *error)
 {
-    const QByteArray name = QFile::encodeName(QDir::cleanPath(path));
+    const QByteArray name = filenames::toNative(QDir::cleanPath(path));
     const QString parent = QFileInfo(QDir::cleanPath(path)).path();
     if (!parent.isEmpty() && parent != path && !QFileInfo(parent).isDir() &&
         !QDir().mkpath(parent)) {
@@ -132,8 +144,8 @@ bool ensureFolder(const QString &path, QString *error)
 bool write(const QString &path, const QByteArray &bytes, QString *error)
 {
     const QFileInfo info(path);
-    QByteArray pattern = QFile::encodeName(info.path() + QStringLiteral("/.") + info.fileName() +
-                                           QStringLiteral(".XXXXXX"));
+    QByteArray pattern = filenames::toNative(info.path() + QStringLiteral("/.") + info.fileName() +
+                                             QStringLiteral(".XXXXXX"));
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC); // mode 0600
     if (fd < 0) {
         setError(error, errorText(errno));
@@ -144,7 +156,7 @@ bool write(const QString &path, const QByteArray &bytes, QString *error)
         failure = errno;
     if (::close(fd) != 0 && failure == 0)
         failure = errno;
-    if (failure == 0 && ::rename(pattern.constData(), QFile::encodeName(path).constData()) != 0)
+    if (failure == 0 && ::rename(pattern.constData(), filenames::toNative(path).constData()) != 0)
         failure = errno;
     if (failure != 0) {
         ::unlink(pattern.constData());
@@ -159,7 +171,7 @@ bool read(const QString &path, const ReadLimits &limits, QByteArray *bytes, QStr
     int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
     if (!limits.followLinks)
         flags |= O_NOFOLLOW;
-    const int fd = ::open(QFile::encodeName(path).constData(), flags);
+    const int fd = ::open(filenames::toNative(path).constData(), flags);
     if (fd < 0) {
         setError(error, errorText(errno));
         return false;

@@ -8,6 +8,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+class QSaveFile;
+
 namespace privatefiles {
 
 // The program's state folder: "$XDG_STATE_HOME/tarnavel", by default
@@ -51,6 +53,13 @@ struct ReadLimits
 // bound). On refusal *error says why (in the program's language).
 bool read(const QString &path, const ReadLimits &limits, QByteArray *bytes,
           QString *error = nullptr);
+
+// Finishes what was written into `file` and puts it in place of the old file:
+// Qt's buffer is flushed and checked first, since commit() alone misses a
+// buffered write that failed (a full disk) and puts an empty or cut file in
+// place of the old one, answering true. False, with the old file whole, when
+// any write failed; file.errorString() says why.
+bool commitWhole(QSaveFile &file);
 
 // The message for a file above the size bound, with the bound in megabytes or
 // gigabytes.

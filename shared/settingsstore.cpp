@@ -1,11 +1,13 @@
 #include "settingsstore.h"
 
+#include "filenames.h"
 #include "libload.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QVariant>
 
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
 
@@ -51,9 +53,36 @@ void readStored(const QString &key, QString &value)
     withExport<int32_t (*)(const char *, char **)>("GetStringValue", 0, [&](auto fn) {
         char *text = nullptr;
         const int32_t held = fn(k.constData(), &text);
-        value = text ? QString::fromUtf8(text) : QString();
+        // A file name that is not UTF-8 keeps its bytes (the store keeps any).
+        value = text ? filenames::fromNative(QByteArray(text)) : QString();
         std::free(text);
         return held;
+    });
+}
+
+// The refused writes of the run, on the application object as the run
+// values are, so the program hears of its plug-ins' failures too.
+const char failuresProperty[] = "tarnavel.settings.writeFailures";
+const char errorProperty[] = "tarnavel.settings.writeError";
+
+void noteFailure(int errorNumber)
+{
+    if (!qApp)
+        return;
+    qApp->setProperty(failuresProperty, writeFailures() + 1);
+    qApp->setProperty(errorProperty, errorNumber);
+}
+
+// Calls a Set export; the store sets errno when it refuses, read before the
+// library is freed.
+template <typename Fn, typename... Args> bool setValue(const char *exportName, Args... args)
+{
+    return withExport<Fn>(exportName, true, [&](auto fn) {
+        errno = 0;
+        if (fn(args...) != 0)
+            return true;
+        noteFailure(errno);
+        return false;
     });
 }
 
@@ -132,31 +161,50 @@ QString GetStringValue(const QString &key)
 
 bool SetFloatValue(const QString &key, double v)
 {
-    const QByteArray k = key.toUtf8();
-    return withExport<int32_t (*)(const char *, double)>(
-        "SetFloatValue", true, [&](auto fn) { return fn(k.constData(), v) != 0; });
+    return setValue<int32_t (*)(const char *, double)>("SetFloatValue", key.toUtf8().constData(),
+                                                       v);
 }
 
 bool SetStringValue(const QString &key, const QString &v)
 {
     clearRunValue(key);
-    const QByteArray k = key.toUtf8(), text = v.toUtf8();
-    return withExport<int32_t (*)(const char *, const char *)>(
-        "SetStringValue", true, [&](auto fn) { return fn(k.constData(), text.constData()) != 0; });
+    return setValue<int32_t (*)(const char *, const char *)>(
+        "SetStringValue", key.toUtf8().constData(), filenames::toNative(v).constData());
 }
 
 bool SetBoolValue(const QString &key, bool v)
 {
-    const QByteArray k = key.toUtf8();
-    return withExport<int32_t (*)(const char *, uint8_t)>(
-        "SetBoolValue", true, [&](auto fn) { return fn(k.constData(), v ? 1 : 0) != 0; });
+    return setValue<int32_t (*)(const char *, uint8_t)>("SetBoolValue", key.toUtf8().constData(),
+                                                        uint8_t(v ? 1 : 0));
 }
 
 bool SetIntValue(const QString &key, int v)
 {
-    const QByteArray k = key.toUtf8();
-    return withExport<int32_t (*)(const char *, int32_t)>(
-        "SetIntValue", true, [&](auto fn) { return fn(k.constData(), v) != 0; });
+    return setValue<int32_t (*)(const char *, int32_t)>("SetIntValue", key.toUtf8().constData(),
+                                                        int32_t(v));
+}
+
+int writeFailures()
+{
+    return qApp ? qApp->property(failuresProperty).toInt() : 0;
+}
+
+int lastWriteError()
+{
+    return qApp ? qApp->property(errorProperty).toInt() : 0;
+}
+
+QString storeFile()
+{
+    QString file;
+    withExport<int32_t (*)(char **)>("GetStoreFile", 0, [&](auto fn) {
+        char *text = nullptr;
+        const int32_t known = fn(&text);
+        file = text ? filenames::fromNative(QByteArray(text)) : QString();
+        std::free(text);
+        return known;
+    });
+    return file;
 }
 
 } // namespace SettingsStore

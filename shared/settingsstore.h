@@ -23,10 +23,20 @@ QString GetStringValue(const QString &key); // empty when missing
 
 // The setters return false only when the store was reached and could not
 // write; a missing store is no error (nothing is written, true is returned).
+// A refused write is counted (see writeFailures).
 bool SetFloatValue(const QString &key, double value);
 bool SetStringValue(const QString &key, const QString &value);
 bool SetBoolValue(const QString &key, bool value);
 bool SetIntValue(const QString &key, int value);
+
+// The writes the store refused in this run, counted in the program and its
+// plug-ins alike, and the system's reason for the last of them (errno: EACCES,
+// EROFS, ENOSPC...; 0 when the store gave none).
+int writeFailures();
+int lastWriteError();
+// The file the store keeps the values in, for messages; empty when the store
+// does not say.
+QString storeFile();
 
 // For this run only, `key` reads as `value` through GetStringValue, in the
 // program and its plug-ins alike; nothing is stored. Writing the key ends it.

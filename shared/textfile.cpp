@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 
 namespace textfile {
@@ -17,7 +18,8 @@ bool startsWith(const QByteArray &bytes, const char *mark, qsizetype size)
            QByteArrayView(bytes.constData(), size) == QByteArrayView(mark, size);
 }
 
-Encoding encodingOf(const QByteArray &bytes)
+// `cut`: the bytes are the head of a longer file.
+Encoding encodingOf(const QByteArray &bytes, bool cut)
 {
     if (startsWith(bytes, Utf8Mark, 3))
         return Encoding::Utf8Bom;
@@ -25,13 +27,20 @@ Encoding encodingOf(const QByteArray &bytes)
         return Encoding::Utf16LE;
     if (startsWith(bytes, "\xFE\xFF", 2))
         return Encoding::Utf16BE;
-    if (cp1251::isValidUtf8(std::string_view(bytes.constData(), size_t(bytes.size()))))
+    const char *begin = bytes.constData();
+    const char *end = begin + bytes.size();
+    const char *wide = std::find_if(begin, end, [](char c) { return uchar(c) >= 0x80; });
+    if (wide == end)
+        return cut ? Encoding::Utf8 : Encoding::Windows1251;
+    // What comes before the first non-ASCII byte is valid UTF-8 anyway.
+    if (cp1251::isValidUtf8(std::string_view(wide, size_t(end - wide))))
         return Encoding::Utf8;
     return Encoding::Windows1251;
 }
 
-// The first line end of the text, LF when it has none.
-LineEnd lineEndOf(QStringView text)
+// The first line end of the text; for a text without one, the line ends the
+// encoding is written with anew.
+LineEnd lineEndOf(QStringView text, Encoding encoding)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == QLatin1Char('\n'))
@@ -40,7 +49,7 @@ LineEnd lineEndOf(QStringView text)
             return i + 1 < text.size() && text[i + 1] == QLatin1Char('\n') ? LineEnd::CrLf
                                                                            : LineEnd::Cr;
     }
-    return LineEnd::Lf;
+    return encoding == Encoding::Windows1251 ? LineEnd::CrLf : LineEnd::Lf;
 }
 
 QString fromUtf16(const QByteArray &bytes, bool bigEndian)
@@ -138,6 +147,34 @@ template <size_t N> bool valueOf(const Named (&names)[N], QStringView name, int 
     return false;
 }
 
+QString decodeAs(const QByteArray &bytes, bool cut, Form *form)
+{
+    const Encoding encoding = encodingOf(bytes, cut);
+    QString text;
+    switch (encoding) {
+    case Encoding::Utf8Bom:
+        text = QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+        break;
+    case Encoding::Utf8:
+        text = QString::fromUtf8(bytes);
+        break;
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE:
+        text = fromUtf16(bytes, encoding == Encoding::Utf16BE);
+        break;
+    case Encoding::Windows1251:
+        text = fromWindows1251(bytes);
+        break;
+    }
+    if (form)
+        *form = Form{encoding, lineEndOf(text, encoding)};
+    if (text.contains(QLatin1Char('\r'))) {
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
+    return text;
+}
+
 } // namespace
 
 bool isUtf16(const QByteArray &bytes)
@@ -162,37 +199,13 @@ Form formOf(const QByteArray &bytes, bool head)
         }
     }
     Form form;
-    decode(whole, &form);
+    decodeAs(whole, head, &form);
     return form;
 }
 
 QString decode(const QByteArray &bytes, Form *form)
 {
-    const Encoding encoding = encodingOf(bytes);
-    QString text;
-    switch (encoding) {
-    case Encoding::Utf8Bom:
-        text = QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-        break;
-    case Encoding::Utf8:
-        text = QString::fromUtf8(bytes);
-        break;
-    case Encoding::Utf16LE:
-    case Encoding::Utf16BE:
-        text = fromUtf16(bytes, encoding == Encoding::Utf16BE);
-        break;
-    case Encoding::Windows1251:
-        text = fromWindows1251(bytes);
-        break;
-    }
-    const LineEnd lineEnd = lineEndOf(text);
-    if (form)
-        *form = Form{encoding, lineEnd};
-    if (text.contains(QLatin1Char('\r'))) {
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    }
-    return text;
+    return decodeAs(bytes, false, form);
 }
 
 QByteArray encode(const QString &source, const Form &form, Form *written)

@@ -3,10 +3,11 @@
 // file saved again is the same kind of file every other program read before.
 //
 // Reading: a UTF-8 byte-order mark means UTF-8 with the mark; a UTF-16 one
-// (either byte order) UTF-16 with the mark; bytes that are valid UTF-8 (pure
-// ASCII among them) are UTF-8; anything else is Windows-1251. The first line
-// end found (LF, CR LF or a lone CR) is the file's; a file of one line has
-// LF, the system's own.
+// (either byte order) UTF-16 with the mark; valid UTF-8 holding non-ASCII
+// bytes is UTF-8; anything else, pure ASCII among it, is Windows-1251. The
+// first line end found (LF, CR LF or a lone CR) is the file's; a file of one
+// line has the line ends its encoding is written with anew: CR LF for
+// Windows-1251, LF for the others.
 #pragma once
 
 #include <QByteArray>
@@ -31,11 +32,12 @@ enum class LineEnd
 };
 
 // A text file's encoding and line ends. The default is what a new document
-// is saved as: UTF-8 without a mark, LF line ends.
+// is saved as: Windows-1251 with CR LF line ends (UTF-8 with a byte-order
+// mark when a character does not fit, see encode()).
 struct Form
 {
-    Encoding encoding = Encoding::Utf8;
-    LineEnd lineEnd = LineEnd::Lf;
+    Encoding encoding = Encoding::Windows1251;
+    LineEnd lineEnd = LineEnd::CrLf;
 
     bool operator==(const Form &o) const { return encoding == o.encoding && lineEnd == o.lineEnd; }
     bool operator!=(const Form &o) const { return !(*this == o); }
@@ -46,7 +48,9 @@ struct Form
 bool isUtf16(const QByteArray &bytes);
 
 // The form of the bytes, by the rules above. With `head`, the bytes are only
-// the start of a file: a character cut at their end does not count.
+// the start of a longer file: a character cut at their end does not count,
+// and a pure-ASCII head, which cannot tell, is taken for UTF-8 (written back
+// so, a UTF-8 file further on stays whole).
 Form formOf(const QByteArray &bytes, bool head = false);
 
 // The text of the bytes, lines ended by '\n' whatever the file used. The form

@@ -34,15 +34,17 @@ void preview(benchmark::State &state, const QString &page)
     }
 }
 
+// The argument is the picture's resolution: 96 dpi for a chart drawn for
+// the screen, 300 for the one the word report prints.
 void BM_PreviewWordReport(benchmark::State &state)
 {
     const QString page = folder->filePath("tmprpt.htm");
     const QString picture = folder->filePath("tmprpt.bmp");
-    reportpages::writePicture(picture);
+    reportpages::writePicture(picture, QSize(640, 380), int(state.range(0)));
     reportpages::writeWordReport(page, "дом", picture, {0, 1, 2, 24});
     preview(state, page);
 }
-BENCHMARK(BM_PreviewWordReport)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PreviewWordReport)->Arg(96)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_PreviewFullReport(benchmark::State &state)
 {

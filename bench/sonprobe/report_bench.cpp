@@ -1,5 +1,5 @@
 // The word report's speed: from Далее to the painted report window, one paint
-// of its chart, and the HTML report with its picture.
+// of its chart, the HTML report with its picture, and the chart for paper.
 #include "chartrenderer.h"
 #include "chartwidget.h"
 #include "fonosemword.h"
@@ -10,6 +10,7 @@
 #include "reportwindow.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -59,20 +60,43 @@ void BM_ChartPaint(benchmark::State &state)
 }
 BENCHMARK(BM_ChartPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void BM_HtmlReportWithPicture(benchmark::State &state)
+// The report window of ДОМ, shown, with a folder for what it writes.
+struct ShownReport
 {
+    ShownReport() : report(profile)
+    {
+        report.BuildTable();
+        report.FillChart();
+        report.show();
+    }
     NormFreqLink link;
     const ReportProfile profile = domProfile();
-    TfmReport report(profile);
-    report.BuildTable();
-    report.FillChart();
-    report.show();
+    TfmReport report;
     QTemporaryDir dir;
-    const QString name = dir.filePath(QStringLiteral("report.htm"));
+};
+
+void BM_HtmlReportWithPicture(benchmark::State &state)
+{
+    ShownReport shown;
+    const QString name = shown.dir.filePath(QStringLiteral("report.htm"));
     for (auto _ : state)
-        benchmark::DoNotOptimize(report.exports()->writeHtmlReport(name));
+        benchmark::DoNotOptimize(shown.report.exports()->writeHtmlReport(name));
 }
 BENCHMARK(BM_HtmlReportWithPicture)->Unit(benchmark::kMillisecond);
+
+// The chart the print preview gets: drawn for a 300 dpi printer and written
+// as tmprpt.bmp.
+void BM_PaperChart(benchmark::State &state)
+{
+    ShownReport shown;
+    ReportExports *exports = shown.report.exports();
+    const QString name = shown.dir.filePath(QStringLiteral("tmprpt.bmp"));
+    QString error;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(exports->writePicture(exports->paperChart(), name, "BMP", &error));
+    state.SetBytesProcessed(state.iterations() * QFileInfo(name).size());
+}
+BENCHMARK(BM_PaperChart)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "app/externalfiles.h"
 
+#include "filenames.h"
 #include "officebridge.h"
 #include "prompts.h"
 
@@ -12,6 +13,14 @@
 #include <QWidget>
 
 namespace commandline {
+
+QStringList arguments(int argc, const char *const *argv)
+{
+    QStringList out;
+    for (int i = 1; i < argc; ++i)
+        out << filenames::fromNative(QByteArray(argv[i]));
+    return out;
+}
 
 bool isWord(const QString &argument)
 {
@@ -29,17 +38,30 @@ QStringList words(const QStringList &arguments)
     return out;
 }
 
+namespace {
+
+// A file:// address as its path, any other argument as it stands. The
+// address is parsed from its bytes when the name is not UTF-8.
+QString pathOf(const QString &argument)
+{
+    if (!argument.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        return argument;
+    const QUrl url = filenames::hasForeignBytes(argument)
+                         ? QUrl::fromEncoded(filenames::toNative(argument))
+                         : QUrl(argument);
+    const QString path = filenames::fromUrl(url);
+    return path.isEmpty() ? argument : path;
+}
+
+} // namespace
+
 QStringList files(const QStringList &arguments, const QString &folder)
 {
     QStringList out;
     const QDir base(folder);
-    for (const QString &a : arguments) {
-        if (a.isEmpty() || isWord(a))
-            continue;
-        const QUrl url(a);
-        const QString path = url.isLocalFile() ? url.toLocalFile() : a;
-        out << QDir::cleanPath(base.absoluteFilePath(path));
-    }
+    for (const QString &a : arguments)
+        if (!a.isEmpty() && !isWord(a))
+            out << QDir::cleanPath(base.absoluteFilePath(pathOf(a)));
     return out;
 }
 
@@ -56,7 +78,7 @@ QStringList droppedFiles(const QMimeData *mime)
     for (const QUrl &url : mime->urls()) {
         if (!url.isLocalFile())
             return {};
-        paths << url.toLocalFile();
+        paths << filenames::fromUrl(url);
     }
     return paths;
 }
@@ -76,12 +98,22 @@ void TExternalFiles::openFiles(const QStringList &paths)
 {
     office::warmUpFor(paths); // the office starts while the files before it open
     for (const QString &path : paths) {
-        if (!QFileInfo(path).isFile()) {
-            prompts::error(
-                m_window, QStringLiteral("Файл %1 не найден.").arg(QDir::toNativeSeparators(path)));
-            continue;
+        const QString shown = QDir::toNativeSeparators(filenames::display(path));
+        switch (filenames::kindOf(path)) {
+        case filenames::Kind::File:
+            m_open(path);
+            break;
+        case filenames::Kind::Missing:
+            prompts::error(m_window, QStringLiteral("Файл %1 не найден.").arg(shown));
+            break;
+        case filenames::Kind::Folder:
+            prompts::error(m_window, QStringLiteral("%1 - это папка, а не файл.").arg(shown));
+            break;
+        case filenames::Kind::Other:
+            prompts::error(m_window,
+                           QStringLiteral("%1 - не обычный файл, его нельзя открыть.").arg(shown));
+            break;
         }
-        m_open(path);
     }
 }
 

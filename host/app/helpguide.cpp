@@ -2,6 +2,7 @@
 
 #include "dialogs/dialogseam.h"
 #include "libload.h"
+#include "privatefiles.h"
 #include "prompts.h"
 
 #include <QApplication>
@@ -106,7 +107,8 @@ QUrl launchUrl(const QString &section)
     // One page per section: a browser still reading the page of an earlier
     // F1 is not handed another section's.
     QSaveFile file(folder + QStringLiteral("/") + target.fragment() + QStringLiteral(".html"));
-    if (!file.open(QIODevice::WriteOnly) || file.write(leadPage(target)) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(leadPage(target)) < 0 ||
+        !privatefiles::commitWhole(file)) {
         qWarning("Cannot write %s: %s", qUtf8Printable(file.fileName()),
                  qUtf8Printable(file.errorString()));
         return QUrl::fromLocalFile(pagePath());

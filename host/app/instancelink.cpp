@@ -1,5 +1,6 @@
 #include "app/instancelink.h"
 
+#include "filenames.h"
 #include "privatefiles.h"
 
 #include <QCryptographicHash>
@@ -63,7 +64,7 @@ bool parseRequest(const QByteArray &bytes, QStringList *files, bool *broken)
         }
         if (bytes.size() - at < qsizetype(length))
             return false;
-        *files << QString::fromUtf8(bytes.mid(at, length));
+        *files << filenames::fromNative(bytes.mid(at, length));
         at += length;
     }
 }
@@ -128,7 +129,7 @@ bool TInstanceLink::handOver(const QString &name, const QStringList &files, int 
     }
     QByteArray request = Greeting;
     for (const QString &file : files) {
-        const QByteArray bytes = file.toUtf8();
+        const QByteArray bytes = filenames::toNative(file);
         request += lengthOf(bytes.size()) + bytes;
     }
     request += lengthOf(0);

@@ -5,10 +5,11 @@
 // else the program's private state folder, never a shared one. Each end checks
 // the other's user id (SO_PEERCRED).
 //
-// What goes over the socket: "TARNAVEL-OPEN 2\n", then for each file its
-// absolute path in UTF-8 after its length (4 bytes, big-endian), then a length
-// of 0; the running program answers "OK\n". Any name survives the trip, line
-// breaks included. A starting program waits at most 2 seconds for the whole
+// What goes over the socket: "TARNAVEL-OPEN 2\n", then for each file the
+// bytes of its absolute path as the file system holds them (UTF-8 as a rule)
+// after their length (4 bytes, big-endian), then a length of 0; the running
+// program answers "OK\n". Any name survives the trip, line breaks and bytes
+// that are not UTF-8 included. A starting program waits at most 2 seconds for the whole
 // exchange and otherwise opens its files itself.
 #pragma once
 

@@ -50,22 +50,22 @@ office::Format formatOfSaveFilter(int index)
 
 SaveTarget saveTarget(const QString &given, int filterIndex)
 {
-    const office::Format typed = docio::formatOfName(given);
-    if (typed != office::Format::Unknown)
-        return {given, typed};
     const office::Format filter = formatOfSaveFilter(filterIndex);
-    if (filter == office::Format::Unknown) {
-        const QString name =
-            QFileInfo(given).suffix().isEmpty() && !given.endsWith(QLatin1Char('.'))
-                ? given + QStringLiteral(".doc")
-                : given;
-        const office::Format named = docio::formatOfName(name);
-        return {name, named == office::Format::Unknown ? office::Format::Rtf : named};
-    }
-    QString name = given;
-    if (name.endsWith(QLatin1Char('.')))
-        name.chop(1);
-    return {name + QLatin1Char('.') + docio::extensionOf(filter), filter};
+    if (filter != office::Format::Unknown)
+        return {withExtension(given, docio::extensionOf(filter)), filter};
+    const QString fileName = QFileInfo(given).fileName();
+    const QString name =
+        fileName.lastIndexOf(QLatin1Char('.')) > 0 ? given : given + QStringLiteral(".doc");
+    const office::Format named = docio::formatOfName(name);
+    return {name, docio::needsOffice(named) ? named : office::Format::Rtf};
+}
+
+QString withExtension(const QString &path, const QString &extension)
+{
+    const qsizetype nameStart = path.lastIndexOf(QLatin1Char('/')) + 1;
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > nameStart ? path.left(dot) : path;
+    return stem + QLatin1Char('.') + extension;
 }
 
 QString filterExtension(const QString &nameFilter)

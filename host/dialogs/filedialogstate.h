@@ -68,18 +68,22 @@ FileDialogState *makeSaveDialog(QObject *parent);
 office::Format formatOfSaveFilter(int index);
 
 // The file a Save As writes, from the name the user gave and the filter
-// chosen. A name whose extension is one the program writes (.rtf, .txt, .doc,
-// .docx, .odt, any letter case) keeps it and that format whatever the
-// filter; any other name gets the filter's extension added (a trailing dot
-// aside). Under "all files" a name stays as given, with ".doc" added when it
-// has no extension, and is written as the format its extension names, else
-// as RTF.
+// chosen. A filter of one format forces its extension: whatever extension
+// the name had is replaced ("y.txt" under the RTF filter is y.rtf, written
+// as RTF). Under "all files" the name stays as given, with ".doc" added when
+// it has no extension; it is written as rich text, except that a Word 2007,
+// Word or OpenDocument extension (any letter case) goes through the office
+// in that format.
 struct SaveTarget
 {
     QString name;
     office::Format format;
 };
 SaveTarget saveTarget(const QString &given, int filterIndex);
+
+// `path` with its extension (from the last dot of the file name on, a
+// leading dot aside) replaced by `extension` (without its dot).
+QString withExtension(const QString &path, const QString &extension);
 
 // The extension (without its dot) a filter adds to names given without one:
 // the first mask's ("*.rtf" gives "rtf"); empty for "*" and "*.*".

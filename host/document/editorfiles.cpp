@@ -31,7 +31,7 @@ void reportUnlessCancelled(QWidget *parent, const QString &error)
 
 // The form a Save As writes in `format`: a text file keeps the encoding and
 // line ends of the document's own text file, any other document is written
-// as a new text (UTF-8, LF).
+// as a new text (Windows-1251, CR LF).
 FileForm formFor(Format format, const FileForm &current)
 {
     FileForm form;
@@ -39,16 +39,6 @@ FileForm formFor(Format format, const FileForm &current)
     if (format == Format::Text && current.format == Format::Text)
         form.text = current.text;
     return form;
-}
-
-// The name `path` with its extension replaced by `extension`.
-QString withExtension(const QString &path, const QString &extension)
-{
-    const QFileInfo info(path);
-    const QString stem =
-        info.completeBaseName().isEmpty() ? info.fileName() : info.completeBaseName();
-    const QString name = stem + QLatin1Char('.') + extension;
-    return path.contains(QLatin1Char('/')) ? info.dir().filePath(name) : name;
 }
 
 } // namespace
@@ -200,7 +190,7 @@ bool TfmTavEditor::saveAs(const QString &asRtf)
     FileDialogState &dialog = *m_saveDialog;
     if (!asRtf.isEmpty()) {
         dialog.setFilterIndex(dialogfilters::SaveRtf);
-        dialog.setFileName(withExtension(asRtf, QStringLiteral("rtf")));
+        dialog.setFileName(dialogfilters::withExtension(asRtf, QStringLiteral("rtf")));
     }
     if (!dialogs::saveFile(this, dialog))
         return false;
@@ -228,6 +218,5 @@ bool TfmTavEditor::saveAs(const QString &asRtf)
     m_editor->document()->setModified(false);
     ShowModifiedMark(false);
     dialog.setInitialDir(QFileInfo(target.name).path());
-    emit savedAs(target.name);
     return true;
 }

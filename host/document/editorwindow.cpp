@@ -8,6 +8,7 @@
 #include "document/richedit.h"
 #include "document/textformat.h"
 #include "document/textoverlays.h"
+#include "filenames.h"
 #include "frame/mainactions.h"
 #include "pagemargins.h"
 #include "prompts.h"
@@ -216,7 +217,7 @@ void TfmTavEditor::AssignDocumentName(const QString &name)
                            m_editor->document()->isModified());
     // A name with a folder is a file the window now follows on disk.
     m_diskFile->follow(name.contains(QLatin1Char('/')) ? name : QString());
-    const QString fileName = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString fileName = filenames::display(name.mid(name.lastIndexOf(QLatin1Char('/')) + 1));
     setWindowTitle(QStringLiteral("%1 - %2").arg(fileName, QStringLiteral("Тарнавел")));
 }
 
@@ -427,7 +428,8 @@ bool TfmTavEditor::FormCloseQuery()
     prompts::Message question;
     question.parent = this;
     question.caption = QStringLiteral("Подтвердить");
-    question.text = QStringLiteral("Сохранить изменения в файле %1?").arg(m_documentName);
+    question.text =
+        QStringLiteral("Сохранить изменения в файле %1?").arg(filenames::display(m_documentName));
     question.buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     switch (prompts::show(question)) {
     case QMessageBox::Yes:

@@ -95,8 +95,8 @@ public:
     // modified. A document with formatting whose file is plain text asks
     // once whether to save it as text.
     bool SaveDocument();
-    // Saves under a name chosen in the save dialog (see
-    // dialogfilters::saveTarget); the file goes into the recent list.
+    // Saves under a name chosen in the save dialog, in the format of the
+    // filter chosen (see dialogfilters::saveTarget).
     bool SaveDocumentAs();
     // Reads a file into the editor and takes its name; a failure is reported
     // and the editor stays as it was (editorfiles.cpp).
@@ -139,8 +139,6 @@ signals:
     void stateChanged(const DocumentState &state);
     // The window is closing; it goes right after.
     void closing(TfmTavEditor *window);
-    // The document was saved under a name chosen with Save As.
-    void savedAs(const QString &path);
     // Something the user should know of what was done (a file saved in
     // another encoding than it had), for the status bar.
     void notice(const QString &text);

@@ -4,6 +4,7 @@
 #include "dialogs/filedialogstate.h"
 #include "document/editorwindow.h"
 #include "documentio.h"
+#include "filenames.h"
 #include "frame/documentlist.h"
 #include "frame/mainactions.h"
 #include "frame/recentfiles.h"
@@ -44,7 +45,7 @@ TfmTavEditor *FileCommands::FileOpen(QAction *entry)
 
 TfmTavEditor *FileCommands::openFile(const QString &path)
 {
-    if (!QFileInfo(path).isFile())
+    if (filenames::kindOf(path) != filenames::Kind::File)
         return nullptr;
     // A file open already comes to the front instead of opening twice, so
     // that no window saves over what another one holds.
@@ -81,7 +82,7 @@ void FileCommands::FileSave()
     TfmTavEditor *window = m_documents.ActiveDocumentWindow();
     if (!window)
         return;
-    if (QFileInfo::exists(window->DocumentName()))
+    if (filenames::kindOf(window->DocumentName()) != filenames::Kind::Missing)
         window->SaveDocument();
     else
         window->SaveDocumentAs();

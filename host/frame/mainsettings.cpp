@@ -7,7 +7,6 @@
 #include "frame/placement.h"
 #include "frame/recentfiles.h"
 #include "libload.h"
-#include "prompts.h"
 #include "settingskeys.h"
 #include "settingsstore.h"
 
@@ -34,11 +33,11 @@ void TfmTavMain::FormCreate()
     m_untitledCount = 0;
     FillFontNames();
     LoadPlugIns();
-    if (!LoadSettings()) {
-        prompts::error(nullptr, QStringLiteral("Ошибки в системном реестре. Возможно программа "
-                                               "\"Тарнавел\" не установлена"));
-        m_terminateRequested = true;
-    }
+    // Settings that cannot be written are no reason to stop: the run goes on
+    // with what could be read, and the safety copies are still offered.
+    m_settingsWarning.begin();
+    LoadSettings();
+    m_settingsWarning.check(nullptr, TSettingsWarning::Moment::Start);
 }
 
 void TfmTavMain::FillFontNames()
@@ -58,29 +57,33 @@ void TfmTavMain::FillFontNames()
     m_format.FontName->view()->setMinimumWidth(qMax(m_format.FontName->width(), widest + frame));
 }
 
-bool TfmTavMain::LoadSettings()
+// Every step is taken even when the store refuses a write: what can be read
+// is used all the same.
+void TfmTavMain::LoadSettings()
 {
     using namespace SettingsStore;
     for (const char *key : settingskeys::Margins)
-        if (!CheckValueExists(QLatin1String(key)) && !SetFloatValue(QLatin1String(key), 2.0))
-            return false;
-    const QString css =
-        QString::fromStdString(libload::programFolder()) + QStringLiteral("phonostat.css");
-    if (!SetStringValue(settingskeys::CSSPath, css))
-        return false;
+        if (!CheckValueExists(QLatin1String(key)))
+            SetFloatValue(QLatin1String(key), 2.0);
+    SetStringValue(settingskeys::CSSPath, QString::fromStdString(libload::programFolder()) +
+                                              QStringLiteral("phonostat.css"));
 
     const QSize screen = m_screenSize.isEmpty() && QGuiApplication::primaryScreen()
                              ? QGuiApplication::primaryScreen()->size()
                              : m_screenSize;
     if (GetBoolValue(settingskeys::SaveFormPosition)) {
-        QRect stored(GetIntValue(settingskeys::FormLeft), GetIntValue(settingskeys::FormTop),
-                     GetIntValue(settingskeys::FormWidth), GetIntValue(settingskeys::FormHeight));
+        const int width = GetIntValue(settingskeys::FormWidth);
+        const int height = GetIntValue(settingskeys::FormHeight);
         // A placement never stored (the switch was just turned on) would give
-        // a window without size.
-        if (stored.width() <= 0 || stored.height() <= 0)
-            stored = placement::defaultPlacement(screen);
-        resize(stored.size());
-        move(stored.topLeft());
+        // a window without size; one from other screens, or edited by hand,
+        // is fitted to the screens there are.
+        const QRect place = width <= 0 || height <= 0
+                                ? placement::defaultPlacement(screen)
+                                : placement::fitToScreens(GetIntValue(settingskeys::FormLeft),
+                                                          GetIntValue(settingskeys::FormTop), width,
+                                                          height, screenAreas());
+        resize(place.size());
+        move(place.topLeft());
         setWindowState(placement::stateFromCode(GetIntValue(settingskeys::WindowState)));
         m_openDialog->setInitialDir(GetStringValue(settingskeys::LastOpenDir));
         m_saveDialog->setInitialDir(GetStringValue(settingskeys::LastSavedDir));
@@ -89,15 +92,27 @@ bool TfmTavMain::LoadSettings()
         resize(place.size());
         move(place.topLeft());
     }
-    if (GetBoolValue(settingskeys::SaveRecentFiles) && !LoadRecentFiles())
-        return false;
-    return true;
+    if (GetBoolValue(settingskeys::SaveRecentFiles))
+        LoadRecentFiles();
+}
+
+// The areas of the screens a window may take (without the desktop's panels);
+// the one screen a test gives otherwise.
+QList<QRect> TfmTavMain::screenAreas() const
+{
+    if (!m_screenSize.isEmpty())
+        return {QRect(QPoint(0, 0), m_screenSize)};
+    QList<QRect> areas;
+    for (const QScreen *screen : QGuiApplication::screens())
+        areas << screen->availableGeometry();
+    return areas;
 }
 
 void TfmTavMain::FormDestroy()
 {
     using namespace SettingsStore;
     m_destroyed = true;
+    m_settingsWarning.begin();
     bool stored = true;
     if (GetBoolValue(settingskeys::SaveFormPosition)) {
         // A maximized window keeps the normal placement stored before.
@@ -111,10 +126,9 @@ void TfmTavMain::FormDestroy()
                  SetIntValue(settingskeys::WindowState, placement::stateCode(windowState()));
     }
     if (stored && GetBoolValue(settingskeys::SaveRecentFiles))
-        stored = StoreRecentFiles();
-    if (!stored)
-        prompts::error(nullptr, QStringLiteral("Ошибки при работе с реестром. Возможно программа "
-                                               "\"Тарнавел\" не установлена"));
+        StoreRecentFiles();
+    // Said once per run: not again when the start said so already.
+    m_settingsWarning.check(nullptr, TSettingsWarning::Moment::Exit);
     UnloadPlugIns();
 }
 

@@ -11,7 +11,6 @@
 #include "frame/editcommands.h"
 #include "frame/filecommands.h"
 #include "frame/findcommands.h"
-#include "frame/recentfiles.h"
 #include "frame/wordcountpanel.h"
 #include "plugins/pluginhost.h"
 
@@ -130,8 +129,6 @@ void TfmTavMain::watchDocumentWindow(TfmTavEditor *window)
         m_edit->actlistEditUpdate();
     });
     connect(window, &TfmTavEditor::closing, this, &TfmTavMain::documentWindowClosing);
-    // A file saved under a new name is listed as an opened one is.
-    connect(window, &TfmTavEditor::savedAs, m_files->recent(), &RecentFiles::add);
     connect(window, &TfmTavEditor::notice, this,
             [this](const QString &text) { statusBar()->showMessage(text, NoticeMs); });
     m_edit->watch(window);

@@ -6,6 +6,7 @@
 // header.
 #pragma once
 
+#include "app/settingswarning.h"
 #include "frame/documentlist.h"
 #include "frame/formatcontrols.h"
 #include "frame/mainactions.h"
@@ -80,9 +81,6 @@ public:
     // goes on after it.
     void TakeUntitledNumber(int number) override { m_untitledCount = qMax(m_untitledCount, number); }
 
-    // True when loading the settings failed: the program ends after start-up.
-    bool terminateRequested() const { return m_terminateRequested; }
-
     // The application-wide hint display: every non-empty hint of a command,
     // button or menu entry under the mouse is handed to it. None at first;
     // the first document window brings ShowHint.
@@ -115,7 +113,8 @@ private:
     // Start and exit (mainsettings.cpp).
     void FormCreate();
     void FillFontNames();
-    bool LoadSettings();
+    void LoadSettings();
+    QList<QRect> screenAreas() const;
     void FormDestroy();
     bool LoadRecentFiles();
     bool StoreRecentFiles();
@@ -161,6 +160,6 @@ private:
     QSize m_screenSize;
     int m_untitledCount = 0;
     int m_documentsMade = 0;
-    bool m_terminateRequested = false;
+    TSettingsWarning m_settingsWarning; // settings that cannot be written, said once
     bool m_destroyed = false;
 };

@@ -1,5 +1,7 @@
 #include "recovery/recoverydialog.h"
 
+#include "filenames.h"
+
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
@@ -76,14 +78,16 @@ RecoveryDialog::RecoveryDialog(const QList<SafetyCopy> &copies, QWidget *parent)
 
 QString RecoveryDialog::documentText(const SafetyCopy &copy)
 {
-    return copy.documentName.mid(copy.documentName.lastIndexOf(QLatin1Char('/')) + 1);
+    return filenames::display(
+        copy.documentName.mid(copy.documentName.lastIndexOf(QLatin1Char('/')) + 1));
 }
 
 QString RecoveryDialog::folderText(const SafetyCopy &copy)
 {
     if (copy.untitled)
         return QStringLiteral("(не сохранялся)");
-    return QDir::toNativeSeparators(QFileInfo(copy.documentName).absolutePath());
+    return QDir::toNativeSeparators(
+        filenames::display(QFileInfo(copy.documentName).absolutePath()));
 }
 
 QString RecoveryDialog::sizeText(qint64 bytes)

@@ -1,5 +1,6 @@
 #include "spelling/personalwords.h"
 
+#include "privatefiles.h"
 #include "spelling/spellword.h"
 
 #include <QDir>
@@ -128,7 +129,8 @@ bool PersonalWords::add(const QString &word, QString *error) const
         bytes += '\n';
     bytes += word.toUtf8() + '\n';
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+        !privatefiles::commitWhole(file))
         return fail(file.errorString());
     return true;
 }

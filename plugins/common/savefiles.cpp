@@ -1,5 +1,6 @@
 #include "savefiles.h"
 
+#include "privatefiles.h"
 #include "prompts.h"
 
 #include <QByteArray>
@@ -14,7 +15,8 @@ namespace pluginkit {
 bool saveBytes(const QString &fileName, const QByteArray &bytes, QString *error)
 {
     QSaveFile file(fileName);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
+        privatefiles::commitWhole(file))
         return true;
     if (error)
         *error = file.errorString();
@@ -24,7 +26,8 @@ bool saveBytes(const QString &fileName, const QByteArray &bytes, QString *error)
 bool saveImage(const QString &fileName, const QImage &image, const char *format, QString *error)
 {
     QSaveFile file(fileName);
-    if (file.open(QIODevice::WriteOnly) && image.save(&file, format) && file.commit())
+    if (file.open(QIODevice::WriteOnly) && image.save(&file, format) &&
+        privatefiles::commitWhole(file))
         return true;
     if (error)
         *error = file.errorString();

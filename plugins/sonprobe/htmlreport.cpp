@@ -14,6 +14,13 @@ public:
         m_bytes += QByteArray::fromStdString(pluginkit::toCp1251(line));
         m_bytes += "\r\n";
     }
+    // A line whose letters outside Windows-1251 are written as character
+    // references, which browsers and office suites read back as the letter.
+    void addHtml(const QString &line)
+    {
+        m_bytes += QByteArray::fromStdString(pluginkit::toCp1251Html(line));
+        m_bytes += "\r\n";
+    }
     QByteArray bytes() const { return m_bytes; }
 
 private:
@@ -41,8 +48,15 @@ QByteArray htmlReport(const ReportProfile &profile, const QString &picturePath)
     out.add(QStringLiteral("Фоносемантика слова<br>") + profile.word);
     out.add(QStringLiteral("</font></p>"));
     out.add(QStringLiteral("<p></p>"));
-    if (!picturePath.isEmpty())
-        out.add(QStringLiteral("<p align=\"center\"><img src=\"") + picturePath + QStringLiteral("\"></p>"));
+    if (!picturePath.isEmpty()) {
+        // The path as it stands. Only what would cut it short or lose it is
+        // written otherwise: a double quote (which would end the attribute)
+        // and letters outside Windows-1251 (which would become '?').
+        QString source = picturePath;
+        source.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+        out.addHtml(QStringLiteral("<p align=\"center\"><img src=\"") + source +
+                    QStringLiteral("\"></p>"));
+    }
     out.add(QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"0\" "
                            "align=\"center\" bordercolor=\"#000000\">"));
     for (const ReportEntry &e : profile.entries) {

@@ -23,6 +23,17 @@ namespace {
 
 const QString ReportError = QStringLiteral("Ошибка при создании отчета");
 
+// The chart is laid out in pixels of a 96 dpi screen; on paper it is drawn
+// with the dots of a 300 dpi printer.
+const qreal ScreenDpi = 96.0;
+const qreal PaperDpi = 300.0;
+const qreal MetresPerInch = 0.0254;
+
+QString nativePath(const QString &fileName)
+{
+    return QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
+}
+
 } // namespace
 
 ReportTarget reportTarget(const QString &typedName, int filterIndex)
@@ -110,24 +121,34 @@ bool ReportExports::writeSvg(const QString &fileName, QString *error)
     return pluginkit::saveBytes(fileName, m_report->chart()->toSvg(Qt::white), error);
 }
 
-bool ReportExports::writeHtmlFiles(const QString &fileName, QString *error, bool drawing)
+QImage ReportExports::paperChart() const
+{
+    QImage image = m_report->chartPicture(PaperDpi / ScreenDpi);
+    const int dotsPerMetre = qRound(PaperDpi / MetresPerInch);
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    return image;
+}
+
+bool ReportExports::writeHtmlFiles(const QString &fileName, QString *error,
+                                   ChartResolution resolution)
 {
     QString picture;
     if (m_report->pointCount() > 0) {
-        const QString extension = drawing ? QStringLiteral(".svg") : QStringLiteral(".bmp");
-        picture = replaceExtension(fileName, extension);
+        picture = replaceExtension(fileName, QStringLiteral(".bmp"));
         // A report saved as NAME.bmp keeps its picture apart.
         if (QFileInfo(picture).absoluteFilePath() == QFileInfo(fileName).absoluteFilePath())
-            picture += extension;
-        if (drawing) {
+            picture += QStringLiteral(".bmp");
+        if (resolution == ChartResolution::Paper) {
             m_report->showChartPage();
-            if (!writeSvg(picture, error))
+            if (!writePicture(paperChart(), picture, "BMP", error))
                 return false;
         } else if (!m_report->CopyChartToFile(picture, error)) {
             return false;
         }
     }
-    const QString source = picture.isEmpty() ? QString() : pluginkit::pictureReference(fileName, picture);
+    // The page names its picture by its full path, as it was built.
+    const QString source = picture.isEmpty() ? QString() : nativePath(picture);
     return pluginkit::saveBytes(fileName, htmlReport(m_report->profile(), source), error);
 }
 
@@ -173,9 +194,9 @@ bool ReportExports::writeWordReport(const QString &fileName, ReportFormat format
 void ReportExports::print()
 {
     QString problem;
-    // On paper the chart is a drawing, as sharp as the printer prints.
+    // tmprpt.htm with tmprpt.bmp beside it, the chart drawn for paper.
     const auto writePage = [this](const QString &page, QString *error) {
-        return writeHtmlFiles(page, error, true);
+        return writeHtmlFiles(page, error, ChartResolution::Paper);
     };
     switch (pluginkit::previewPage(QStringLiteral("tmprpt.htm"), writePage, &problem)) {
     case pluginkit::Preview::Shown:

@@ -56,11 +56,21 @@ public:
     pluginkit::SaveDialogState &chartDialog() { return m_chartDialog; }
     pluginkit::SaveDialogState &reportDialog() { return m_reportDialog; }
 
+    // The chart for paper: laid out as on the screen, with the pixels of a
+    // 300 dpi printer and that resolution recorded in the picture, so that
+    // the preview places it at its screen size and prints it sharp.
+    QImage paperChart() const;
+
 private:
-    // The HTML report's page and picture, as writeHtmlReport writes them,
-    // without a message; false with the reason in *error. `drawing`: the
-    // picture as SVG (NAME.svg) instead of the bitmap, for the print preview.
-    bool writeHtmlFiles(const QString &fileName, QString *error, bool drawing = false);
+    enum class ChartResolution
+    {
+        Screen, // the chart area as the window shows it (CopyChartToFile)
+        Paper   // paperChart()
+    };
+    // The HTML report's page and picture NAME.bmp, as writeHtmlReport writes
+    // them, without a message; false with the reason in *error.
+    bool writeHtmlFiles(const QString &fileName, QString *error,
+                        ChartResolution resolution = ChartResolution::Screen);
     bool writeSvg(const QString &fileName, QString *error);
 
     TfmReport *m_report;

@@ -1,6 +1,6 @@
 // tarnavel-cli text reads an RTF document through the codec: the document
 // and its plain text give the same statistics; convert writes RTF that names
-// a real face.
+// a real face, and plain text as a new document is saved.
 #include "rtfcodec.h"
 
 #include <QFile>
@@ -83,6 +83,39 @@ TEST(CliConvert, TextToRtfNamesAFace)
     QTextDocument back;
     ASSERT_TRUE(rtf::read(bytes, &back));
     EXPECT_EQ(back.toPlainText().trimmed().toStdString(), "Привет");
+}
+
+// RTF converted to text: Windows-1251 with CR LF line ends, or UTF-8 with a
+// byte-order mark (and the same line ends) when a character does not fit.
+TEST(CliConvert, RtfToTextAsANewDocument)
+{
+    const struct
+    {
+        const char *rtf;
+        QByteArray text;
+    } cases[] = {
+        {R"(\'cf\'f0\'e8\'e2\'e5\'f2\par \'ec\'e8\'f0)",
+         QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2\r\n\xec\xe8\xf0")},
+        {R"(\'cf\'f0\'e8\'e2\'e5\'f2\par \'ec\'e8\'f0 \u945?)",
+         QByteArray("\xEF\xBB\xBF") + "Привет\r\nмир α"},
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir dir;
+        const QString rtfPath = dir.filePath(QStringLiteral("x.rtf"));
+        const QString txtPath = dir.filePath(QStringLiteral("y.txt"));
+        QFile rtf(rtfPath);
+        ASSERT_TRUE(rtf.open(QIODevice::WriteOnly));
+        rtf.write(
+            QByteArray(R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0 Times New Roman;}}\pard\f0 )") +
+            c.rtf + "\\par}");
+        rtf.close();
+        int status = -1;
+        run({QStringLiteral("convert"), rtfPath, txtPath}, &status);
+        ASSERT_EQ(status, 0) << c.rtf;
+        QFile txt(txtPath);
+        ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
+        EXPECT_EQ(txt.readAll().toStdString(), c.text.toStdString()) << c.rtf;
+    }
 }
 
 } // namespace

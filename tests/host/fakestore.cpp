@@ -3,6 +3,7 @@
 // map lives across the access layer's load-call-free cycles.
 #include "cfgvault.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -16,6 +17,7 @@ namespace {
 using Value = std::variant<double, std::string, bool, int32_t>;
 std::map<std::string, Value> values;
 bool failWrites = false;
+int failError = 0; // errno of a refused write
 
 template <typename T> T read(const char *key, T missing)
 {
@@ -27,8 +29,10 @@ template <typename T> T read(const char *key, T missing)
 
 template <typename T> int32_t write(const char *key, T value)
 {
-    if (failWrites)
+    if (failWrites) {
+        errno = failError;
         return 0;
+    }
     values[key] = value;
     return 1;
 }
@@ -39,11 +43,15 @@ FAKESTORE_API void FakeStoreReset()
 {
     values.clear();
     failWrites = false;
+    failError = 0;
 }
 
+// 0: writes land; 1: refused without a reason; any other value: refused
+// with that errno.
 FAKESTORE_API void FakeStoreFailWrites(int32_t fail)
 {
     failWrites = fail != 0;
+    failError = fail == 1 ? 0 : fail;
 }
 
 int32_t CheckValueExists(const char *Key)

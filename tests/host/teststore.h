@@ -41,6 +41,12 @@ public:
         if (m_fail)
             m_fail(fail ? 1 : 0);
     }
+    // Writes refused with the system's reason `errorNumber` (EROFS, ENOSPC...).
+    void failWritesWith(int errorNumber) const
+    {
+        if (m_fail)
+            m_fail(errorNumber);
+    }
 
 private:
     void *m_handle = nullptr;

@@ -38,17 +38,24 @@ inline bool writeLines(const QString &path, const QStringList &lines)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// A chart-like picture as a 24-bit BMP.
-inline bool writePicture(const QString &path, QSize size = QSize(640, 380))
+// A chart-like picture as a 24-bit BMP, `size` pixels at 96 dpi; at another
+// resolution it has as many more pixels and states that resolution.
+inline bool writePicture(const QString &path, QSize size = QSize(640, 380), int dpi = 96)
 {
-    QImage image(size, QImage::Format_RGB888);
+    QImage image(size * dpi / 96, QImage::Format_RGB888);
     image.fill(Qt::white);
     QPainter painter(&image);
+    painter.scale(dpi / 96.0, dpi / 96.0);
     painter.setPen(Qt::black);
-    painter.drawRect(image.rect().adjusted(20, 20, -21, -21));
+    painter.drawRect(QRect(QPoint(0, 0), size).adjusted(20, 20, -21, -21));
     for (int i = 0; i < 25; ++i)
-        painter.fillRect(40 + i * 22, image.height() - 40 - i * 12, 14, i * 12 + 1, QColor(0, 0, 200));
+        painter.fillRect(40 + i * 22, size.height() - 40 - i * 12, 14, i * 12 + 1,
+                         QColor(0, 0, 200));
     painter.end();
+    if (dpi != 96) {
+        image.setDotsPerMeterX(qRound(dpi / 0.0254));
+        image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    }
     return image.save(path, "BMP");
 }
 

@@ -4,6 +4,7 @@
 #include "previewmargins.h"
 #include "reportpages.h"
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +22,14 @@ QTextTable *firstTable(QTextDocument &document)
         if (auto *table = qobject_cast<QTextTable *>(frame))
             return table;
     return nullptr;
+}
+
+// The format of the picture a page of one picture starts with.
+QTextImageFormat firstPicture(QTextDocument &document)
+{
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::NextCharacter);
+    return cursor.charFormat().toImageFormat();
 }
 
 } // namespace
@@ -120,12 +129,61 @@ private slots:
         document.addResource(QTextDocument::ImageResource, QUrl("pic.png"), image);
         document.setHtml(QString(R"(<p><img src="pic.png" %1></p>)").arg(attributes));
         pagepeek::fitPictures(document, 600);
-        QTextCursor cursor(&document);
-        cursor.movePosition(QTextCursor::NextCharacter);
-        const QTextImageFormat format = cursor.charFormat().toImageFormat();
+        const QTextImageFormat format = firstPicture(document);
         QVERIFY(format.isValid());
         const QSizeF natural = attributes.isEmpty() && expected.width() == picture.width() ? QSizeF(0, 0) : expected;
         QCOMPARE(QSizeF(format.width(), format.height()), natural);
+    }
+
+    // A bitmap that states its resolution is laid out at the size it gives
+    // (in pixels at 96 dpi), so a chart drawn for a 300 dpi printer takes as
+    // much of the page as the chart on the screen; a size the page gives wins.
+    void picturesTakeTheirStatedSize_data()
+    {
+        QTest::addColumn<QString>("attributes");
+        QTest::addColumn<QSize>("pixels");
+        // 0: the screen's, as a picture made without one has it; -1: none in
+        // the file's header.
+        QTest::addColumn<int>("dotsPerMetre");
+        QTest::addColumn<QSizeF>("expected"); // 0 x 0: laid out at its pixels
+        QTest::newRow("the screen's") << "" << QSize(553, 268) << 0 << QSizeF(0, 0);
+        QTest::newRow("none in the file") << "" << QSize(553, 268) << -1 << QSizeF(0, 0);
+        QTest::newRow("300 dpi") << "" << QSize(1728, 838) << 11811 << QSizeF(553, 268.2);
+        QTest::newRow("72 dpi") << "" << QSize(300, 150) << 2835 << QSizeF(400, 200);
+        QTest::newRow("width given by the page")
+            << R"(width="200")" << QSize(1728, 838) << 11811 << QSizeF(200, 0);
+    }
+
+    void picturesTakeTheirStatedSize()
+    {
+        QFETCH(QString, attributes);
+        QFETCH(QSize, pixels);
+        QFETCH(int, dotsPerMetre);
+        QFETCH(QSizeF, expected);
+        QTemporaryDir dir;
+        QImage image(pixels, QImage::Format_RGB888);
+        image.fill(Qt::white);
+        if (dotsPerMetre > 0) {
+            image.setDotsPerMeterX(dotsPerMetre);
+            image.setDotsPerMeterY(dotsPerMetre);
+        }
+        QVERIFY(image.save(dir.filePath("chart.bmp"), "BMP"));
+        if (dotsPerMetre < 0) {
+            QFile file(dir.filePath("chart.bmp"));
+            QVERIFY(file.open(QIODevice::ReadWrite) && file.seek(38));
+            QCOMPARE(file.write(QByteArray(8, '\0')), qint64(8));
+        }
+        const QString path = dir.filePath("page.htm");
+        QVERIFY(reportpages::writeLines(
+            path, {QString(R"(<html><body><p><img src="chart.bmp" %1></p></body></html>)")
+                       .arg(attributes)}));
+        const auto page = pagepeek::loadHtmlPage(path);
+        QVERIFY(page);
+        const QTextImageFormat format = firstPicture(*page);
+        QVERIFY(format.isValid());
+        QVERIFY2(qAbs(format.width() - expected.width()) < 0.1 &&
+                     qAbs(format.height() - expected.height()) < 0.1,
+                 qPrintable(QString("%1 x %2").arg(format.width()).arg(format.height())));
     }
 
     // The page's bytes are Windows-1251, whatever they look like.

@@ -327,21 +327,31 @@ private slots:
     }
 
     // At the zoom the preview opens with, and any other, a picture is scaled
-    // smoothly: fine lines turn grey rather than breaking up.
+    // smoothly: fine lines turn grey rather than breaking up. A picture made
+    // for paper (300 dpi, laid out at its stated size) is shrunk evenly for
+    // the screen, so hardly a pixel of it stays black or white.
     void previewDrawsPicturesSmoothly_data()
     {
         QTest::addColumn<double>("zoom");
-        QTest::newRow("72 %") << 0.72;
-        QTest::newRow("45 %") << 0.45;
+        QTest::addColumn<int>("dpi");
+        QTest::newRow("72 %") << 0.72 << 96;
+        QTest::newRow("45 %") << 0.45 << 96;
+        QTest::newRow("300 dpi at 72 %") << 0.72 << 300;
+        QTest::newRow("300 dpi at 100 %") << 1.0 << 300;
     }
 
     void previewDrawsPicturesSmoothly()
     {
         QFETCH(double, zoom);
-        QImage stripes(300, 200, QImage::Format_RGB888);
+        QFETCH(int, dpi);
+        QImage stripes(300 * dpi / 96, 200 * dpi / 96, QImage::Format_RGB888);
         for (int y = 0; y < stripes.height(); ++y)
             for (int x = 0; x < stripes.width(); ++x)
                 stripes.setPixel(x, y, x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+        if (dpi != 96) {
+            stripes.setDotsPerMeterX(qRound(dpi / 0.0254));
+            stripes.setDotsPerMeterY(qRound(dpi / 0.0254));
+        }
         QVERIFY(stripes.save(m_dir.filePath("stripes.bmp"), "BMP"));
         const QString page = m_dir.filePath("stripes.htm");
         QVERIFY(reportpages::writeLines(page, {"<html><body><p><img src=\"stripes.bmp\"></p></body></html>"}));
@@ -361,7 +371,7 @@ private slots:
         // smooth scaling turns grey and nearest-pixel scaling leaves black
         // and white.
         const QRgb around = shown.pixel(0, 0);
-        int black = 0, grey = 0;
+        int black = 0, grey = 0, white = 0;
         for (int y = 0; y < shown.height(); ++y)
             for (int x = 0; x < shown.width(); ++x) {
                 const QRgb p = shown.pixel(x, y);
@@ -369,8 +379,15 @@ private slots:
                     continue;
                 black += qGray(p) < 50 ? 1 : 0;
                 grey += qGray(p) >= 50 && qGray(p) < 205 ? 1 : 0;
+                white += qGray(p) >= 205 && qGray(p) < 250 ? 1 : 0;
             }
-        QVERIFY2(grey > 1000 && grey > black, qPrintable(QStringLiteral("%1 grey, %2 black").arg(grey).arg(black)));
+        const QString counts =
+            QStringLiteral("%1 grey, %2 black, %3 light").arg(grey).arg(black).arg(white);
+        QVERIFY2(grey > 1000 && grey > black, qPrintable(counts));
+        // Shrunk by a simple filter, a third of the stripes stay black or
+        // white; shrunk evenly, next to none.
+        if (dpi > 96)
+            QVERIFY2((black + white) * 10 < grey, qPrintable(counts));
     }
 
     // An SVG picture goes onto paper as a drawing: the file holds no bitmap,

@@ -2,12 +2,15 @@
 // the program's folder by the access layer, as the program and the plug-ins
 // load it. Every test has its own XDG_CONFIG_HOME. Other processes are this
 // test run again with "--child ...".
+#include "filenames.h"
 #include "libload.h"
 #include "settingsstore.h"
 
 #include "cfgvault.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
 
 #include <cfloat>
 #include <cmath>
@@ -18,7 +21,9 @@
 #include <limits>
 #include <sstream>
 
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -155,10 +160,14 @@ TEST_F(Store, EveryTypeRoundTrips)
         QStringLiteral("/home/анна/Мои документы/"),
         QStringLiteral("emoji 😀, control \x01\x7f"),
         QStringLiteral("string:int:5"),
+        // A file name whose bytes are not UTF-8 (a folder from Windows).
+        filenames::fromNative("/home/anna/\xCF\xE0\xEF\xEA\xE0/\xFF.rtf"),
     };
     for (const QString &v : strings) {
         ASSERT_TRUE(SetStringValue(QStringLiteral("LastSavedDir"), v));
         EXPECT_EQ(GetStringValue(QStringLiteral("LastSavedDir")), v);
+        EXPECT_EQ(filenames::toNative(GetStringValue(QStringLiteral("LastSavedDir"))),
+                  filenames::toNative(v));
     }
 
     const QString keys[] = {
@@ -369,6 +378,67 @@ TEST_F(Store, FailedWriteLeavesTheFileWhole)
     EXPECT_EQ(GetIntValue(QStringLiteral("fmWidth")), 800);
 }
 
+// A store that cannot write (a folder the user may not write, a full disk)
+// answers false, keeps the old file, says why through errno and names its
+// file, and the access layer counts the refusal for the program's one
+// warning of the run.
+class RefusedWrite : public Store, public testing::WithParamInterface<std::string>
+{};
+
+TEST_P(RefusedWrite, SaysWhyAndKeepsTheFile)
+{
+    const std::string failure = GetParam();
+    ASSERT_TRUE(SetIntValue(QStringLiteral("fmWidth"), 800));
+    const std::string before = readBytes(ini());
+    int expected = 0;
+    bool mounted = false;
+    if (failure == "read-only folder") {
+        // root may write anywhere: the write is then made by another user
+        // the folder is given to.
+        expected = EACCES;
+        ASSERT_EQ(chmod(folder().c_str(), 0555), 0);
+    } else {
+        expected = ENOSPC;
+        if (geteuid() != 0 ||
+            mount("tmpfs", m_home.c_str(), "tmpfs", 0, "size=64k,mode=0700") != 0)
+            GTEST_SKIP() << "a small tmpfs cannot be mounted here";
+        mounted = true;
+        ASSERT_TRUE(SetIntValue(QStringLiteral("fmWidth"), 800));
+        std::ofstream filler(m_home / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) {
+        }
+    }
+    const std::string kept = readBytes(ini());
+    const int failuresBefore = writeFailures();
+    if (failure == "read-only folder" && geteuid() == 0) {
+        for (const fs::path &p : {m_home, folder(), folder() / "tarnavel.ini.lock", ini()})
+            ASSERT_EQ(chown(p.c_str(), 65534, 65534), 0) << p;
+        EXPECT_EQ(runChild({"refused-write-as", "65534", "fmWidth", "1"}), expected);
+    } else {
+        EXPECT_FALSE(SetIntValue(QStringLiteral("fmWidth"), 1));
+        EXPECT_EQ(lastWriteError(), expected);
+        EXPECT_EQ(writeFailures(), failuresBefore + 1);
+    }
+    EXPECT_EQ(GetIntValue(QStringLiteral("fmWidth")), 800);
+    EXPECT_EQ(readBytes(ini()), kept);
+    EXPECT_EQ(storeFile(), q(ini().string()));
+    chmod(folder().c_str(), 0700);
+    if (mounted)
+        umount2(m_home.c_str(), MNT_DETACH);
+    if (!mounted)
+        EXPECT_EQ(kept, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, RefusedWrite, testing::Values("read-only folder", "full disk"),
+                         [](const auto &info) {
+                             std::string name = info.param;
+                             for (char &c : name)
+                                 if (c == ' ' || c == '-')
+                                     c = '_';
+                             return name;
+                         });
+
 TEST_F(Store, HandEditedFileIsReadAndItsCommentsKept)
 {
     writeBytes(ini(), "\xEF\xBB\xBF; edited by hand\r\n[Settings]\r\n"
@@ -488,6 +558,16 @@ int childMain(const std::vector<std::string> &a)
                 return 1;
         return 0;
     }
+    // Writes as another user; the exit status is the errno the access layer
+    // heard (0 when the write landed or no reason came).
+    if (a.size() == 4 && a[0] == "refused-write-as") {
+        const uid_t user = uid_t(std::stoul(a[1]));
+        if (setgid(user) != 0 || setuid(user) != 0)
+            return 200;
+        if (SetIntValue(q(a[2]), std::stoi(a[3])))
+            return 0;
+        return writeFailures() == 1 ? lastWriteError() : 201;
+    }
     if (a.size() == 4 && a[0] == "limited-write") {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{rlim_t(std::stoull(a[3])), rlim_t(std::stoull(a[3]))};
@@ -502,6 +582,7 @@ int childMain(const std::vector<std::string> &a)
 
 int main(int argc, char **argv)
 {
+    QCoreApplication app(argc, argv); // where the access layer counts refused writes
     if (argc >= 2 && std::strcmp(argv[1], "--child") == 0)
         return childMain(std::vector<std::string>(argv + 2, argv + argc));
     testing::InitGoogleTest(&argc, argv);

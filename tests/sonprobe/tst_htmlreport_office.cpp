@@ -1,11 +1,16 @@
-// The HTML report of ДОМ as others open it: saved, moved with its picture to
-// another folder, and opened there by LibreOffice (converted to PDF), which
-// must find the picture and read the Cyrillic letters. Needs LibreOffice.
+// The HTML reports as others open them in LibreOffice (converted to PDF),
+// which must find the picture and read the Cyrillic letters: the word report
+// of ДОМ where it was saved (its page names the picture by its full path),
+// and the text plug-in's report after it was moved with its picture to
+// another folder (its page names the picture beside it). One office run
+// converts both. Needs LibreOffice.
 #include "domreport.h"
 #include "normfreqlink.h"
+#include "profilewindow.h"
 #include "reportexports.h"
 #include "reportprofile.h"
 #include "reportwindow.h"
+#include "textanalysis.h"
 
 #include <QDir>
 #include <QProcess>
@@ -30,6 +35,22 @@ QString run(const QString &program, const QStringList &arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+int pdfPictures(const QString &pdf)
+{
+    // Two heading lines, then one line per picture.
+    const QStringList lines = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return qMax(0, int(lines.size()) - 2);
+}
+
+// Soft, light prose whose profile has significant poles, so its report has a
+// chart.
+const QString Prose = QStringLiteral(
+    "Милая, нежная, ласковая ночь. Лиловые лилии, лилейные ивы, милые мили полей, и лунный свет "
+    "льётся на ели.\n"
+    "Вы слышите мой голос, он льётся, как мёд, и наполняет вас любовью, лёгкостью и миром. Вам "
+    "мило, легко и ясно.");
+
 } // namespace
 
 class HtmlReportOfficeTest : public QObject
@@ -37,45 +58,67 @@ class HtmlReportOfficeTest : public QObject
     Q_OBJECT
 
 private slots:
-    void movedReportOpensWithItsPicture()
+    void reportsOpenWithTheirPictures()
     {
         const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
         QVERIFY2(!office.isEmpty(), "LibreOffice is needed");
         NormFreqLink link;
         QVERIFY2(link.ok(), link.error().c_str());
+        QTemporaryDir dir;
+        dir.setAutoRemove(qEnvironmentVariableIsEmpty("HTMLREPORT_KEEP"));
+
         const ReportProfile profile = domReportProfile();
         TfmReport report(profile);
         report.BuildTable();
         report.FillChart();
         report.show();
+        const QString word = dir.filePath(QStringLiteral("сохранено/ДОМ.htm"));
+        QVERIFY(QDir().mkpath(QFileInfo(word).path()));
+        QVERIFY(report.exports()->writeHtmlReport(word));
 
-        QTemporaryDir dir;
-        dir.setAutoRemove(qEnvironmentVariableIsEmpty("HTMLREPORT_KEEP"));
-        const QString saved = dir.filePath(QStringLiteral("сохранено/ДОМ.htm"));
+        textprobe::ProfileReport text;
+        QString error;
+        QVERIFY2(
+            textprobe::analyseProfile({Prose, false}, QStringLiteral("Документ1"), &text, &error),
+            qPrintable(error));
+        textprobe::TextProfileWindow window(text);
+        QVERIFY(window.hasChart());
+        const QString saved = dir.filePath(QStringLiteral("текст/профиль.htm"));
         QVERIFY(QDir().mkpath(QFileInfo(saved).path()));
-        QVERIFY(report.exports()->writeHtmlReport(saved));
+        QVERIFY2(window.writeReport(saved, &error), qPrintable(error));
         // Moved together, as one mails or copies them; the old folder goes.
         const QString moved = dir.filePath(QStringLiteral("в другом месте"));
         QVERIFY(QDir().rename(QFileInfo(saved).path(), moved));
 
         const QString profileDir = dir.filePath(QStringLiteral("office-profile"));
         const QString pdfDir = dir.filePath(QStringLiteral("pdf"));
-        run(office, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profileDir).toString(),
-                     // Opened in the word processor, as a page to print; the web
-                     // view's own PDF export leaves the first line out of any page.
-                     QStringLiteral("--headless"), QStringLiteral("--infilter=HTML (StarWriter)"),
-                     QStringLiteral("--convert-to"), QStringLiteral("pdf:writer_pdf_Export"),
-                     QStringLiteral("--outdir"), pdfDir, moved + QStringLiteral("/ДОМ.htm")});
-        const QString pdf = pdfDir + QStringLiteral("/ДОМ.pdf");
-        QVERIFY2(QFileInfo::exists(pdf), "the office converted nothing");
-        const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                                                               QStringLiteral("-")});
-        QVERIFY2(text.contains(QStringLiteral("Фоносемантика слова")), qPrintable(text));
-        QVERIFY(text.contains(QStringLiteral("Мужественный")));
-        // The picture: one image in the file.
-        const QStringList images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
-                                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QCOMPARE(images.size() - 2, 1);
+        run(office,
+            {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profileDir).toString(),
+             // Opened in the word processor, as a page to print; the web
+             // view's own PDF export leaves the first line out of any page.
+             QStringLiteral("--headless"), QStringLiteral("--infilter=HTML (StarWriter)"),
+             QStringLiteral("--convert-to"), QStringLiteral("pdf:writer_pdf_Export"),
+             QStringLiteral("--outdir"), pdfDir, word, moved + QStringLiteral("/профиль.htm")});
+
+        const struct
+        {
+            QString pdf;
+            QStringList texts;
+        } cases[] = {{pdfDir + QStringLiteral("/ДОМ.pdf"),
+                      {QStringLiteral("Фоносемантика слова"), QStringLiteral("Мужественный")}},
+                     {pdfDir + QStringLiteral("/профиль.pdf"),
+                      {QStringLiteral("Фоносемантика текста"), QStringLiteral("Хороший")}}};
+        for (const auto &c : cases) {
+            QVERIFY2(QFileInfo::exists(c.pdf),
+                     qPrintable(QStringLiteral("the office did not convert ") + c.pdf));
+            const QString pdfText =
+                run(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-enc"), QStringLiteral("UTF-8"), c.pdf, QStringLiteral("-")});
+            for (const QString &expected : c.texts)
+                QVERIFY2(pdfText.contains(expected),
+                         qPrintable(expected + QStringLiteral(" in ") + pdfText));
+            QCOMPARE(pdfPictures(c.pdf), 1);
+        }
     }
 };
 

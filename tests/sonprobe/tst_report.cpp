@@ -23,14 +23,19 @@
 
 #include <QClipboard>
 #include <QLabel>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedLayout>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTextDocument>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextTable>
-#include <QScrollArea>
 #include <QtTest>
 
 using namespace sonprobe;
@@ -93,6 +98,15 @@ class ReportTest : public QObject
     Q_OBJECT
 
 private slots:
+    // No office suite for these tests: a save warms one up as the dialog
+    // opens, and a kept office would outlive a later OfficePath. The Word
+    // report's failure without one is tested here, its success in the
+    // office tests.
+    void initTestCase()
+    {
+        QVERIFY(SettingsStore::SetStringValue(QStringLiteral("OfficePath"),
+                                              QStringLiteral("/no/such/soffice")));
+    }
     void init() { QLocale::setDefault(QLocale::c()); }
     void cleanup() { QLocale::setDefault(QLocale::c()); }
 
@@ -104,6 +118,8 @@ private slots:
     void windowsFitTheirText();
 
     void htmlReportMatchesTheHandWrittenPage();
+    void pictureLineHoldsTheFullPath_data();
+    void pictureLineHoldsTheFullPath();
     void htmlReportWithoutPicture();
     void failedReportIsReported();
     void chartBitmapIsTheChartAreaOnWhite();
@@ -115,6 +131,7 @@ private slots:
     void allFilesFollowTheExtension();
     void printPreviewGetsTemporaryFiles_data();
     void printPreviewGetsTemporaryFiles();
+    void printedChartKeepsItsSizeOnPaper();
     void tableGoesToTheClipboard();
     void wordReportPictureKeepsTheScreenProportions();
     void pageAndChartShareOneColour_data();
@@ -265,11 +282,60 @@ void ReportTest::htmlReportMatchesTheHandWrittenPage()
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("ДОМ.txt"))));
     QByteArray expected = readAll(QFINDTESTDATA("fixtures/dom.htm"));
     QVERIFY(!expected.isEmpty());
-    // The picture beside the page, by its name alone.
-    expected.replace("@PICTURE@", QUrl::toPercentEncoding(QStringLiteral("ДОМ.bmp")));
+    // The picture beside the page, named by its full path.
+    expected.replace("@PICTURE@", QByteArray::fromStdString(
+                                      pluginkit::toCp1251(QFileInfo(picture).absoluteFilePath())));
     const QByteArray written = readAll(dir.filePath(QStringLiteral("ДОМ.htm")));
     QCOMPARE(written.count("\r\n"), 310);
     QCOMPARE(written, expected);
+}
+
+void ReportTest::pictureLineHoldsTheFullPath_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QByteArray>("written"); // the folder as the picture line has it
+    QTest::newRow("Cyrillic") << QStringLiteral("Отчёты і звіти")
+                              << QByteArray("\xce\xf2\xf7\xb8\xf2\xfb \xb3 \xe7\xe2\xb3\xf2\xe8");
+    QTest::newRow("'#', '%' and '&' as they stand, not as a URL")
+        << QStringLiteral("#1 100% a&b") << QByteArray("#1 100% a&b");
+    // Neither can stand in the line as it is: a double quote would end the
+    // name, a letter outside Windows-1251 would become '?'.
+    QTest::newRow("double quote and letters outside Windows-1251")
+        << QStringLiteral("\"Jürgen\" 日本")
+        << QByteArray("&quot;J&#252;rgen&quot; &#26085;&#26412;");
+}
+
+void ReportTest::pictureLineHoldsTheFullPath()
+{
+    QFETCH(QString, folder);
+    QFETCH(QByteArray, written);
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(folder);
+    QVERIFY(QDir().mkpath(saved));
+    const ReportProfile profile = domProfile();
+    TfmReport report(profile);
+    report.BuildTable();
+    report.FillChart();
+    QVERIFY(report.exports()->writeHtmlReport(saved + QStringLiteral("/ДОМ.htm")));
+    const QString picture = QFileInfo(saved + QStringLiteral("/ДОМ.bmp")).absoluteFilePath();
+    QVERIFY(QFileInfo(picture).isFile());
+
+    const QByteArray page = readAll(saved + QStringLiteral("/ДОМ.htm"));
+    const QByteArray line = page.split('\n').value(6);
+    const QByteArray start =
+        QByteArray::fromStdString(pluginkit::toCp1251(QFileInfo(dir.path()).absoluteFilePath()));
+    QCOMPARE(line, "<p align=\"center\"><img src=\"" + start + '/' + written +
+                       "/\xc4\xce\xcc.bmp\"></p>\r");
+    // Read as a browser reads it, the name is the picture's path.
+    QTextDocument document;
+    document.setHtml(pluginkit::fromCp1251(page.toStdString()));
+    QString named;
+    for (QTextBlock block = document.begin(); block.isValid() && named.isEmpty();
+         block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                named = it.fragment().charFormat().toImageFormat().name();
+    QCOMPARE(named, picture);
 }
 
 void ReportTest::htmlReportWithoutPicture()
@@ -550,14 +616,30 @@ void ReportTest::printPreviewGetsTemporaryFiles()
     QCOMPARE(lines.size(), preview.startsWith(QLatin1String("fake")) ? 2 : 0);
     QStringList folders;
     for (const QString &line : lines) {
-        const QStringList fields = line.split(QLatin1Char(' '));
-        QCOMPARE(fields.size(), 4);
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        QCOMPARE(fields.size(), 8);
         const QFileInfo page(fields[0]);
         QCOMPARE(page.fileName(), QStringLiteral("tmprpt.htm"));
-        QCOMPARE(fields.mid(1), (QStringList{"1", significant ? "1" : "0", "700"}));
+        QCOMPARE(fields.mid(1, 3), (QStringList{"1", significant ? "1" : "0", "700"}));
         QVERIFY(page.absolutePath() != QFileInfo(dir.path()).absoluteFilePath());
         QVERIFY(!page.absoluteDir().exists());
         folders << page.absolutePath();
+        // The page names tmprpt.bmp beside it by its full path. The picture
+        // has at least three times the chart's pixels each way, and states
+        // the resolution that makes it as large as the chart on the screen.
+        const QString picture = page.absoluteDir().filePath(QStringLiteral("tmprpt.bmp"));
+        QCOMPARE(fields[4], significant ? picture : QStringLiteral("-"));
+        const QSize pixels(fields[5].toInt(), fields[6].toInt());
+        const double dpi = fields[7].toInt() * 0.0254;
+        if (!significant) {
+            QCOMPARE(pixels, QSize(0, 0));
+            continue;
+        }
+        const QSize chart = report.chartSize();
+        QVERIFY2(pixels.width() >= 3 * chart.width() && pixels.height() >= 3 * chart.height(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(pixels.width()).arg(pixels.height())));
+        QVERIFY2(qAbs(pixels.width() * 96 / dpi - chart.width()) < 1.0,
+                 qPrintable(QString::number(dpi)));
     }
     if (folders.size() == 2)
         QVERIFY(folders[0] != folders[1]);
@@ -568,6 +650,51 @@ void ReportTest::printPreviewGetsTemporaryFiles()
     QCOMPARE(left, planted ? links : QStringList());
     for (const QString &name : planted ? names : QStringList())
         QCOMPARE(readAll(victims.filePath(name)), QByteArray("the user's own file"));
+}
+
+void ReportTest::printedChartKeepsItsSizeOnPaper()
+{
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty(),
+             "poppler-utils is needed");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    const ReportProfile profile = domProfile();
+    TfmReport report(profile);
+    report.BuildTable();
+    report.FillChart();
+    report.show();
+    // The real preview, printing what it shows into a PDF file.
+    ModalDriver modals({{QStringLiteral("QPrintPreviewDialog"), [&pdf](QWidget *window) {
+                             auto *dialog = static_cast<QPrintPreviewDialog *>(window);
+                             dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+                             dialog->printer()->setOutputFileName(pdf);
+                             dialog->findChild<QPrintPreviewWidget *>()->print();
+                             dialog->reject();
+                         }}});
+    report.btPagepeekClick();
+    QVERIFY(modals.finished());
+    QVERIFY2(modals.unexpected.isEmpty(), qPrintable(modals.unexpected.join(QStringLiteral(", "))));
+
+    // One picture, with all the pixels of tmprpt.bmp, placed at 300 dots per
+    // inch: as large as the chart on the screen at 96.
+    QProcess list;
+    list.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    QVERIFY(list.waitForFinished(30000) && list.exitCode() == 0);
+    const QStringList lines = QString::fromUtf8(list.readAllStandardOutput())
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    const QStringList fields = lines[2].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QVERIFY(fields.size() >= 14);
+    const QSize chart = report.chartSize();
+    const QSize pixels(fields[3].toInt(), fields[4].toInt());
+    QVERIFY2(pixels.width() >= 3 * chart.width() && pixels.height() >= 3 * chart.height(),
+             qPrintable(lines[2]));
+    const QSizeF placedMm(pixels.width() * 25.4 / fields[12].toDouble(),
+                          pixels.height() * 25.4 / fields[13].toDouble());
+    const QSizeF chartMm = QSizeF(chart) * 25.4 / 96;
+    QVERIFY2(qAbs(placedMm.width() - chartMm.width()) < 1 &&
+                 qAbs(placedMm.height() - chartMm.height()) < 1,
+             qPrintable(QStringLiteral("%1 x %2 mm").arg(placedMm.width()).arg(placedMm.height())));
 }
 
 void ReportTest::tableGoesToTheClipboard()

@@ -1,14 +1,20 @@
 // Files from outside the Open dialog: the command line's words and files, the
 // hand-over from a later start over the local socket, dropped files, and the
-// message for a file that does not exist.
+// messages for a file that does not exist, a folder and a FIFO. Names keep
+// their bytes on every way, so a file whose name is not UTF-8 opens.
 #include "app/externalfiles.h"
 #include "app/instancelink.h"
+#include "documentio.h"
+#include "filenames.h"
+#include "libload.h"
+#include "nativenames.h"
 #include "privatefiles.h"
 #include "prompts.h"
 
 #include <QFile>
 #include <QLocalSocket>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,11 +22,14 @@
 #include <QWidget>
 
 #include <QDir>
+#include <QTextDocument>
 
 #include <csignal>
+#include <fcntl.h>
 #include <future>
 #include <thread>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -119,6 +128,9 @@ private slots:
         QTest::newRow("Cyrillic and spaces") << QStringList{"/Мои тексты/сеанс №1 .rtf"};
         QTest::newRow("a long name") << QStringList{"/" + QString(3000, QChar(0x0436))};
         QTest::newRow("many files") << QStringList{"/1", "/2", "/3", "/4", "/5", "/6", "/7"};
+        QTest::newRow("bytes that are not UTF-8")
+            << QStringList{filenames::fromNative("/texts/na\xEFme\xFF.rtf"),
+                           filenames::fromNative("/\xCF\xF0\xE8\xE2\xE5\xF2/\xC0\xAF.txt")};
     }
     void namesSurviveTheHandOver()
     {
@@ -278,6 +290,192 @@ private slots:
         socket.flush();
         QTRY_COMPARE(socket.state(), QLocalSocket::UnconnectedState);
         QCOMPARE(received.count(), 0);
+    }
+
+    // A name's bytes, whatever they are, come back from the program's
+    // strings as they were; only UTF-8 text reads as itself.
+    void namesKeepTheirBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("foreign");
+        QTest::newRow("ASCII") << QByteArray("/texts/a b.rtf") << false;
+        QTest::newRow("Cyrillic in UTF-8") << QByteArray("/тексты/сеанс.rtf") << false;
+        QTest::newRow("beyond the basic plane") << QByteArray("/\xF0\x9F\x93\x9D.txt") << false;
+        QTest::newRow("Windows-1251") << QByteArray("/\xCF\xF0\xE8\xE2\xE5\xF2.txt") << true;
+        QTest::newRow("Latin-1") << QByteArray("/caf\xE9.rtf") << true;
+        QTest::newRow("a lone 0xFF") << QByteArray("/a\xFF") << true;
+        QTest::newRow("cut off after its lead byte") << QByteArray("/\xD0") << true;
+        QTest::newRow("an overlong slash") << QByteArray("/\xC0\xAF") << true;
+        QTest::newRow("an encoded surrogate") << QByteArray("/\xED\xB3\xBF") << true;
+        QTest::newRow("past U+10FFFF") << QByteArray("/\xF4\x90\x80\x80") << true;
+        QTest::newRow("UTF-8 beside foreign bytes") << QByteArray("/ж\xFFж\xF0\x9F\x93\x9D\xFE") << true;
+    }
+    void namesKeepTheirBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, foreign);
+        const QString name = filenames::fromNative(bytes);
+        QCOMPARE(filenames::toNative(name), bytes);
+        QCOMPARE(filenames::hasForeignBytes(name), foreign);
+        if (!foreign)
+            QCOMPARE(name, QString::fromUtf8(bytes));
+        // What people read holds no stray surrogates, and Qt's own view of
+        // the name is the same.
+        const QString shown = filenames::display(name);
+        QCOMPARE(shown, QString::fromUtf8(bytes));
+        QCOMPARE(filenames::toNative(shown), shown.toUtf8());
+        QCOMPARE(filenames::fromUrl(filenames::toUrl(name)), name);
+    }
+
+    // A file whose name is not UTF-8 reaches the open with its bytes from
+    // the command line (relative or as a file:// address), from a later
+    // start and from a drop, and its text is read.
+    void foreignNamesReachTheOpen_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("command line, absolute") << "absolute";
+        QTest::newRow("command line, relative") << "relative";
+        QTest::newRow("command line, file address") << "address";
+        QTest::newRow("later start") << "hand-over";
+        QTest::newRow("drop") << "drop";
+    }
+    void foreignNamesReachTheOpen()
+    {
+        QFETCH(QString, way);
+        QTemporaryDir dir;
+        const auto clean = qScopeGuard([&] { nativenames::removeTree(dir.path()); });
+        const QString folder = dir.path() + filenames::fromNative("/\xCF\xE0\xEF\xEA\xE0");
+        QVERIFY(nativenames::makeFolder(folder));
+        const QByteArray leaf = "\xD2\xE5\xEA\xF1\xF2 1.txt"; // "Текст 1.txt" in Windows-1251
+        const QString path = folder + '/' + filenames::fromNative(leaf);
+        QVERIFY(nativenames::write(path, "\xCF\xF0\xE8\xE2\xE5\xF2"));
+
+        QWidget window;
+        QStringList opened, texts;
+        TExternalFiles external(&window, [&](const QString &p) {
+            opened << p;
+            QTextDocument document;
+            QString error;
+            texts << (docio::load(p, &document, &error) ? document.toPlainText() : error);
+        });
+        QStringList paths;
+        if (way == "absolute" || way == "relative" || way == "address") {
+            const QByteArray argument = way == "relative" ? leaf
+                                        : way == "address"
+                                            ? filenames::toUrl(path).toEncoded()
+                                            : filenames::toNative(path);
+            const char *argv[] = {"tarnavel", "UKR", argument.constData()};
+            const QStringList arguments = commandline::arguments(3, argv);
+            QCOMPARE(commandline::words(arguments), QStringList{"UKR"});
+            paths = commandline::files(arguments, folder);
+            external.openFiles(paths);
+        } else if (way == "hand-over") {
+            TInstanceLink running(QStringLiteral("foreign"));
+            QVERIFY(running.listen());
+            QSignalSpy received(&running, &TInstanceLink::filesReceived);
+            auto client = std::async(std::launch::async,
+                                     [&] { return TInstanceLink::handOver("foreign", {path}); });
+            QVERIFY(received.wait(5000));
+            QVERIFY(client.get());
+            paths = received.first().first().toStringList();
+            external.openFiles(paths);
+        } else {
+            QMimeData files;
+            files.setData("text/uri-list", filenames::toUrl(path).toEncoded() + "\r\n");
+            auto *text = new QWidget(&window); // as a document's text would be
+            QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(text, &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent drop(QPointF(1, 1), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(text, &drop);
+        }
+        QCOMPARE(m_messages, QStringList());
+        QCOMPARE(opened, QStringList{path});
+        QCOMPARE(filenames::toNative(opened.first()), filenames::toNative(path));
+        QCOMPARE(texts, QStringList{QStringLiteral("Привет")});
+    }
+
+    // The real program, started with a name that is not UTF-8 while another
+    // runs, hands that very name over (from its raw argv and its current
+    // folder) and ends without a window.
+    void programHandsOverForeignNames()
+    {
+        const QString program = QString::fromStdString(libload::programFolder()) + "tarnavel";
+        QVERIFY(QFileInfo(program).isExecutable());
+        QTemporaryDir dir;
+        const auto clean = qScopeGuard([&] { nativenames::removeTree(dir.path()); });
+        const QString folder = dir.path() + filenames::fromNative("/\xEF\xE0\xEF\xEA\xE0");
+        QVERIFY(nativenames::makeFolder(folder));
+        const QByteArray leaf = "\xF2\xE5\xEA\xF1\xF2\n2.rtf";
+        const QString path = folder + '/' + filenames::fromNative(leaf);
+
+        TInstanceLink running(TInstanceLink::nameFor({}));
+        QVERIFY(running.listen());
+        QSignalSpy received(&running, &TInstanceLink::filesReceived);
+        // Everything the child needs is made before the fork: it only
+        // changes folder and starts the program.
+        const QByteArray folderBytes = filenames::toNative(folder);
+        const QByteArray programBytes = QFile::encodeName(program);
+        char *const argv[] = {const_cast<char *>(programBytes.constData()),
+                              const_cast<char *>(leaf.constData()), nullptr};
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::chdir(folderBytes.constData()) == 0)
+                ::execv(programBytes.constData(), argv);
+            ::_exit(127);
+        }
+        QVERIFY(child > 0);
+        auto reap = qScopeGuard([child] {
+            if (::waitpid(child, nullptr, WNOHANG) == 0) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, nullptr, 0);
+            }
+        });
+        QVERIFY(received.wait(20000));
+        int status = -1;
+        bool ended = false; // the check runs once more after it held
+        QTRY_VERIFY_WITH_TIMEOUT(ended || (ended = ::waitpid(child, &status, WNOHANG) == child),
+                                 20000);
+        reap.dismiss();
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        const QStringList names = received.first().first().toStringList();
+        QCOMPARE(names, QStringList{path});
+        QCOMPARE(filenames::toNative(names.first()), filenames::toNative(path));
+    }
+
+    // What is not a file to open is said to be what it is, by its name as
+    // people read it; the files beside it open all the same.
+    void whatIsNotAFileIsNamed_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message"); // %1: the name
+        QTest::newRow("missing") << "missing" << "Файл %1 не найден.";
+        QTest::newRow("missing, not UTF-8") << "missing foreign" << "Файл %1 не найден.";
+        QTest::newRow("a folder") << "folder" << "%1 - это папка, а не файл.";
+        QTest::newRow("a folder not named in UTF-8") << "folder foreign" << "%1 - это папка, а не файл.";
+        QTest::newRow("a FIFO") << "fifo" << "%1 - не обычный файл, его нельзя открыть.";
+    }
+    void whatIsNotAFileIsNamed()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        const QString name = m_files.filePath(
+            kind.endsWith("foreign") ? filenames::fromNative("\xEF\xE0\xEF\xEA\xE0-" + kind.toUtf8())
+                                     : "папка-" + kind);
+        const auto clean = qScopeGuard([&] { nativenames::removeTree(name); });
+        if (kind.startsWith("folder"))
+            QVERIFY(nativenames::makeFolder(name));
+        else if (kind == "fifo")
+            QCOMPARE(::mkfifo(filenames::toNative(name).constData(), 0600), 0);
+        QWidget window;
+        QStringList opened;
+        TExternalFiles external(&window, [&](const QString &p) { opened << p; });
+        const QString before = file("before.rtf"), after = file("after.rtf");
+        external.openFiles({before, name, after});
+        QCOMPARE(opened, (QStringList{before, after}));
+        QCOMPARE(m_messages, QStringList{message.arg(filenames::display(name))});
+        QVERIFY(!m_messages.first().contains(QChar(0xDCFF)));
     }
 
     void missingFileIsReportedOthersOpen()

@@ -1,7 +1,8 @@
 // The real file dialogs as the main window's file commands show them: the
 // open dialog lists every document the program reads the first time; the
 // save dialog starts with the last name and filter given in the run and adds
-// the chosen filter's extension to a name typed without one.
+// the chosen filter's extension to a name typed without one; and the file a
+// Save As writes for the name and filter given.
 #include "dialogs/dialogseam.h"
 #include "dialogs/filedialogstate.h"
 #include "modaldriver.h"
@@ -20,6 +21,8 @@ private slots:
     void openDialogListsEveryDocumentFirst();
     void saveDialogStartsWithTheLastName_data();
     void saveDialogStartsWithTheLastName();
+    void saveTargetByFilter_data();
+    void saveTargetByFilter();
 };
 
 namespace {
@@ -103,6 +106,49 @@ void FileDialogsTest::saveDialogStartsWithTheLastName()
     QCOMPARE(seen.suffix, QStringLiteral("rtf"));
     QCOMPARE(state->fileName(), dir.filePath(saved));
     QCOMPARE(state->filterIndex(), choose > 0 ? choose : dialogfilters::SaveRtf);
+}
+
+void FileDialogsTest::saveTargetByFilter_data()
+{
+    using F = office::Format;
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("format");
+    QTest::newRow("word replaces .rtf") << 1 << "/t/k.rtf"
+                                        << "/t/k.doc" << int(F::Word);
+    QTest::newRow("rtf replaces .txt") << 2 << "/t/y.txt"
+                                       << "/t/y.rtf" << int(F::Rtf);
+    QTest::newRow("text replaces .RTF") << 3 << "/t/Z.RTF"
+                                        << "/t/Z.txt" << int(F::Text);
+    QTest::newRow("word 2007 added") << 5 << "/t/r"
+                                     << "/t/r.docx" << int(F::Docx);
+    QTest::newRow("opendocument replaces .doc") << 6 << "/t/r.doc"
+                                                << "/t/r.odt" << int(F::Odt);
+    QTest::newRow("a dot in the folder is no extension") << 2 << "/t/my.texts/name"
+                                                         << "/t/my.texts/name.rtf" << int(F::Rtf);
+    QTest::newRow("a leading dot is no extension") << 3 << "/t/.notes"
+                                                   << "/t/.notes.txt" << int(F::Text);
+    QTest::newRow("all files: .doc added") << 4 << "/t/w"
+                                           << "/t/w.doc" << int(F::Word);
+    QTest::newRow("all files: t.txt as rtf") << 4 << "/t/t.txt"
+                                             << "/t/t.txt" << int(F::Rtf);
+    QTest::newRow("all files: w.abc as rtf") << 4 << "/t/w.abc"
+                                             << "/t/w.abc" << int(F::Rtf);
+    QTest::newRow("all files: .ODT through the office") << 4 << "/t/k.ODT"
+                                                        << "/t/k.ODT" << int(F::Odt);
+}
+
+// The filter forces its extension; "all files" keeps the name as given.
+void FileDialogsTest::saveTargetByFilter()
+{
+    QFETCH(int, filter);
+    QFETCH(QString, given);
+    QFETCH(QString, name);
+    QFETCH(int, format);
+    const dialogfilters::SaveTarget target = dialogfilters::saveTarget(given, filter);
+    QCOMPARE(target.name, name);
+    QCOMPARE(int(target.format), format);
 }
 
 QTEST_MAIN(FileDialogsTest)

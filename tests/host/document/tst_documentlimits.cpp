@@ -1,9 +1,10 @@
 // Reading and writing documents at the limits: a file too large to open is
 // refused before it is read, something that is not a file is refused at once,
-// a package's kind is told from its head and table of contents without
-// reading it whole, and a full disk is named as such.
+// a package's kind and a text's encoding are told from the file's head
+// without reading it whole, and a full disk is named as such.
 #include "documentio.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -24,6 +25,9 @@ private slots:
     void refusedBeforeReading();
     void packageToldWithoutReadingItWhole_data();
     void packageToldWithoutReadingItWhole();
+    void textFormToldByItsHead_data();
+    void textFormToldByItsHead();
+    void fullDiskIsNamed_data();
     void fullDiskIsNamed();
 };
 
@@ -104,20 +108,77 @@ void DocumentLimitsTest::packageToldWithoutReadingItWhole()
     QCOMPARE(docio::isForeignFile(path), foreign);
 }
 
+void DocumentLimitsTest::textFormToldByItsHead_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("form");
+    QTest::newRow("ascii, one line") << QByteArray("plain") << "txt:windows-1251/crlf";
+    QTest::newRow("ascii, lf") << QByteArray("a\nb\n") << "txt:windows-1251/lf";
+    // The head cannot tell; the file goes on in UTF-8, and stays so.
+    QTest::newRow("ascii head of a longer utf-8 file") << QByteArray(100000, 'a') + "\nёж\n"
+                                                       << "txt:utf-8/lf";
+    QTest::newRow("utf-8 in the head")
+        << QByteArray("ёж\n") + QByteArray(100000, 'a') << "txt:utf-8/lf";
+}
+
+// The form of a text file Save falls back on when the document was not read
+// from it (a restored copy), from the file's head alone.
+void DocumentLimitsTest::textFormToldByItsHead()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, form);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.txt");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    QCOMPARE(docio::formName(docio::formOfFile(path)), form);
+}
+
+// A full disk fails the save with its name, and the file saved before stays
+// whole, however small the new text: a short one is held in Qt's buffer
+// until the very end, where a failed write once went unseen and an empty
+// file replaced the old one.
+void DocumentLimitsTest::fullDiskIsNamed_data()
+{
+    QTest::addColumn<int>("characters");
+    QTest::newRow("a large document") << 200000;
+    QTest::newRow("a few words") << 40;
+}
+
 void DocumentLimitsTest::fullDiskIsNamed()
 {
+    QFETCH(int, characters);
     QTemporaryDir dir;
     if (::geteuid() != 0 ||
         ::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0, "size=64k") != 0)
         QSKIP("a small tmpfs cannot be mounted here");
     const auto unmount =
         qScopeGuard([&] { ::umount2(QFile::encodeName(dir.path()).constData(), MNT_DETACH); });
+    const QString saved = dir.filePath("a.txt");
+    QTextDocument before;
+    before.setPlainText(QStringLiteral("сохранённый текст"));
+    QVERIFY(docio::save(before, saved, docio::Format::Text, nullptr));
+    const QByteArray old = [&] {
+        QFile file(saved);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    QFile filler(dir.filePath("filler"));
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size()) {
+    }
     QTextDocument document;
-    document.setPlainText(QString(200000, QChar(0x0436)));
+    document.setPlainText(QString(characters, QChar(0x0436)));
     QString error;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Writing .* failed"));
-    QVERIFY(!docio::save(document, dir.filePath("a.txt"), docio::Format::Text, &error));
+    QVERIFY(!docio::save(document, saved, docio::Format::Text, &error));
     QVERIFY2(error.contains("Недостаточно места на диске"), qPrintable(error));
+    QFile file(saved);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"a.txt", "filler"}));
 }
 
 QTEST_GUILESS_MAIN(DocumentLimitsTest)

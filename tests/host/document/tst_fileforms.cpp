@@ -110,6 +110,8 @@ private slots:
     void saveKeepsWhatTheFileIs_data();
     void saveKeepsWhatTheFileIs();
     void characterOutsideWindows1251();
+    void newTextFile_data();
+    void newTextFile();
     void formattingAndPlainText_data();
     void formattingAndPlainText();
     void foreignFilesRefused_data();
@@ -166,14 +168,27 @@ void FileFormsTest::saveKeepsWhatTheFileIs_data()
                                                   << ""
                                                   << QByteArray("a\xA0"
                                                                 "b");
-    QTest::newRow("ascii, cr lf, cyrillic typed: utf-8")
-        << "d.txt" << QByteArray("plain\r\ntext\r\n") << "Ж" << QByteArray("Жplain\r\ntext\r\n");
+    // Pure ASCII tells no encoding: such a file is Windows-1251, its line
+    // ends kept, CR LF for a file of one line.
+    QTest::newRow("ascii, cr lf, cyrillic typed: windows-1251")
+        << "d.txt" << QByteArray("plain\r\ntext\r\n") << "Ж" << QByteArray("\xC6plain\r\ntext\r\n");
+    QTest::newRow("ascii, lf, cyrillic typed: windows-1251, lf")
+        << "d.txt" << QByteArray("plain\ntext\n") << "Ж" << QByteArray("\xC6plain\ntext\n");
+    QTest::newRow("ascii, one line, a line typed: cr lf") << "d.txt" << QByteArray("plain") << "Ж\n"
+                                                          << QByteArray("\xC6\r\nplain");
+    QTest::newRow("ascii, lf, a character outside windows-1251: utf-8 with its mark")
+        << "d.txt" << QByteArray("plain\n") << "α" << bom + "αplain\n";
+    QTest::newRow("utf-8, one line, a line typed: lf") << "a.txt" << QByteArray("ёж") << "Ж\n"
+                                                       << QByteArray("Ж\nёж");
+    QTest::newRow("windows-1251, one line, a line typed: cr lf")
+        << "c.txt" << windows1251("ёж") << "Ж\n"
+        << windows1251("Ж\r\nёж");
     QTest::newRow("lone cr") << "e.txt" << QByteArray("one\rtwo") << "" << QByteArray("one\rtwo");
     QTest::newRow("utf-16 with its mark")
         << "f.txt" << utf16le("Привет\r\nмир") << "Ж" << utf16le("ЖПривет\r\nмир");
     // Content first: the name says one thing, the file another.
     QTest::newRow("text in a file named .rtf stays text")
-        << "g.rtf" << QByteArray("plain") << "Ж" << QByteArray("Жplain");
+        << "g.rtf" << QByteArray("plain") << "Ж" << QByteArray("\xC6plain");
     const QByteArray rich = ourRtf();
     QTest::newRow("rtf in a file named .txt stays rtf") << "h.txt" << rich << "" << rich;
     QTest::newRow("our rtf, unchanged") << "i.rtf" << rich << "" << rich;
@@ -233,6 +248,58 @@ void FileFormsTest::characterOutsideWindows1251()
     main.actions().FileSaveCmd->trigger();
     QCOMPARE(fileBytes(path("c.txt")), QByteArray("\xEF\xBB\xBF") + "αxмир\r\nдом");
     QCOMPARE(bar->currentMessage(), QString());
+}
+
+void FileFormsTest::newTextFile_data()
+{
+    QTest::addColumn<bool>("fromRtf"); // read from an RTF file first, else a new document
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<QString>("notice");
+    const QString utf8Notice =
+        QStringLiteral("Файл n.txt сохранен в кодировке UTF-8 (с меткой порядка байтов): в тексте "
+                       "есть знаки, которых нет в Windows-1251.");
+    QTest::newRow("new: windows-1251, cr lf")
+        << false << "Первая\nвторая" << windows1251("Первая\r\nвторая") << QString();
+    QTest::newRow("new, a character outside windows-1251: utf-8 with its mark, cr lf")
+        << false << "Первая α\nвторая" << QByteArray("\xEF\xBB\xBFПервая α\r\nвторая")
+        << utf8Notice;
+    QTest::newRow("read from rtf: windows-1251, cr lf")
+        << true << "Первая\nвторая" << windows1251("Первая\r\nвторая") << QString();
+}
+
+// A document that has no text file of its own is saved as text in
+// Windows-1251 with CR LF line ends, or as UTF-8 with a byte-order mark when
+// a character does not fit (and the status bar says why).
+void FileFormsTest::newTextFile()
+{
+    QFETCH(bool, fromRtf);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, saved);
+    QFETCH(QString, notice);
+    // Text read from RTF carries its face and size: asked, and agreed.
+    MessageRecorder agreed(QMessageBox::Yes);
+    TfmTavMain main;
+    main.show();
+    TfmTavEditor *window = main.FileNew();
+    if (fromRtf) {
+        QTextDocument source;
+        source.setPlainText(text);
+        QVERIFY(docio::save(source, path("n.rtf"), docio::Format::Rtf, nullptr));
+        window = open(main, path("n.rtf"));
+        QVERIFY(window);
+    } else {
+        window->Editor()->insertPlainText(text);
+    }
+    FileAnswers answers;
+    answers.saveName = path("n");
+    answers.saveFilter = dialogfilters::SaveText;
+    DialogHandlers handlers(answers.handlers());
+    main.actions().FileSaveAsCmd->trigger();
+    QCOMPARE(fileBytes(path("n.txt")), saved);
+    QCOMPARE(main.statusBar()->currentMessage(), notice);
+    QVERIFY(!window->Editor()->document()->isModified());
+    QCOMPARE(agreed.messages.size(), fromRtf ? 1 : 0);
 }
 
 void FileFormsTest::formattingAndPlainText_data()
@@ -302,7 +369,9 @@ void FileFormsTest::formattingAndPlainText()
         QCOMPARE(offered, path("a.rtf"));
         QCOMPARE(fileBytes(path("a.txt")), text);
         QCOMPARE(window->DocumentName(), path("a.rtf"));
-        QCOMPARE(main.fileCommands()->recent()->path(1), path("a.rtf"));
+        // Only the file opened is listed.
+        QCOMPARE(main.fileCommands()->recent()->RecentCount(), 1);
+        QCOMPARE(main.fileCommands()->recent()->path(1), path("a.txt"));
         QVERIFY(!editor->document()->isModified());
         {
             QTextDocument back;

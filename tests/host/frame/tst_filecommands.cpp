@@ -5,17 +5,20 @@
 #include "filestesthelpers.h"
 #include "officebridge.h"
 #include "frame/recentfiles.h"
+#include "nativenames.h"
 #include "settingsstore.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QToolButton>
 
+#include <dirent.h>
 #include <unistd.h>
 
 class FileCommandsTest : public QObject
@@ -28,11 +31,14 @@ private slots:
     void openByContent_data();
     void openByContent();
     void openOfLargeDocument();
+    void refusedOpenLeavesTheOthers_data();
+    void refusedOpenLeavesTheOthers();
     void caretAtParagraphStartTakesTextFormat();
     void recentList_data();
     void recentList();
     void saveOfTextDocument();
     void saveByToolButtonOnly();
+    void foreignNameOpensAndSavesInPlace();
     void saveAsByFilter_data();
     void saveAsByFilter();
     void saveRefused_data();
@@ -116,6 +122,99 @@ TfmTavEditor *openThroughDialog(TfmTavMain &main, const QString &name)
     DialogHandlers handlers(answers.handlers());
     main.actions().FileOpenCmd->trigger();
     return main.ActiveDocumentWindow();
+}
+
+// A file that cannot be read is said so; the new window stays empty, as after
+// any failed read, and the documents open already stay as they are.
+void FileCommandsTest::refusedOpenLeavesTheOthers_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("above 1 GB") << "huge" << "Файл больше 1 ГБ";
+    QTest::newRow("no access") << "no access" << "Доступ запрещён";
+}
+
+void FileCommandsTest::refusedOpenLeavesTheOthers()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString name = path("отказ.txt");
+    // Text as far as the check for foreign files reads, then a sparse rest.
+    writeBytes(name, QByteArray(1 << 20, 'a'));
+    if (kind == "huge") {
+        QFile file(name);
+        QVERIFY(file.resize(docio::MaxDocumentBytes + 1)); // sparse: costs no disk
+    } else {
+        if (::geteuid() == 0)
+            QSKIP("root reads any file");
+        QVERIFY(QFile::setPermissions(name, QFile::WriteOwner));
+    }
+    MessageRecorder messages;
+    TfmTavMain main;
+    TfmTavEditor *before = main.FileNew();
+    before->Editor()->insertPlainText(QStringLiteral("несохранённое"));
+    QVERIFY(!main.fileCommands()->openFile(name));
+    QCOMPARE(messages.messages.size(), 1);
+    QVERIFY2(messages.messages[0].text.contains(reason), qPrintable(messages.messages[0].text));
+    QCOMPARE(main.documentWindows().size(), 2);
+    TfmTavEditor *empty = main.ActiveDocumentWindow();
+    QVERIFY(empty != before);
+    QVERIFY(editorText(empty).isEmpty());
+    QVERIFY(empty->DocumentName().isEmpty());
+    QCOMPARE(editorText(before), QStringLiteral("несохранённое"));
+    QCOMPARE(main.fileCommands()->recent()->RecentCount(), 0);
+    QFile::remove(name);
+}
+
+// The bytes of each name in a folder, as the file system holds them.
+QList<QByteArray> folderEntries(const QString &folder)
+{
+    QList<QByteArray> names;
+    if (DIR *dir = ::opendir(filenames::toNative(folder).constData())) {
+        while (const dirent *entry = ::readdir(dir))
+            if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, ".."))
+                names << QByteArray(entry->d_name);
+        ::closedir(dir);
+    }
+    return names;
+}
+
+// A file whose name is not UTF-8 (Windows-1251 here, as archives from
+// Windows bring them) opens from the path the command line and the hand-over
+// take, shows its name readably, and Save writes it under its own name, not
+// under one with '?' in place of each letter; the recent list keeps the name.
+void FileCommandsTest::foreignNameOpensAndSavesInPlace()
+{
+    auto guard = guardAgainstMessageBoxes();
+    const auto clean = qScopeGuard([&] { nativenames::removeTree(path("foreign")); });
+    const QString folder = path("foreign");
+    QVERIFY(nativenames::makeFolder(folder));
+    const QByteArray leaf = "\xD1\xE5\xE0\xED\xF1.rtf"; // "Сеанс.rtf"
+    const QString name = folder + '/' + filenames::fromNative(leaf);
+    QVERIFY(nativenames::write(name, "{\\rtf1\\ansi\\ansicpg1251 \\'d2\\'e5\\'ea\\'f1\\'f2}"));
+    SettingsStore::SetBoolValue(QStringLiteral("SaveRecentFiles"), true);
+    FileAnswers answers;
+    DialogHandlers handlers(answers.handlers());
+    {
+        TfmTavMain main;
+        TfmTavEditor *window = main.fileCommands()->openFile(name);
+        QVERIFY(window);
+        QCOMPARE(editorText(window), QStringLiteral("Текст"));
+        QCOMPARE(window->DocumentName(), name);
+        QVERIFY(window->windowTitle().startsWith(QString(4, QChar::ReplacementCharacter)));
+        window->Editor()->moveCursor(QTextCursor::End);
+        window->Editor()->insertPlainText(QStringLiteral(" дописан"));
+        main.actions().FileSaveCmd->trigger();
+        QCOMPARE(answers.saved, 0);
+        QVERIFY(!window->Editor()->document()->isModified());
+        QCOMPARE(main.fileCommands()->recent()->path(1), name);
+    }
+    QCOMPARE(folderEntries(folder), QList<QByteArray>{leaf});
+    QTextDocument saved;
+    QVERIFY(docio::loadBytes(nativenames::read(name), &saved, nullptr));
+    QCOMPARE(saved.toPlainText(), QStringLiteral("Текст дописан"));
+    QCOMPARE(filenames::toNative(SettingsStore::GetStringValue(QStringLiteral("File1"))),
+             filenames::toNative(name));
 }
 
 // A file whose paragraph mark is formatted unlike its text (as other word
@@ -272,7 +371,8 @@ void FileCommandsTest::recentList()
 }
 
 // Save writes a text file as text whatever the save dialog's last filter
-// (a filter-driven Save once turned notes into RTF markup).
+// (a filter-driven Save once turned notes into RTF markup). A file that was
+// pure ASCII is written as Windows-1251.
 void FileCommandsTest::saveOfTextDocument()
 {
     auto guard = guardAgainstMessageBoxes();
@@ -287,7 +387,7 @@ void FileCommandsTest::saveOfTextDocument()
     for (int filter : {1, dialogfilters::SaveRtf, dialogfilters::SaveText}) {
         main.SaveDialog()->setFilterIndex(filter);
         window->Editor()->insertPlainText(QStringLiteral("Ж"));
-        typed += "Ж";
+        typed += "\xC6"; // Ж in Windows-1251
         main.actions().FileSaveCmd->trigger();
         QCOMPARE(fileBytes(path("b.txt")), typed + "plain");
         QVERIFY(!window->Editor()->document()->isModified());
@@ -344,24 +444,28 @@ void FileCommandsTest::saveByToolButtonOnly()
     QVERIFY(fileBytes(path("keyed.rtf")).contains("draft"));
 }
 
-// A name whose extension is one the program writes keeps it and its format
-// whatever the filter; the filter adds its extension to any other name.
+// The filter forces its extension on the name typed, whatever extension it
+// had; under "all files" the name stays as typed and is written as RTF. A
+// new document saved as text is Windows-1251.
 void FileCommandsTest::saveAsByFilter_data()
 {
     QTest::addColumn<int>("filter");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
     QTest::addColumn<QByteArray>("start");
-    const QByteArray rtf("{\\rtf"), text("Текст");
+    const QByteArray rtf("{\\rtf"), text("\xd2\xe5\xea\xf1\xf2"); // "Текст" in Windows-1251
     QTest::newRow("rtf, typed x") << 2 << "x" << "x.rtf" << rtf;
-    QTest::newRow("rtf, typed y.txt: text") << 2 << "y.txt" << "y.txt" << text;
+    QTest::newRow("rtf replaces .txt") << 2 << "y.txt"
+                                       << "y.rtf" << rtf;
     QTest::newRow("text, typed z") << 3 << "z" << "z.txt" << text;
-    QTest::newRow("text, typed Z.RTF: rtf") << 3 << "Z.RTF" << "Z.RTF" << rtf;
-    QTest::newRow("word, typed k.rtf: rtf") << 1 << "k.rtf" << "k.rtf" << rtf;
-    QTest::newRow("rtf, another extension: added") << 2 << "notes.v2" << "notes.v2.rtf" << rtf;
+    QTest::newRow("text replaces .RTF") << 3 << "Z.RTF"
+                                        << "Z.txt" << text;
+    QTest::newRow("rtf replaces another extension") << 2 << "notes.v2"
+                                                    << "notes.rtf" << rtf;
     QTest::newRow("rtf, a trailing dot") << 2 << "dot." << "dot.rtf" << rtf;
     QTest::newRow("all files keeps name") << 4 << "w.abc" << "w.abc" << rtf;
-    QTest::newRow("all files, typed t.txt: text") << 4 << "t.txt" << "t.txt" << text;
+    QTest::newRow("all files, typed t.txt: rtf") << 4 << "t.txt"
+                                                 << "t.txt" << rtf;
 }
 
 void FileCommandsTest::saveAsByFilter()
@@ -380,14 +484,15 @@ void FileCommandsTest::saveAsByFilter()
     window->Editor()->insertPlainText(QStringLiteral("Текст"));
     main.actions().FileSaveAsCmd->trigger();
     QVERIFY2(fileBytes(path(written)).startsWith(start), fileBytes(path(written)).left(40));
-    QCOMPARE(QDir(m_dir.path()).entryList({typed + "*"}, QDir::Files), QStringList{written});
+    QCOMPARE(QDir(m_dir.path()).entryList({typed.section('.', 0, 0) + "*"}, QDir::Files),
+             QStringList{written});
     QCOMPARE(window->DocumentName(), path(written));
     QCOMPARE(window->windowTitle(), written + QStringLiteral(" - Тарнавел"));
     QVERIFY(!window->Editor()->document()->isModified());
     QCOMPARE(main.SaveDialog()->initialDir(), m_dir.path());
-    // The file is listed as an opened one is, and the next Save As starts
-    // with its name.
-    QCOMPARE(main.fileCommands()->recent()->path(1), path(written));
+    // The recent list grows only by opens; the next Save As starts with the
+    // file's name.
+    QCOMPARE(main.fileCommands()->recent()->RecentCount(), 0);
     QCOMPARE(main.SaveDialog()->fileName(), path(written));
     QFile::remove(path(written));
 }

@@ -7,7 +7,9 @@
 #include "document/editorwindow.h"
 #include "document/richedit.h"
 #include "frame/mainwindow.h"
+#include "frame/filecommands.h"
 #include "frame/placement.h"
+#include "frame/recentfiles.h"
 #include "frame/toolbarimages.h"
 #include "libload.h"
 #include "plugins/pluginhost.h"
@@ -34,6 +36,9 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
+
+#include <cerrno>
+#include <climits>
 
 #include "modaldriver.h"
 
@@ -85,9 +90,12 @@ private slots:
     void dialogFilters();
     void windowPlacement_data();
     void windowPlacement();
+    void placementFitsScreens_data();
+    void placementFitsScreens();
     void dialogFoldersRestored();
     void startWritesMarginsAndStyleSheet();
     void exitStoresSaveFolder();
+    void storeFailures_data();
     void storeFailures();
     void settingsDialogPages_data();
     void settingsDialogPages();
@@ -403,6 +411,58 @@ void MainWindowTest::windowPlacement_data()
         << 0;
     QTest::newRow("program's store, maximized exit")
         << Store::Real << true << stored << During::Maximize << none << stored << stored << 2;
+    // Placements the screen cannot hold: fitted at start, and the fitted one
+    // is what the exit writes back.
+    const QRect whole(0, 0, 1024, 768);
+    QTest::newRow("a stored size of 2147483647: the whole screen")
+        << Store::Real << true << QRect(0, 0, 2147483647, 2147483647) << During::Nothing << none
+        << whole << whole << 0;
+    QTest::newRow("larger than the screen, at its middle: the whole screen")
+        << Store::Fake << true << QRect(500, 400, 3000, 2000) << During::Nothing << none << whole
+        << whole << 0;
+    QTest::newRow("off every screen: moved onto the nearest edge")
+        << Store::Fake << true << QRect(5000, -3000, 700, 500) << During::Nothing << none
+        << QRect(324, 0, 700, 500) << QRect(324, 0, 700, 500) << 0;
+    // (INT_MIN itself cannot stand in a QRect: Qt computes left - 1.)
+    QTest::newRow("about the lowest position there is: at the corner")
+        << Store::Fake << true << QRect(INT_MIN + 1, INT_MIN + 1, 800, 600) << During::Nothing << none
+        << QRect(0, 0, 800, 600) << QRect(0, 0, 800, 600) << 0;
+    QTest::newRow("hanging over the bottom right: pulled in")
+        << Store::Fake << true << QRect(900, 700, 700, 500) << During::Nothing << none
+        << QRect(324, 268, 700, 500) << QRect(324, 268, 700, 500) << 0;
+    QTest::newRow("too small to use: the least usable size")
+        << Store::Fake << true << QRect(40, 30, 10, 1) << During::Nothing << none
+        << QRect(40, 30, 320, 240) << QRect(40, 30, 320, 240) << 0;
+}
+
+// Stored placements fitted to several screens, as a desktop with a second
+// screen to the right of the first (its panel at the top) gives them.
+void MainWindowTest::placementFitsScreens_data()
+{
+    QTest::addColumn<QRect>("stored");
+    QTest::addColumn<QRect>("fitted");
+    QTest::newRow("on the first screen: as stored") << QRect(40, 30, 700, 500) << QRect(40, 30, 700, 500);
+    QTest::newRow("on the second screen: as stored")
+        << QRect(1400, 300, 600, 400) << QRect(1400, 300, 600, 400);
+    QTest::newRow("mostly on the second: fitted to it")
+        << QRect(1000, 100, 1200, 900) << QRect(1024, 100, 1200, 900);
+    QTest::newRow("under the second screen's panel: below it")
+        << QRect(1500, 0, 400, 300) << QRect(1500, 32, 400, 300);
+    QTest::newRow("larger than both: the larger one's whole area")
+        << QRect(0, 0, 2147483647, 2147483647) << QRect(1024, 32, 1680, 1018);
+    QTest::newRow("a screen that is gone, to the right: on the nearest")
+        << QRect(4000, 200, 800, 600) << QRect(1904, 200, 800, 600);
+    QTest::newRow("far above the first: on the first")
+        << QRect(100, -5000, 800, 600) << QRect(100, 0, 800, 600);
+}
+
+void MainWindowTest::placementFitsScreens()
+{
+    QFETCH(QRect, stored);
+    QFETCH(QRect, fitted);
+    const QList<QRect> screens{QRect(0, 0, 1024, 768), QRect(1024, 32, 1680, 1018)};
+    QCOMPARE(placement::fitToScreens(stored.x(), stored.y(), stored.width(), stored.height(), screens),
+             fitted);
 }
 
 // The main window's placement through the settings store: restored at start
@@ -458,7 +518,6 @@ void MainWindowTest::windowPlacement()
     MessageRecorder messages;
     {
         TfmTavMain main(QSize(1024, 768));
-        QVERIFY(!main.terminateRequested());
         QCOMPARE(main.size(), started.size());
         QCOMPARE(main.pos(), started.topLeft());
         QCOMPARE(main.windowState(), Qt::WindowNoState);
@@ -543,27 +602,65 @@ void MainWindowTest::exitStoresSaveFolder()
     QVERIFY(!CheckValueExists("LastOpenDir")); // only ever read
 }
 
+// A store that refuses every write does not stop the program: the window
+// comes up where the store says, and the user hears of it once in the run,
+// at start or at exit, whichever meets it first; with the reason when the
+// store gives one, else with the designed message.
+void MainWindowTest::storeFailures_data()
+{
+    QTest::addColumn<bool>("fromStart"); // else only at exit
+    QTest::addColumn<int>("errorNumber");
+    QTest::addColumn<QString>("text");
+    const QString start = QStringLiteral("Ошибки в системном реестре: не удаётся записать "
+                                         "настройки (%1).\nПрограмма продолжит работу с "
+                                         "прочитанными настройками, но их изменения не сохранятся.");
+    QTest::newRow("no reason at start: the designed message")
+        << true << 0
+        << "Ошибки в системном реестре. Возможно программа \"Тарнавел\" не установлена";
+    QTest::newRow("read-only folder") << true << int(EROFS) << start.arg("Диск доступен только для чтения");
+    QTest::newRow("no access") << true << int(EACCES) << start.arg("Доступ запрещён");
+    QTest::newRow("full disk") << true << int(ENOSPC) << start.arg("Недостаточно места на диске");
+    QTest::newRow("no reason at exit: the designed message")
+        << false << 0 << "Ошибки при работе с реестром. Возможно программа \"Тарнавел\" не установлена";
+    QTest::newRow("disk full by exit")
+        << false << int(ENOSPC)
+        << "Ошибки при работе с реестром: не удаётся записать настройки (Недостаточно места на "
+           "диске).\nРазмеры окна и список последних файлов не сохранены.";
+}
+
 void MainWindowTest::storeFailures()
 {
+    QFETCH(bool, fromStart);
+    QFETCH(int, errorNumber);
+    QFETCH(QString, text);
     FakeStore store;
-    storePlacement(10, 10, 600, 400, 0);
-    store.failWrites(true);
+    storePlacement(10, 20, 600, 400, 0);
+    SetBoolValue("SaveRecentFiles", true);
+    SetStringValue("File1", "/texts/a.rtf");
+    const auto refuse = [&] {
+        if (errorNumber == 0)
+            store.failWrites(true);
+        else
+            store.failWritesWith(errorNumber);
+    };
+    if (fromStart)
+        refuse();
     MessageRecorder messages;
     {
         TfmTavMain main;
-        QVERIFY(main.terminateRequested());
-        QCOMPARE(messages.messages.size(), 1);
-        QCOMPARE(messages.messages[0].caption, QStringLiteral("Ошибка"));
-        QCOMPARE(messages.messages[0].text,
-                 QStringLiteral("Ошибки в системном реестре. Возможно программа \"Тарнавел\" не "
-                                "установлена"));
-        QCOMPARE(messages.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        // What could be read is used.
+        QCOMPARE(main.pos(), QPoint(10, 20));
+        QCOMPARE(main.size(), QSize(600, 400));
+        QCOMPARE(main.fileCommands()->recent()->path(1), QStringLiteral("/texts/a.rtf"));
+        QCOMPARE(messages.messages.size(), fromStart ? 1 : 0);
+        refuse();
+        main.move(30, 40);
     }
-    QCOMPARE(messages.messages.size(), 2);
-    QCOMPARE(messages.messages[1].caption, QStringLiteral("Ошибка"));
-    QCOMPARE(messages.messages[1].text,
-             QStringLiteral("Ошибки при работе с реестром. Возможно программа \"Тарнавел\" не "
-                            "установлена"));
+    QCOMPARE(messages.messages.size(), 1);
+    QCOMPARE(messages.messages[0].caption, QStringLiteral("Ошибка"));
+    QCOMPARE(messages.messages[0].text, text);
+    QCOMPARE(messages.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(GetIntValue("fmLeft"), 10); // nothing was written
 }
 
 void MainWindowTest::settingsDialogPages_data()

@@ -2,6 +2,7 @@
 // are offered, and restored into document windows, deleted or kept.
 #include "document/editorwindow.h"
 #include "document/richedit.h"
+#include "filenames.h"
 #include "frame/mainwindow.h"
 #include "recovery/autosave.h"
 #include "recovery/recovery.h"
@@ -42,6 +43,8 @@ private slots:
     void restoredNames();
     void copyFailureWarnsOnce_data();
     void copyFailureWarnsOnce();
+    void unwritableSettingsStillOfferRecovery_data();
+    void unwritableSettingsStillOfferRecovery();
     void restoredTextKeepsItsEncoding_data();
     void restoredTextKeepsItsEncoding();
 
@@ -207,6 +210,9 @@ void RecoveryWindowsTest::restoredNames_data()
     QTest::newRow("untitled, a lower number free") << "Документ3" << true << 1 << "Документ3" << "Документ4";
     QTest::newRow("named, modified") << "/texts/a.rtf" << true << 0 << "/texts/a.rtf" << "Документ1";
     QTest::newRow("named, not modified") << "/texts/a.rtf" << false << 0 << "/texts/a.rtf" << "Документ1";
+    // A name that is not UTF-8 comes back with its bytes, through the journal too.
+    const QString foreign = filenames::fromNative("/texts/\xCF\xE8\xF1\xFC\xEC\xEE.rtf");
+    QTest::newRow("named, not UTF-8") << foreign << true << 0 << foreign << "Документ1";
 }
 
 void RecoveryWindowsTest::restoredNames()
@@ -400,6 +406,87 @@ void RecoveryWindowsTest::copyFailureWarnsOnce()
     QVERIFY2(messages.messages[0].text.contains(reason), qPrintable(messages.messages[0].text));
     QVERIFY(window->Editor()->document()->isModified());
     QVERIFY(window->Editor()->toPlainText().startsWith("Текст, который"));
+}
+
+// Settings that cannot be written are no reason to stop: the program comes
+// up, says so once (with the reason and the settings file), and offers what
+// a crashed program left, as always.
+void RecoveryWindowsTest::unwritableSettingsStillOfferRecovery_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("reason");
+    // root may write into any folder: a read-only mount stands in for it.
+    QTest::newRow("read-only settings folder")
+        << "read-only" << (::geteuid() == 0 ? "Диск доступен только для чтения" : "Доступ запрещён");
+    QTest::newRow("full disk") << "full" << "Недостаточно места на диске";
+}
+
+void RecoveryWindowsTest::unwritableSettingsStillOfferRecovery()
+{
+    QFETCH(QString, failure);
+    QFETCH(QString, reason);
+    crashedProgram();
+    QTemporaryDir config;
+    const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    const QString folder = config.filePath("tarnavel");
+    QVERIFY(SettingsStore::SetBoolValue("SaveFormPosition", true)); // a store as a run leaves it
+    QVERIFY(SettingsStore::SetStringValue("DefSavePath", m_dir->path() + "/"));
+    bool mounted = false;
+    const QByteArray where = QFile::encodeName(folder);
+    if (failure == "read-only" && ::geteuid() != 0) {
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    } else if (failure == "read-only") {
+        mounted = ::mount(where.constData(), where.constData(), nullptr, MS_BIND, nullptr) == 0;
+        if (!mounted ||
+            ::mount(nullptr, where.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            QSKIP("a read-only mount cannot be made here");
+    } else {
+        QFile stored(folder + "/tarnavel.ini");
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        const QByteArray ini = stored.readAll();
+        if (::geteuid() != 0 ||
+            ::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k,mode=0700") != 0)
+            QSKIP("a small tmpfs cannot be mounted here");
+        mounted = true;
+        QFile copy(folder + "/tarnavel.ini");
+        QVERIFY(copy.open(QIODevice::WriteOnly) && copy.write(ini) == ini.size());
+        copy.close();
+        QFile filler(folder + "/filler");
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    const auto restore = qScopeGuard([&] {
+        if (mounted)
+            ::umount2(where.constData(), MNT_DETACH);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_CONFIG_HOME", previousConfig);
+    });
+    QVERIFY(!SettingsStore::SetIntValue("fmWidth", 1));
+
+    int offered = 0;
+    recovery::setChooser([&](QWidget *, const QList<SafetyCopy> &copies) {
+        offered = int(copies.size());
+        return recovery::Answer{recovery::Action::Restore, {0, 1}};
+    });
+    MessageRecorder messages(QMessageBox::No);
+    {
+        TfmTavMain started(QSize(1024, 768));
+        started.show();
+        QCOMPARE(messages.messages.size(), 1);
+        const QString text = messages.messages[0].text;
+        QVERIFY2(text.contains(reason) && text.contains(folder + "/tarnavel.ini"), qPrintable(text));
+        recovery::install(started);
+        QTRY_COMPARE(offered, 2);
+        QCOMPARE(started.documentWindows().size(), 2);
+        QCOMPARE(started.documentWindows()[1]->Editor()->toPlainText(), QString("Новый текст"));
+        for (TfmTavEditor *window : started.documentWindows())
+            window->closeWithoutQuery();
+    }
+    // The exit's refused writes are not said a second time.
+    QCOMPARE(messages.messages.size(), 1);
 }
 
 // A text document restored from its safety copy (which is RTF) is saved in

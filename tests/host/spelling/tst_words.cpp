@@ -7,8 +7,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <sys/mount.h>
+#include <unistd.h>
 
 class WordsTest : public QObject
 {
@@ -134,6 +138,7 @@ void WordsTest::unwritableList_data()
     QTest::addColumn<QString>("kind");
     QTest::newRow("too large to be a list") << "large";
     QTest::newRow("a folder in its place") << "folder";
+    QTest::newRow("a full disk") << "full";
 }
 
 void WordsTest::unwritableList()
@@ -142,17 +147,40 @@ void WordsTest::unwritableList()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("words.txt"));
     QByteArray before;
+    bool mounted = false;
+    const auto unmount = qScopeGuard([&] {
+        if (mounted)
+            ::umount2(QFile::encodeName(dir.path()).constData(), MNT_DETACH);
+    });
     if (kind == QLatin1String("large")) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         before = QByteArray("малако\n") + QByteArray(17 * 1024 * 1024, 'x');
         file.write(before);
+    } else if (kind == QLatin1String("full")) {
+        if (::geteuid() != 0 ||
+            ::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0, "size=64k") != 0)
+            QSKIP("a small tmpfs cannot be mounted here");
+        mounted = true;
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        before = "малако\n";
+        file.write(before);
+        file.close();
+        // The word list is short: the new one would sit in Qt's buffer until
+        // the end, where a failed write once emptied the list.
+        QFile filler(dir.filePath(QStringLiteral("filler")));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {
+        }
     } else {
         QVERIFY(QDir().mkpath(path));
     }
 
     std::unique_ptr<SpellService> service = startService(path);
-    QVERIFY(service->checker().isMisspelt(QStringLiteral("малако")));
+    // A list that cannot be read is not taken; one that can, is.
+    QCOMPARE(service->checker().isMisspelt(QStringLiteral("малако")), kind != QLatin1String("full"));
     QString error;
     QVERIFY(!service->addToDictionary(QStringLiteral("дамага"), &error));
     QVERIFY(!error.isEmpty());
