@@ -50,6 +50,15 @@ struct FakeClock
         };
         return c;
     }
+
+    // How long the waits lasted in all.
+    qint64 waited() const
+    {
+        qint64 sum = 0;
+        for (qint64 w : waits)
+            sum += qMin<qint64>(w, 1000);
+        return sum;
+    }
 };
 
 } // namespace
@@ -109,10 +118,7 @@ void StartupTest::splashWaitsOutItsTime()
     QVERIFY(splashUpDuringCreation);
     QCOMPARE(main.get(), created);
     QVERIFY(!main->isVisible()); // shown by the caller after the splash
-    qint64 waited = 0;
-    for (qint64 w : fake.waits)
-        waited += qMin<qint64>(w, 1000);
-    QCOMPARE(waited, waitedMs);
+    QCOMPARE(fake.waited(), waitedMs);
     if (!fake.waits.isEmpty())
         QCOMPARE(fake.waits.first(), waitedMs); // asks for the whole rest at once
     QVERIFY(fake.splashShownWhileWaiting);
@@ -142,10 +148,7 @@ void StartupTest::startWithFilesWaitsToo()
         },
         parameters, fake.clock());
     QVERIFY(splashShown);
-    qint64 waited = 0;
-    for (qint64 w : fake.waits)
-        waited += qMin<qint64>(w, 1000);
-    QCOMPARE(waited, startup::SplashMinimumMs);
+    QCOMPARE(fake.waited(), startup::SplashMinimumMs);
     QVERIFY(fake.splashShownWhileWaiting);
     QCOMPARE(splashCount(), 0);
 }
@@ -196,10 +199,7 @@ void StartupTest::clickOrKeyLeavesTheSplash()
         startup::run([] { return std::make_unique<QWidget>(); }, {}, clock);
     QVERIFY(main);
     QVERIFY(delivered);
-    qint64 waited = 0;
-    for (qint64 w : fake.waits)
-        waited += qMin<qint64>(w, 1000);
-    QCOMPARE(waited, startup::SplashMinimumMs);
+    QCOMPARE(fake.waited(), startup::SplashMinimumMs);
     QVERIFY(fake.splashShownWhileWaiting);
     QVERIFY(opened.isEmpty());
     QCOMPARE(splashCount(), 0);
