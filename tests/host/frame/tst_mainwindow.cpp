@@ -604,28 +604,31 @@ void MainWindowTest::exitStoresSaveFolder()
 
 // A store that refuses every write does not stop the program: the window
 // comes up where the store says, and the user hears of it once in the run,
-// at start or at exit, whichever meets it first; with the reason when the
-// store gives one, else with the designed message.
+// at start or at exit, whichever meets it first: with the designed message,
+// and below it the reason when the store gives one.
 void MainWindowTest::storeFailures_data()
 {
     QTest::addColumn<bool>("fromStart"); // else only at exit
     QTest::addColumn<int>("errorNumber");
     QTest::addColumn<QString>("text");
-    const QString start = QStringLiteral("Ошибки в системном реестре: не удаётся записать "
-                                         "настройки (%1).\nПрограмма продолжит работу с "
-                                         "прочитанными настройками, но их изменения не сохранятся.");
-    QTest::newRow("no reason at start: the designed message")
-        << true << 0
-        << "Ошибки в системном реестре. Возможно программа \"Тарнавел\" не установлена";
-    QTest::newRow("read-only folder") << true << int(EROFS) << start.arg("Диск доступен только для чтения");
-    QTest::newRow("no access") << true << int(EACCES) << start.arg("Доступ запрещён");
-    QTest::newRow("full disk") << true << int(ENOSPC) << start.arg("Недостаточно места на диске");
-    QTest::newRow("no reason at exit: the designed message")
-        << false << 0 << "Ошибки при работе с реестром. Возможно программа \"Тарнавел\" не установлена";
+    QTest::addColumn<QString>("details");
+    const QString atStart =
+        QStringLiteral("Ошибки в системном реестре. Возможно программа \"Тарнавел\" не установлена");
+    const QString atExit =
+        QStringLiteral("Ошибки при работе с реестром. Возможно программа \"Тарнавел\" не установлена");
+    const QString start = QStringLiteral("Не удаётся записать настройки (%1). Программа продолжит "
+                                         "работу с прочитанными настройками, но их изменения не "
+                                         "сохранятся.");
+    QTest::newRow("no reason at start") << true << 0 << atStart << QString();
+    QTest::newRow("read-only folder")
+        << true << int(EROFS) << atStart << start.arg("Диск доступен только для чтения");
+    QTest::newRow("no access") << true << int(EACCES) << atStart << start.arg("Доступ запрещён");
+    QTest::newRow("full disk") << true << int(ENOSPC) << atStart << start.arg("Недостаточно места на диске");
+    QTest::newRow("no reason at exit") << false << 0 << atExit << QString();
     QTest::newRow("disk full by exit")
-        << false << int(ENOSPC)
-        << "Ошибки при работе с реестром: не удаётся записать настройки (Недостаточно места на "
-           "диске).\nРазмеры окна и список последних файлов не сохранены.";
+        << false << int(ENOSPC) << atExit
+        << "Не удаётся записать настройки (Недостаточно места на диске). Размеры окна и список "
+           "последних файлов не сохранены.";
 }
 
 void MainWindowTest::storeFailures()
@@ -633,6 +636,7 @@ void MainWindowTest::storeFailures()
     QFETCH(bool, fromStart);
     QFETCH(int, errorNumber);
     QFETCH(QString, text);
+    QFETCH(QString, details);
     FakeStore store;
     storePlacement(10, 20, 600, 400, 0);
     SetBoolValue("SaveRecentFiles", true);
@@ -659,6 +663,7 @@ void MainWindowTest::storeFailures()
     QCOMPARE(messages.messages.size(), 1);
     QCOMPARE(messages.messages[0].caption, QStringLiteral("Ошибка"));
     QCOMPARE(messages.messages[0].text, text);
+    QCOMPARE(messages.messages[0].details, details);
     QCOMPARE(messages.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(GetIntValue("fmLeft"), 10); // nothing was written
 }
