@@ -20,28 +20,31 @@ bool TSettingsWarning::check(QWidget *parent, Moment moment)
     qWarning(
         "The settings store refused a write (%s): the program goes on with what it read",
         qUtf8Printable(errorNumber ? privatefiles::errorText(errorNumber) : QStringLiteral("?")));
-    prompts::error(parent, text(moment, errorNumber, SettingsStore::storeFile()));
+    prompts::error(parent, text(moment), QStringLiteral("Ошибка"),
+                   details(moment, errorNumber, SettingsStore::storeFile()));
     return true;
 }
 
-QString TSettingsWarning::text(Moment moment, int errorNumber, const QString &file)
+QString TSettingsWarning::text(Moment moment)
 {
-    const bool atStart = moment == Moment::Start;
-    // Without a reason, "not installed" is the likeliest one, as designed.
+    return moment == Moment::Start ? QStringLiteral("Ошибки в системном реестре. Возможно программа "
+                                                    "\"Тарнавел\" не установлена")
+                                   : QStringLiteral("Ошибки при работе с реестром. Возможно программа "
+                                                    "\"Тарнавел\" не установлена");
+}
+
+QString TSettingsWarning::details(Moment moment, int errorNumber, const QString &file)
+{
+    // Without a reason, the designed message says all that is known.
     if (errorNumber == 0)
-        return atStart ? QStringLiteral("Ошибки в системном реестре. Возможно программа "
-                                        "\"Тарнавел\" не установлена")
-                       : QStringLiteral("Ошибки при работе с реестром. Возможно программа "
-                                        "\"Тарнавел\" не установлена");
+        return QString();
     const QString where = file.isEmpty()
                               ? QString()
                               : QStringLiteral(" в файл %1").arg(QDir::toNativeSeparators(file));
-    const QString what = QStringLiteral("не удаётся записать настройки%1 (%2).")
+    const QString what = QStringLiteral("Не удаётся записать настройки%1 (%2).")
                              .arg(where, privatefiles::errorText(errorNumber));
-    return atStart ? QStringLiteral("Ошибки в системном реестре: %1\nПрограмма продолжит работу "
-                                    "с прочитанными настройками, но их изменения не сохранятся.")
-                         .arg(what)
-                   : QStringLiteral("Ошибки при работе с реестром: %1\nРазмеры окна и список "
-                                    "последних файлов не сохранены.")
-                         .arg(what);
+    return moment == Moment::Start
+               ? what + QStringLiteral(" Программа продолжит работу с прочитанными настройками, "
+                                       "но их изменения не сохранятся.")
+               : what + QStringLiteral(" Размеры окна и список последних файлов не сохранены.");
 }

@@ -22,10 +22,11 @@ public:
     // in this run; true when it did.
     bool check(QWidget *parent, Moment moment);
 
-    // The message: the designed one when the store gives no reason, else
-    // the reason and what it means for the run, with the settings file's
-    // path when known.
-    static QString text(Moment moment, int errorNumber, const QString &file);
+    // The message: the designed text, and below it, when the store gives a
+    // reason, that reason and what it means for the run, with the settings
+    // file's path when known.
+    static QString text(Moment moment);
+    static QString details(Moment moment, int errorNumber, const QString &file);
 
 private:
     int m_before = 0;

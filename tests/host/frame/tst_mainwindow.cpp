@@ -137,7 +137,6 @@ void MainWindowTest::layout()
                                                   "CopyButton",
                                                   "PasteButton",
                                                   "UndoButton",
-                                                  "RedoButton",
                                                   "-",
                                                   "FontName",
                                                   "-",
@@ -199,20 +198,23 @@ void MainWindowTest::menus()
     QCOMPARE(main.CalculatingMenu()->actions(), main.plugIns()->PlugInActions());
 
     QCOMPARE(namesOf(top[0]->menu()->actions()),
-             QStringList({"FileNewCmd", "FileOpenCmd", "FileCloseCmd", "FileSaveAsCmd",
-                          "FileSaveCmd", "-", "PageSetupItem", "MainSettingsItem", "-",
-                          "FilePrintCmd", "FilePrintAllReportCmd", "-", "FileExitCmd"}));
+             QStringList({"FileNewCmd", "FileOpenCmd", "FileCloseCmd", "FileSaveAsCmd", "-",
+                          "PageSetupItem", "MainSettingsItem", "-", "FilePrintCmd",
+                          "FilePrintAllReportCmd", "-", "FileExitCmd"}));
+    // Save is reached by its tool button only.
+    QVERIFY(!top[0]->menu()->actions().contains(main.actions().FileSaveCmd));
+    // Redo and the search follow the usual entries, which keep their places.
     QCOMPARE(namesOf(top[1]->menu()->actions()),
-             QStringList({"EditUndoCmd", "EditRedoCmd", "-", "EditCutCmd", "EditCopyCmd",
-                          "EditPasteCmd", "EditSelectAllCmd", "-", "EditFindCmd",
-                          "EditFindNextCmd", "EditReplaceCmd", "-", "EditFontCmd"}));
+             QStringList({"EditUndoCmd", "-", "EditCutCmd", "EditCopyCmd", "EditPasteCmd",
+                          "EditSelectAllCmd", "-", "EditFontCmd", "-", "EditRedoCmd",
+                          "EditFindCmd", "EditFindNextCmd", "EditReplaceCmd"}));
     QCOMPARE(namesOf(top[4]->menu()->actions()), QStringList({"HelpItem", "-", "AboutItem"}));
     QAction *help = top[4]->menu()->actions()[0];
     QCOMPARE(help->text(), QStringLiteral("Помощь"));
     QCOMPARE(help->shortcut(), QKeySequence(Qt::Key_F1));
     QCOMPARE(top[4]->menu()->actions()[2]->text(), QStringLiteral("О программе"));
-    QCOMPARE(top[0]->menu()->actions()[6]->text(), QStringLiteral("Параметры страницы"));
-    QCOMPARE(top[0]->menu()->actions()[7]->text(), QStringLiteral("Настройки"));
+    QCOMPARE(top[0]->menu()->actions()[5]->text(), QStringLiteral("Параметры страницы"));
+    QCOMPARE(top[0]->menu()->actions()[6]->text(), QStringLiteral("Настройки"));
 }
 
 void MainWindowTest::fontSizeArrows()
@@ -255,7 +257,7 @@ void MainWindowTest::actionTable_data()
     row("FileOpenCmd", "actlistFile", "File", "&Открыть...", "Открытие существующего файла",
         "Ctrl+O", 1);
     row("FileCloseCmd", "actlistFile", "File", "&Закрыть", "Закрыть документ", "", -1);
-    row("FileSaveCmd", "actlistFile", "File", "&Сохранить", "Сохранение файла", "Ctrl+S", 2);
+    row("FileSaveCmd", "actlistFile", "File", "&Сохранить", "", "", 2);
     row("FileSaveAsCmd", "actlistFile", "File", "Сохранить &как", "", "", -1);
     row("FilePrintCmd", "actlistFile", "File", "Печать", "Печать файла", "Ctrl+P", 3);
     row("FilePrintAllReportCmd", "actlistFile", "File", "Распечатать полный отчет",
@@ -603,32 +605,35 @@ void MainWindowTest::exitStoresSaveFolder()
 
 // A store that refuses every write does not stop the program: the window
 // comes up where the store says, and the user hears of it once in the run,
-// at start or at exit, whichever meets it first; with the reason when the
-// store gives one, else with the designed message.
+// at start or at exit, whichever meets it first: with the designed message,
+// and below it the reason when the store gives one.
 void MainWindowTest::storeFailures_data()
 {
     QTest::addColumn<bool>("fromStart"); // else only at exit
     QTest::addColumn<int>("errorNumber");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("details");
     QTest::addColumn<QString>("logged"); // the reason the log names
-    const QString start = QStringLiteral("Ошибки в системном реестре: не удаётся записать "
-                                         "настройки (%1).\nПрограмма продолжит работу с "
-                                         "прочитанными настройками, но их изменения не сохранятся.");
-    QTest::newRow("no reason at start: the designed message")
-        << true << 0
-        << "Ошибки в системном реестре. Возможно программа \"Тарнавел\" не установлена" << "?";
-    QTest::newRow("read-only folder") << true << int(EROFS) << start.arg("Диск доступен только для чтения")
+    const QString atStart =
+        QStringLiteral("Ошибки в системном реестре. Возможно программа \"Тарнавел\" не установлена");
+    const QString atExit =
+        QStringLiteral("Ошибки при работе с реестром. Возможно программа \"Тарнавел\" не установлена");
+    const QString start = QStringLiteral("Не удаётся записать настройки (%1). Программа продолжит "
+                                         "работу с прочитанными настройками, но их изменения не "
+                                         "сохранятся.");
+    QTest::newRow("no reason at start") << true << 0 << atStart << QString() << "?";
+    QTest::newRow("read-only folder") << true << int(EROFS) << atStart
+                                      << start.arg("Диск доступен только для чтения")
                                       << "Диск доступен только для чтения";
-    QTest::newRow("no access") << true << int(EACCES) << start.arg("Доступ запрещён") << "Доступ запрещён";
-    QTest::newRow("full disk") << true << int(ENOSPC) << start.arg("Недостаточно места на диске")
-                               << "Недостаточно места на диске";
-    QTest::newRow("no reason at exit: the designed message")
-        << false << 0 << "Ошибки при работе с реестром. Возможно программа \"Тарнавел\" не установлена"
-        << "?";
+    QTest::newRow("no access") << true << int(EACCES) << atStart << start.arg("Доступ запрещён")
+                               << "Доступ запрещён";
+    QTest::newRow("full disk") << true << int(ENOSPC) << atStart
+                               << start.arg("Недостаточно места на диске") << "Недостаточно места на диске";
+    QTest::newRow("no reason at exit") << false << 0 << atExit << QString() << "?";
     QTest::newRow("disk full by exit")
-        << false << int(ENOSPC)
-        << "Ошибки при работе с реестром: не удаётся записать настройки (Недостаточно места на "
-           "диске).\nРазмеры окна и список последних файлов не сохранены."
+        << false << int(ENOSPC) << atExit
+        << "Не удаётся записать настройки (Недостаточно места на диске). Размеры окна и список "
+           "последних файлов не сохранены."
         << "Недостаточно места на диске";
 }
 
@@ -637,6 +642,7 @@ void MainWindowTest::storeFailures()
     QFETCH(bool, fromStart);
     QFETCH(int, errorNumber);
     QFETCH(QString, text);
+    QFETCH(QString, details);
     QFETCH(QString, logged);
     FakeStore store;
     storePlacement(10, 20, 600, 400, 0);
@@ -667,6 +673,7 @@ void MainWindowTest::storeFailures()
     QCOMPARE(messages.messages.size(), 1);
     QCOMPARE(messages.messages[0].caption, QStringLiteral("Ошибка"));
     QCOMPARE(messages.messages[0].text, text);
+    QCOMPARE(messages.messages[0].details, details);
     QCOMPARE(messages.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(GetIntValue("fmLeft"), 10); // nothing was written
 }

@@ -484,8 +484,11 @@ void RecoveryWindowsTest::unwritableSettingsStillOfferRecovery()
         TfmTavMain started(QSize(1024, 768));
         started.show();
         QCOMPARE(messages.messages.size(), 1);
-        const QString text = messages.messages[0].text;
-        QVERIFY2(text.contains(reason) && text.contains(folder + "/tarnavel.ini"), qPrintable(text));
+        QCOMPARE(messages.messages[0].text,
+                 QStringLiteral("Ошибки в системном реестре. Возможно программа \"Тарнавел\" не установлена"));
+        const QString details = messages.messages[0].details;
+        QVERIFY2(details.contains(reason) && details.contains(folder + "/tarnavel.ini"),
+                 qPrintable(details));
         recovery::install(started);
         QTRY_COMPARE(offered, 2);
         QCOMPARE(started.documentWindows().size(), 2);
