@@ -58,7 +58,9 @@ void failingHandler(QtMsgType type, const QMessageLogContext &context, const QSt
     if (type == QtWarningMsg)
         QTest::failOnWarning(message.toUtf8().constData());
     theQtTestHandler(type, context, message);
-    // QTest keeps no list of expected criticals: every one fails.
+    // Qt 6.4's QTest turns only warnings into failures, and says nothing of
+    // whether it swallowed a critical message the test declared: a critical
+    // message fails the test whatever was declared (no code of ours sends one).
     if (type == QtCriticalMsg)
         fail(QStringLiteral("Received a critical message: ") + message);
 }

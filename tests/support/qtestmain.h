@@ -5,8 +5,9 @@
 //     TARNAVEL_TEST_GUILESS_MAIN(JournalTest)     // with QCoreApplication
 //
 // Beyond what Qt's macros do, a test run so
-// - fails the test function during which a Qt warning (or critical message)
-//   arrives, unless the test declared it with QTest::ignoreMessage first;
+// - fails the test function during which a Qt warning arrives, unless the
+//   test declared it with QTest::ignoreMessage first (a critical message
+//   fails it in any case);
 // - fails the test function during which a message box comes up that no test
 //   answers (one the program asks through prompts:: while no MessageRecorder
 //   is installed, or a real QMessageBox while no ModalDriver runs), naming
