@@ -1,22 +1,24 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds and runs every test: the normal build,
 # then the sanitizer build (AddressSanitizer and UndefinedBehaviorSanitizer).
+# Everything the tests need is installed first, so nothing may be skipped:
+# TARNAVEL_TEST_REQUIRE_ALL turns a missing prerequisite into a failure. No
+# test is run twice: a failure fails at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
 export QT_QPA_PLATFORM=offscreen
+export TARNAVEL_TEST_REQUIRE_ALL=1
 
 scripts/build.sh build -DBUILD_TESTING=ON -DTARNAVEL_BENCH=ON
 (cd build && ctest --output-on-failure -j "$(nproc)")
 
-# Qt 6.4 now and then leaks one object (152 bytes, allocated in its thread-pool code)
-# at exit (the allocation lies wholly inside libQt6Core, so no suppression can
-# name it); a test that fails once is run a second time, which a real leak of
-# ours, being deterministic, fails again.
+# LeakSanitizer reports leaks at exit; tests/support/runtest.sh fails a test
+# on any report but the one known leak of Qt 6.4 that it recognises.
 scripts/build.sh build-asan -DTARNAVEL_SANITIZE=ON -DTARNAVEL_BENCH=OFF
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --output-on-failure -j "$(nproc)" -LE no-asan --repeat until-pass:2)
+    ctest --output-on-failure -j "$(nproc)" -LE no-asan)
 
 if [ -x scripts/fuzz.sh ]; then
     scripts/fuzz.sh

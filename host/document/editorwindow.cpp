@@ -248,8 +248,10 @@ QTextCharFormat TfmTavEditor::selectionFormat() const
     const QTextCursor current = m_editor->textCursor();
     if (!current.hasSelection())
         return m_editor->currentCharFormat();
+    // While an edit replaces the selection, the selection may still reach
+    // past the text that is left.
     QTextCursor first(m_editor->document());
-    first.setPosition(current.selectionStart() + 1);
+    first.setPosition(qMin(current.selectionStart() + 1, m_editor->document()->characterCount() - 1));
     return first.charFormat();
 }
 

@@ -12,6 +12,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config" # settings of its own, none from earlier runs
 fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/../support/prerequisites.sh"
+require soffice "LibreOffice (scripts/deps.sh installs it)"
+require_python_module uno "python3-uno (scripts/deps.sh installs it)"
 
 cp "$source" "$work/a.rtf"
 "$cli" convert "$work/a.rtf" "$work/b.doc" || fail "rtf to doc"

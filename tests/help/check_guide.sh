@@ -10,6 +10,7 @@ what="${2:-sections}"
 page="$folder/phonostat.html"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/../support/prerequisites.sh"
 
 [ -f "$page" ] || { echo "FAIL: no $page"; exit 1; }
 
@@ -20,6 +21,7 @@ sections=(start main-window documents files office printing preview settings
 
 case "$what" in
 sections)
+    require tidy "tidy (scripts/deps.sh test installs it)"
     tidy_out=$(tidy -q -e "$page" 2>&1)
     tidy_status=$?
     [ -n "$tidy_out" ] && echo "$tidy_out"

@@ -4,6 +4,7 @@
 
 #include "dialogs/dialogseam.h"
 #include "prompts.h"
+#include "qtestmain.h"
 
 #include <QList>
 
@@ -21,7 +22,7 @@ public:
     {
         m_previous = prompts::setHandler([this, unexpected](const prompts::Message &message) {
             if (unexpected)
-                qWarning("Unexpected message box: %s", qUtf8Printable(message.text));
+                testmain::failUnexpectedBox(message.caption, message.text);
             messages << message;
             if (m_answers.empty())
                 return m_fallback;
@@ -44,8 +45,9 @@ private:
     prompts::Handler m_previous;
 };
 
-// Installed for a whole test: a message box nobody expected is answered with
-// Cancel and logged instead of waiting for a click that never comes.
+// Installed for a whole test: a message box nobody expected fails the test,
+// naming its text, and is answered with Cancel instead of waiting for a click
+// that never comes.
 inline std::unique_ptr<MessageRecorder> guardAgainstMessageBoxes()
 {
     return std::make_unique<MessageRecorder>(QMessageBox::Cancel, true);

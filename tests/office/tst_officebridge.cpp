@@ -7,7 +7,10 @@
 #include "documentio.h"
 #include "officebridge.h"
 #include "officefolder.h"
+#include "prerequisites.h"
 #include "prompts.h"
+#include "qtestmain.h"
+#include "scopedenv.h"
 #include "settingsstore.h"
 
 #include <QDir>
@@ -114,14 +117,20 @@ private:
     std::unique_ptr<QTemporaryDir> m_settings;
     QByteArray m_path;
     QString m_office;
+    std::unique_ptr<ScopedEnv> m_config;
+    prompts::Handler m_previousPrompts;
 };
 
 void OfficeBridgeTest::initTestCase()
 {
     m_path = qgetenv("PATH");
+    m_config = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME"); // put back when the test ends
+    // The handler in place before (the test program's guard), for cleanup.
+    m_previousPrompts = prompts::setHandler(prompts::Handler());
+    prompts::setHandler(m_previousPrompts);
     m_office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (m_office.isEmpty())
-        QSKIP("no office suite installed");
+    QREQUIRE_PREREQUISITE(!m_office.isEmpty() && prerequisites::pythonModule("uno"),
+                          "LibreOffice and python3-uno (scripts/deps.sh installs them)");
     QVERIFY(m_dir.isValid());
     freshSettings();
     // Without the office the Word file the plug-in test converts: RTF.
@@ -139,7 +148,7 @@ void OfficeBridgeTest::cleanup()
     office::shutdown();
     qputenv("PATH", m_path);
     qunsetenv("TARNAVEL_OFFICE_PYTHON");
-    prompts::setHandler({});
+    prompts::setHandler(m_previousPrompts);
     freshSettings();
 }
 
@@ -149,25 +158,27 @@ void OfficeBridgeTest::unusableOfficeReportedAtOnce_data()
     QTest::addColumn<QString>("python");     // $TARNAVEL_OFFICE_PYTHON; empty: unset
     QTest::addColumn<bool>("noSofficeOnPath");
     QTest::addColumn<QStringList>("reasonNames");
+    QTest::addColumn<QString>("logged"); // what the log says of a start that failed, if one was made
     const QString noUno = m_dir.filePath(QStringLiteral("python-without-uno"));
     writeFile(noUno, "#!/bin/sh\nexec /usr/bin/python3 -S \"$@\"\n");
     QFile::setPermissions(noUno, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
 
     QTest::newRow("no office installed")
-        << QString() << QString() << true << QStringList{"libreoffice-writer-nogui", "python3-uno"};
+        << QString() << QString() << true << QStringList{"libreoffice-writer-nogui", "python3-uno"} << "";
     QTest::newRow("OfficePath names nothing")
-        << "/no/such/soffice" << QString() << false << QStringList{"OfficePath", "/no/such/soffice"};
+        << "/no/such/soffice" << QString() << false << QStringList{"OfficePath", "/no/such/soffice"} << "";
     QTest::newRow("OfficePath names a file that is no program")
-        << m_dir.filePath(QStringLiteral("a.rtf")) << QString() << false << QStringList{"OfficePath"};
+        << m_dir.filePath(QStringLiteral("a.rtf")) << QString() << false << QStringList{"OfficePath"} << "";
     QTest::newRow("the office exits at once")
-        << "/bin/false" << QString() << false
-        << QStringList{"OfficePath", "/bin/false", "код 1"};
+        << "/bin/false" << QString() << false << QStringList{"OfficePath", "/bin/false", "код 1"}
+        << "Office bridge: LibreOffice «/bin/false» завершился сразу после запуска (код 1)";
     QTest::newRow("a Python without uno") << QString() << noUno << false
-                                          << QStringList{"python3-uno", "uno"};
+                                          << QStringList{"python3-uno", "uno"} << "Office bridge: У Python «";
     QTest::newRow("the helper exits at once")
-        << QString() << "/bin/false" << false << QStringList{"python3-uno", "код 1"};
+        << QString() << "/bin/false" << false << QStringList{"python3-uno", "код 1"}
+        << "Office bridge: Помощник LibreOffice (Python «/bin/false») завершился при запуске (код 1)";
     QTest::newRow("no Python") << QString() << "/no/such/python3" << false
-                               << QStringList{"python3", "python3-uno"};
+                               << QStringList{"python3", "python3-uno"} << "";
 }
 
 // The status, not a time: Unavailable comes before the start limit, which
@@ -178,6 +189,11 @@ void OfficeBridgeTest::unusableOfficeReportedAtOnce()
     QFETCH(QString, python);
     QFETCH(bool, noSofficeOnPath);
     QFETCH(QStringList, reasonNames);
+    QFETCH(QString, logged);
+    // Each of the three tries below (connect, ConnectWord, convert) starts
+    // the office anew and logs why the start failed.
+    for (int i = 0; i < (logged.isEmpty() ? 0 : 3); ++i)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^" + QRegularExpression::escape(logged)));
     if (!officePath.isEmpty())
         QVERIFY(SettingsStore::SetStringValue(QStringLiteral("OfficePath"), officePath));
     if (!python.isEmpty())
@@ -408,5 +424,5 @@ void OfficeBridgeTest::staleFolders()
         ::close(held);
 }
 
-QTEST_MAIN(OfficeBridgeTest)
+TARNAVEL_TEST_MAIN(OfficeBridgeTest)
 #include "tst_officebridge.moc"

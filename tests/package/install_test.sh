@@ -9,6 +9,11 @@ source="$2"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/../support/prerequisites.sh"
+require dpkg-shlibdeps "dpkg-dev (scripts/deps.sh test installs it)"
+require file "file (scripts/deps.sh test installs it)"
+require desktop-file-validate "desktop-file-utils (scripts/deps.sh test installs it)"
+require appstreamcli "appstream (scripts/deps.sh test installs it)"
 
 # The installed tree under PREFIX works from any folder.
 check_tree() {

@@ -2,6 +2,7 @@
 // pictures are made ready for paper, and how a page is read.
 #include "htmlpage.h"
 #include "previewmargins.h"
+#include "qtestmain.h"
 #include "reportpages.h"
 
 #include <QFile>
@@ -201,5 +202,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PageTest)
+TARNAVEL_TEST_MAIN(PageTest)
 #include "tst_page.moc"

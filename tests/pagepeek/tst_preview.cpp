@@ -1,6 +1,8 @@
 // The preview module as the program uses it: loaded by path, one call, a
 // modal dialog; what it prints lands in a PDF file that poppler's tools read.
 #include "previewdriver.h"
+#include "prerequisites.h"
+#include "qtestmain.h"
 #include "reportpages.h"
 #include "settingsstore.h"
 
@@ -102,7 +104,8 @@ private slots:
         QVERIFY2(m_driver.loaded(), PAGEPEEK_PATH);
         QVERIFY(m_dir.isValid());
         m_dir.setAutoRemove(qEnvironmentVariableIsEmpty("PAGEPEEK_KEEP"));
-        QVERIFY2(!QStandardPaths::findExecutable("pdftotext").isEmpty(), "poppler-utils is needed");
+        QREQUIRE_PREREQUISITE(prerequisites::onPath("pdftotext") && prerequisites::onPath("pdfinfo"),
+                              "pdftotext and pdfinfo (poppler-utils; scripts/deps.sh test installs it)");
         storeMargins(2, 2, 2, 2);
     }
 
@@ -188,6 +191,8 @@ private slots:
         const QString page = dir + "/report.htm";
         QVERIFY(reportpages::writeWordReport(page, "дом", reference, {}));
         const QString pdf = dir + "/report.pdf";
+        if (pictures == 0)
+            QTest::ignoreMessage(QtWarningMsg, qPrintable("pagepeek: picture " + reference + " cannot be read"));
         QCOMPARE(m_driver.run(QFile::encodeName(page),
                               [&](QPrintPreviewDialog *dialog) { PreviewDriver::printToPdf(dialog, pdf); }),
                  1);
@@ -198,14 +203,20 @@ private slots:
     void unreadablePageShowsNothing_data()
     {
         QTest::addColumn<QByteArray>("path");
-        QTest::newRow("missing file") << QFile::encodeName(m_dir.filePath("none.htm"));
-        QTest::newRow("a folder") << QFile::encodeName(m_dir.path());
-        QTest::newRow("empty name") << QByteArray();
+        QTest::addColumn<QString>("reason"); // logged, when there is a file name
+        QTest::newRow("missing file") << QFile::encodeName(m_dir.filePath("none.htm"))
+                                      << "No such file or directory";
+        QTest::newRow("a folder") << QFile::encodeName(m_dir.path()) << "file to open is a directory";
+        QTest::newRow("empty name") << QByteArray() << "";
     }
 
     void unreadablePageShowsNothing()
     {
         QFETCH(QByteArray, path);
+        QFETCH(QString, reason);
+        if (!reason.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("pagepeek: %1 cannot be read: %2")
+                                                              .arg(QFile::decodeName(path), reason)));
         QCOMPARE(m_driver.run(path), 0);
         QCOMPARE(m_driver.dialogsSeen, 0);
         QVERIFY(m_driver.unexpected.isEmpty());
@@ -420,5 +431,5 @@ private:
     QTemporaryDir m_dir;
 };
 
-QTEST_MAIN(PreviewTest)
+TARNAVEL_TEST_MAIN(PreviewTest)
 #include "tst_preview.moc"

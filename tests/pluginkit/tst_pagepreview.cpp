@@ -4,6 +4,8 @@
 // temporary folder, a link least of all, is touched.
 #include "libraries.h"
 #include "pagepreview.h"
+#include "qtestmain.h"
+#include "scopedenv.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,26 +25,6 @@ QByteArray readAll(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-// Points TMPDIR elsewhere for one scope.
-class TemporaryFolder
-{
-public:
-    explicit TemporaryFolder(const QString &path) : m_previous(qgetenv("TMPDIR"))
-    {
-        qputenv("TMPDIR", QFile::encodeName(path));
-    }
-    ~TemporaryFolder()
-    {
-        if (m_previous.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", m_previous);
-    }
-
-private:
-    QByteArray m_previous;
-};
 
 } // namespace
 
@@ -125,7 +107,7 @@ void PagePreviewTest::preview()
     QFile::Permissions modeDuringWrite;
     pluginkit::Preview outcome;
     {
-        TemporaryFolder folder(tmp);
+        ScopedEnv folder("TMPDIR", tmp);
         outcome = pluginkit::previewPage(
             QStringLiteral("tmprpt.htm"),
             [&](const QString &path, QString *error) {
@@ -184,5 +166,5 @@ void PagePreviewTest::preview()
     }
 }
 
-QTEST_GUILESS_MAIN(PagePreviewTest)
+TARNAVEL_TEST_GUILESS_MAIN(PagePreviewTest)
 #include "tst_pagepreview.moc"

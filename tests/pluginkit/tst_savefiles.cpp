@@ -3,6 +3,8 @@
 // saved before as it was, however small the new one: a short file is held in
 // Qt's buffer until the end, where a failed write once went unseen and an
 // empty file replaced the old one.
+#include "prerequisites.h"
+#include "qtestmain.h"
 #include "savefiles.h"
 
 #include <QFile>
@@ -35,8 +37,8 @@ void SaveFilesTest::fullDiskKeepsTheOldFile()
     QFETCH(QString, kind);
     QTemporaryDir dir;
     const QByteArray where = QFile::encodeName(dir.path());
-    if (::geteuid() != 0 || ::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k") != 0)
-        QSKIP("a small tmpfs cannot be mounted here");
+    QREQUIRE_PREREQUISITE(::geteuid() == 0 && ::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k") == 0,
+                          "root, to mount a small tmpfs");
     const auto unmount = qScopeGuard([&] { ::umount2(where.constData(), MNT_DETACH); });
     const QString name = dir.filePath("отчет.html");
     const QByteArray before = "<html>the report saved before</html>";
@@ -58,5 +60,5 @@ void SaveFilesTest::fullDiskKeepsTheOldFile()
     QCOMPARE(file.readAll(), before);
 }
 
-QTEST_GUILESS_MAIN(SaveFilesTest)
+TARNAVEL_TEST_GUILESS_MAIN(SaveFilesTest)
 #include "tst_savefiles.moc"

@@ -3,6 +3,7 @@
 // converted by LibreOffice to plain text, to HTML and to flat OpenDocument,
 // keeps its text, formats, faces and raised and lowered runs. Four
 // conversions in all, made once for the suite (LibreOffice is slow to start).
+#include "prerequisites.h"
 #include "producers.h"
 #include "rtfcodec.h"
 
@@ -262,8 +263,8 @@ protected:
 
     void SetUp() override
     {
-        if (!producers::available(QStringLiteral("soffice")))
-            GTEST_SKIP() << "LibreOffice is not installed (scripts/deps.sh installs it)";
+        GTEST_REQUIRE_PREREQUISITE(producers::available(QStringLiteral("soffice")),
+                                   "LibreOffice (scripts/deps.sh installs it)");
         ASSERT_TRUE(converted) << conversionLog.toStdString();
     }
 

@@ -1,6 +1,7 @@
 // RTF written by pandoc and AbiWord from the same source document: read with
 // the same text as each program's own plain-text export, and with the formats
 // that program keeps.
+#include "prerequisites.h"
 #include "producers.h"
 #include "rtfcodec.h"
 
@@ -68,8 +69,8 @@ class Producers : public testing::TestWithParam<Producer>
 TEST_P(Producers, ReadLikeTheirOwnPlainText)
 {
     const Producer &p = GetParam();
-    if (!producers::available(QString::fromLatin1(p.program)))
-        GTEST_SKIP() << p.program << " is not installed (scripts/deps.sh test installs it)";
+    GTEST_REQUIRE_PREREQUISITE(producers::available(QString::fromLatin1(p.program)),
+                               std::string(p.program) + " (scripts/deps.sh test installs it)");
     QTemporaryDir dir;
     Converted c;
     ASSERT_TRUE(convert(p, dir.path(), c));
@@ -87,8 +88,8 @@ TEST_P(Producers, ReadLikeTheirOwnPlainText)
 TEST_P(Producers, KeepTheFormatsTheyWrite)
 {
     const Producer &p = GetParam();
-    if (!producers::available(QString::fromLatin1(p.program)))
-        GTEST_SKIP() << p.program << " is not installed";
+    GTEST_REQUIRE_PREREQUISITE(producers::available(QString::fromLatin1(p.program)),
+                               std::string(p.program) + " (scripts/deps.sh test installs it)");
     QTemporaryDir dir;
     Converted c;
     ASSERT_TRUE(convert(p, dir.path(), c));

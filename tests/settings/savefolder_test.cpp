@@ -1,11 +1,13 @@
 // The initial default folder: the program's folder where the user may write,
 // else the user's documents folder (as XDG names it), created when missing.
 #include "savefolder.h"
+#include "scopedenv.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -21,10 +23,15 @@ protected:
         char pattern[] = "/tmp/savefolder-XXXXXX";
         root = mkdtemp(pattern);
         fs::create_directories(root + "/home/.config");
-        setenv("HOME", (root + "/home").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (root + "/home/.config").c_str(), 1);
+        home = std::make_unique<ScopedEnv>("HOME", root + "/home");
+        config = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", root + "/home/.config");
     }
-    void TearDown() override { fs::remove_all(root); }
+    void TearDown() override
+    {
+        config.reset();
+        home.reset();
+        fs::remove_all(root);
+    }
 
     void userDirs(const std::string &line)
     {
@@ -32,6 +39,7 @@ protected:
     }
 
     std::string root;
+    std::unique_ptr<ScopedEnv> home, config;
     const std::string program = "/opt/tarnavel/";
 };
 

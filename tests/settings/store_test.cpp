@@ -4,6 +4,8 @@
 // test run again with "--child ...".
 #include "filenames.h"
 #include "libload.h"
+#include "prerequisites.h"
+#include "scopedenv.h"
 #include "settingsstore.h"
 
 #include "cfgvault.h"
@@ -17,6 +19,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -102,12 +105,13 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "settings_store_test-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_home = pattern;
-        setenv("XDG_CONFIG_HOME", m_home.c_str(), 1);
+        m_config = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", m_home.string());
         setLibraryName(QStringLiteral("cfgvault"));
     }
     void TearDown() override
     {
         setLibraryName(QStringLiteral("cfgvault"));
+        m_config.reset();
         std::error_code ignored;
         fs::remove_all(m_home, ignored);
     }
@@ -127,6 +131,7 @@ protected:
     }
 
     fs::path m_home;
+    std::unique_ptr<ScopedEnv> m_config;
 };
 
 TEST_F(Store, EveryTypeRoundTrips)
@@ -399,9 +404,9 @@ TEST_P(RefusedWrite, SaysWhyAndKeepsTheFile)
         ASSERT_EQ(chmod(folder().c_str(), 0555), 0);
     } else {
         expected = ENOSPC;
-        if (geteuid() != 0 ||
-            mount("tmpfs", m_home.c_str(), "tmpfs", 0, "size=64k,mode=0700") != 0)
-            GTEST_SKIP() << "a small tmpfs cannot be mounted here";
+        GTEST_REQUIRE_PREREQUISITE(
+            geteuid() == 0 && mount("tmpfs", m_home.c_str(), "tmpfs", 0, "size=64k,mode=0700") == 0,
+            "root, to mount a small tmpfs");
         mounted = true;
         ASSERT_TRUE(SetIntValue(QStringLiteral("fmWidth"), 800));
         std::ofstream filler(m_home / "filler", std::ios::binary);
@@ -471,12 +476,10 @@ TEST_F(Store, LinkedSettingsFileStaysALink)
 
 TEST_F(Store, RelativeConfigHomeFallsBackToHome)
 {
-    setenv("XDG_CONFIG_HOME", "relative/path", 1); // not absolute: ignored
-    const std::string home = getenv("HOME") ? getenv("HOME") : "";
-    setenv("HOME", m_home.c_str(), 1);
+    const ScopedEnv relative("XDG_CONFIG_HOME", "relative/path"); // not absolute: ignored
+    const ScopedEnv home("HOME", m_home.string());
     EXPECT_TRUE(SetIntValue(QStringLiteral("fmWidth"), 3));
     EXPECT_TRUE(fs::exists(m_home / ".config" / "tarnavel" / "tarnavel.ini"));
-    setenv("HOME", home.c_str(), 1);
 }
 
 // The exports themselves, for what the access layer never passes.

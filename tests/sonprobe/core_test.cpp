@@ -406,10 +406,16 @@ TEST_F(WithNorms, SingleLetterShowsItsRatings)
     }
 }
 
+// і rates as и in Ukrainian. The Russian inventory has no і: there a word
+// with it is no word to rate, while the same word with и is.
 TEST_F(WithNorms, UkrainianWordsRateIAsI)
 {
-    if (!ukrainianRun())
-        GTEST_SKIP() << "runs with the Ukrainian inventory";
+    if (!ukrainianRun()) {
+        TFonoSemWord word;
+        EXPECT_FALSE(word.CheckWord(cp("МІР")));
+        EXPECT_TRUE(word.CheckWord(cp("МИР")));
+        return;
+    }
     const TFonoSemWord withI = profile("МІР", 2), withY = profile("МИР", 2);
     EXPECT_EQ(results(withI), results(withY));
     const TFonoSemWord yizhak = profile("ЇЖАК", 3);

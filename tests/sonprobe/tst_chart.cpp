@@ -4,6 +4,7 @@
 #include "chartlayout.h"
 #include "chartrenderer.h"
 #include "chartwidget.h"
+#include "qtestmain.h"
 
 #include <QPainter>
 #include <QPdfWriter>
@@ -246,5 +247,5 @@ void ChartTest::pictureKeepsTheLayoutAtAnyScale()
     QVERIFY2(ratio > 3.6 && ratio < 4.4, qPrintable(QString::number(ratio)));
 }
 
-QTEST_MAIN(ChartTest)
+TARNAVEL_TEST_MAIN(ChartTest)
 #include "tst_chart.moc"

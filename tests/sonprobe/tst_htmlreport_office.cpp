@@ -6,7 +6,9 @@
 // converts both. Needs LibreOffice.
 #include "domreport.h"
 #include "normfreqlink.h"
+#include "prerequisites.h"
 #include "profilewindow.h"
+#include "qtestmain.h"
 #include "reportexports.h"
 #include "reportprofile.h"
 #include "reportwindow.h"
@@ -60,8 +62,10 @@ class HtmlReportOfficeTest : public QObject
 private slots:
     void reportsOpenWithTheirPictures()
     {
+        QREQUIRE_PREREQUISITE(prerequisites::onPath("soffice"), "LibreOffice (scripts/deps.sh installs it)");
+        QREQUIRE_PREREQUISITE(prerequisites::onPath("pdftotext") && prerequisites::onPath("pdfimages"),
+                              "pdftotext and pdfimages (poppler-utils; scripts/deps.sh test installs it)");
         const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-        QVERIFY2(!office.isEmpty(), "LibreOffice is needed");
         NormFreqLink link;
         QVERIFY2(link.ok(), link.error().c_str());
         QTemporaryDir dir;
@@ -122,5 +126,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(HtmlReportOfficeTest)
+TARNAVEL_TEST_MAIN(HtmlReportOfficeTest)
 #include "tst_htmlreport_office.moc"

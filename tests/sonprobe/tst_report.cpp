@@ -11,6 +11,8 @@
 #include "layoutcheck.h"
 #include "libraries.h"
 #include "normfreqlink.h"
+#include "qtestmain.h"
+#include "scopedenv.h"
 #include "reportexports.h"
 #include "reporttable.h"
 #include "reportwindow.h"
@@ -366,7 +368,10 @@ void ReportTest::failedReportIsReported()
     report.FillChart();
     MessageRecorder messages;
     {
-        SaveAnswer answer(dir.filePath(QStringLiteral("нет/отчет.htm")), 2);
+        const QString target = dir.filePath(QStringLiteral("нет/отчет.htm"));
+        SaveAnswer answer(target, 2);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^cannot write the report " +
+                                                              QRegularExpression::escape(target) + ": "));
         report.btSaveReportClick();
     }
     QCOMPARE(messages.messages.size(), 1);
@@ -595,7 +600,7 @@ void ReportTest::printPreviewGetsTemporaryFiles()
             QVERIFY(QFile::link(victim.fileName(), dir.filePath(name)));
         }
     const QString log = logDir.filePath(QStringLiteral("preview.log"));
-    qputenv("SONPROBE_PREVIEW_LOG", QFile::encodeName(log));
+    ScopedEnv previewLog("SONPROBE_PREVIEW_LOG", log);
     pluginkit::setBareName(QStringLiteral("pagepeek"), preview);
 
     const ReportProfile profile = significant ? domProfile() : profileOf({3.0});
@@ -604,8 +609,13 @@ void ReportTest::printPreviewGetsTemporaryFiles()
     report.FillChart();
     report.show();
     MessageRecorder messages;
-    for (int run = 0; run < 2; ++run)
+    for (int run = 0; run < 2; ++run) {
+        if (!preview.startsWith(QLatin1String("fake")))
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression("^no print preview: " + QRegularExpression::escape(preview) +
+                                                    ".so: cannot open shared object file"));
         report.btPagepeekClick();
+    }
     pluginkit::setBareName(QStringLiteral("pagepeek"), QString());
 
     QVERIFY(messages.messages.isEmpty());
@@ -854,5 +864,5 @@ void ReportTest::tableScrollsAsItsBarIsDragged()
     QVERIFY(box->viewport()->rect().contains(last->mapTo(box->viewport(), last->rect().center())));
 }
 
-QTEST_MAIN(ReportTest)
+TARNAVEL_TEST_MAIN(ReportTest)
 #include "tst_report.moc"

@@ -2,6 +2,7 @@
 // word dialog, the stress dialog and the report, driven through their buttons.
 #define TARNAVEL_PLUGIN_BUILD
 #include "plugin_api.h"
+#include "qtestmain.h"
 
 #include "chartwidget.h"
 #include "domprofile.h"
@@ -431,17 +432,22 @@ void WordFlowTest::wordsAsWritersGiveThem()
 void WordFlowTest::missingLibraryShowsOnlyItsMessage_data()
 {
     QTest::addColumn<QString>("library");
-    QTest::newRow("no such file") << QStringLiteral("no-such-phonostat");
-    QTest::newRow("a library without GetNormFreq") << QStringLiteral("cfgvault");
+    QTest::addColumn<QString>("logged"); // the reason, for whoever reads the log
+    QTest::newRow("no such file") << QStringLiteral("no-such-phonostat")
+                                  << "^cannot load no-such-phonostat.so: .*No such file or directory$";
+    QTest::newRow("a library without GetNormFreq") << QStringLiteral("cfgvault")
+                                                   << "^cfgvault.so lacks GetNormFreq$";
 }
 
 void WordFlowTest::missingLibraryShowsOnlyItsMessage()
 {
     QFETCH(QString, library);
+    QFETCH(QString, logged);
     pluginkit::setBareName(QStringLiteral("phonostat"), library);
     FakeDocument document(QStringLiteral("дом"), 0, 3);
     MessageRecorder messages;
     ModalDriver script;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(logged));
     MainProc(&document, "Документ1", 1);
     pluginkit::setBareName(QStringLiteral("phonostat"), QString());
 
@@ -453,5 +459,5 @@ void WordFlowTest::missingLibraryShowsOnlyItsMessage()
     QVERIFY(script.seen.isEmpty() && script.unexpected.isEmpty());
 }
 
-QTEST_MAIN(WordFlowTest)
+TARNAVEL_TEST_MAIN(WordFlowTest)
 #include "tst_wordflow.moc"

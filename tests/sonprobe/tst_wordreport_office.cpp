@@ -6,6 +6,8 @@
 #include "documentio.h"
 #include "fonosemword.h"
 #include "normfreqlink.h"
+#include "prerequisites.h"
+#include "qtestmain.h"
 #include "reportexports.h"
 #include "reportprofile.h"
 #include "reportwindow.h"
@@ -58,6 +60,12 @@ class WordReportOfficeTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        QREQUIRE_PREREQUISITE(prerequisites::onPath("soffice") && prerequisites::pythonModule("uno"),
+                              "LibreOffice and python3-uno (scripts/deps.sh installs them)");
+    }
+
     void reportReadsBackThroughTheOffice()
     {
         NormFreqLink link;
@@ -158,5 +166,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WordReportOfficeTest)
+TARNAVEL_TEST_MAIN(WordReportOfficeTest)
 #include "tst_wordreport_office.moc"

@@ -6,8 +6,8 @@
 // when the one above it closes; the next step takes it when the name matches. A window a step met
 // before that comes back to the front while steps remain is let be (the word
 // dialog between its stress dialog and its report); any other window nobody
-// expected is recorded and closed, so that no test waits for a click that
-// never comes.
+// expected is recorded (a message box with its text) and closed, so that no
+// test waits for a click that never comes.
 //
 // Steps run from the driver's timer, and a timer does not fire again while its
 // own handler runs: a step that opens or closes a modal window does so from
@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QList>
+#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -51,7 +52,13 @@ public:
     {
         connect(&m_timer, &QTimer::timeout, this, &ModalDriver::poll);
         m_timer.start(intervalMs);
+        ++running();
     }
+    ~ModalDriver() override { --running(); }
+
+    // Whether a driver acts on the windows now (the test programs' guard
+    // against unexpected message boxes leaves them to it then).
+    static bool anyRunning() { return running() > 0; }
 
     // Appends a step.
     void expect(const QString &window, Action act) { m_steps.append({window, std::move(act)}); }
@@ -59,7 +66,8 @@ public:
     bool finished() const { return m_steps.isEmpty(); }
 
     QStringList seen;       // the windows the steps acted on, as the steps named them
-    QStringList unexpected; // "class (object name)" of each window nobody expected
+    QStringList unexpected; // "class (object name)" of each window nobody expected, a
+                            // message box's text after it
 
 private:
     static bool matches(const QWidget *w, const QString &name)
@@ -87,9 +95,18 @@ private:
             for (const QString &met : std::as_const(m_met))
                 if (matches(modal, met))
                     return;
-        unexpected.append(QStringLiteral("%1 (%2)").arg(
-            QLatin1String(modal->metaObject()->className()), modal->objectName()));
+        QString entry = QStringLiteral("%1 (%2)").arg(
+            QLatin1String(modal->metaObject()->className()), modal->objectName());
+        if (const auto *box = qobject_cast<const QMessageBox *>(modal))
+            entry += QStringLiteral(": ") + box->text();
+        unexpected.append(entry);
         QTimer::singleShot(0, modal, [modal] { modal->close(); });
+    }
+
+    static int &running()
+    {
+        static int count = 0;
+        return count;
     }
 
     QList<Step> m_steps;

@@ -7,6 +7,7 @@
 #include "libraries.h"
 #include "profilewindow.h"
 #include "prompts.h"
+#include "qtestmain.h"
 #include "soundswindow.h"
 #include "textreports.h"
 
@@ -522,6 +523,8 @@ void TextWindowsTest::printGoesToThePreview()
     QCOMPARE(window.preview(), TextWindow::Preview::Shown);
     pluginkit::setBareName(QStringLiteral("pagepeek"), QStringLiteral("no-such-preview"));
     QString problem;
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^no-such-preview.so: cannot open shared object file"));
     QCOMPARE(window.preview(&problem), TextWindow::Preview::LibraryMissing);
     QVERIFY(!problem.isEmpty());
     // The print button says so.
@@ -672,5 +675,5 @@ void TextWindowsTest::exportsFollowTheExtension()
     QVERIFY(file.readAll().startsWith(start));
 }
 
-QTEST_MAIN(TextWindowsTest)
+TARNAVEL_TEST_MAIN(TextWindowsTest)
 #include "tst_textwindows.moc"

@@ -4,6 +4,7 @@
 // analysed, a word without an entry, no thesaurus at all, and the words of a
 // pole.
 #include "polewords.h"
+#include "qtestmain.h"
 #include "synonymlist.h"
 #include "thesaurus.h"
 #include "wordcase.h"
@@ -284,5 +285,5 @@ private:
     std::unique_ptr<Thesaurus> m_thesaurus;
 };
 
-QTEST_GUILESS_MAIN(CoreTest)
+TARNAVEL_TEST_GUILESS_MAIN(CoreTest)
 #include "tst_core.moc"

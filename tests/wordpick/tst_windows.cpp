@@ -10,6 +10,7 @@
 #include "document/overlayservice.h"
 #include "document/richedit.h"
 #include "frame/mainwindow.h"
+#include "qtestmain.h"
 #include "spelling/spellhighlighter.h"
 #include "spelling/spellservice.h"
 
@@ -474,5 +475,5 @@ private:
     std::unique_ptr<TfmTavMain> m_main;
 };
 
-QTEST_MAIN(WindowsTest)
+TARNAVEL_TEST_MAIN(WindowsTest)
 #include "tst_windows.moc"

@@ -8,8 +8,11 @@
 #include "filenames.h"
 #include "libload.h"
 #include "nativenames.h"
+#include "prerequisites.h"
 #include "privatefiles.h"
 #include "prompts.h"
+#include "qtestmain.h"
+#include "scopedenv.h"
 
 #include <QFile>
 #include <QLocalSocket>
@@ -41,6 +44,8 @@ class TestExternalFiles : public QObject
     QTemporaryDir m_runtime;
     QTemporaryDir m_files;
     QStringList m_messages;
+    std::unique_ptr<ScopedEnv> m_runtimeEnv;
+    prompts::Handler m_previousPrompts;
 
     QString file(const QString &name)
     {
@@ -55,11 +60,16 @@ private slots:
     void initTestCase()
     {
         QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toUtf8());
-        prompts::setHandler([this](const prompts::Message &m) {
+        m_runtimeEnv = std::make_unique<ScopedEnv>("XDG_RUNTIME_DIR", m_runtime.path());
+        m_previousPrompts = prompts::setHandler([this](const prompts::Message &m) {
             m_messages << m.text;
             return QMessageBox::Ok;
         });
+    }
+    void cleanupTestCase()
+    {
+        prompts::setHandler(m_previousPrompts);
+        m_runtimeEnv.reset();
     }
     void init() { m_messages.clear(); }
 
@@ -170,8 +180,7 @@ private slots:
         if (runtime == "open") {
             QVERIFY(QFile::setPermissions(folder, QFile::Permissions(0x7755)));
         } else if (runtime == "other user") {
-            if (::geteuid() != 0)
-                QSKIP("needs root to give a folder to another user");
+            QREQUIRE_PREREQUISITE(::geteuid() == 0, "root, to give a folder to another user");
             QCOMPARE(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
         } else if (runtime == "link") {
             value = dir.filePath("link");
@@ -179,13 +188,12 @@ private slots:
         } else if (runtime == "relative") {
             value = "run";
         }
-        const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
-        if (runtime == "unset")
-            qunsetenv("XDG_RUNTIME_DIR");
-        else
-            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(value));
-        const QString chosen = TInstanceLink::socketFolder();
-        qputenv("XDG_RUNTIME_DIR", saved);
+        QString chosen;
+        {
+            const ScopedEnv given = runtime == "unset" ? ScopedEnv("XDG_RUNTIME_DIR")
+                                                       : ScopedEnv("XDG_RUNTIME_DIR", value);
+            chosen = TInstanceLink::socketFolder();
+        }
         QCOMPARE(chosen == folder, used);
         QVERIFY(privatefiles::isPrivateFolder(chosen));
         if (!used)
@@ -217,12 +225,16 @@ private slots:
         pid_t child = -1;
         std::thread serving;
         if (listener == "other user") {
-            if (::geteuid() != 0)
-                QSKIP("needs root to listen as another user");
-            // The listener's credentials are taken when it starts to listen.
+            QREQUIRE_PREREQUISITE(::geteuid() == 0, "root, to listen as another user");
+            // The listener's credentials are taken when it starts to listen;
+            // it says when it does, so that the start always meets it.
+            int listening[2];
+            QCOMPARE(::pipe(listening), 0);
             child = ::fork();
             if (child == 0) {
-                if (::setgid(65534) != 0 || ::setuid(65534) != 0 || ::listen(server, 1) != 0)
+                ::close(listening[0]);
+                if (::setgid(65534) != 0 || ::setuid(65534) != 0 || ::listen(server, 1) != 0 ||
+                    ::write(listening[1], "L", 1) != 1)
                     ::_exit(1);
                 const int peer = ::accept(server, nullptr, nullptr);
                 char buffer[256];
@@ -230,6 +242,16 @@ private slots:
                     ::_exit(3); // it heard a name
                 ::_exit(0);
             }
+            ::close(listening[1]);
+            char said = 0;
+            const bool heardListening = ::read(listening[0], &said, 1) == 1;
+            ::close(listening[0]);
+            if (!heardListening)
+                ::kill(child, SIGKILL);
+            QVERIFY(heardListening);
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression("^The program at .* belongs to another user; "
+                                                    "files are not handed to it$"));
         } else {
             QCOMPARE(::listen(server, 1), 0);
             serving = std::thread([&] {
@@ -524,5 +546,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestExternalFiles)
+TARNAVEL_TEST_MAIN(TestExternalFiles)
 #include "tst_externalfiles.moc"

@@ -8,6 +8,8 @@
 #include "document/richedit.h"
 #include "frame/mainwindow.h"
 #include "libload.h"
+#include "scopedenv.h"
+#include "qtestmain.h"
 #include "testhelpers.h"
 #include "teststore.h"
 
@@ -52,6 +54,7 @@ class HelpTest : public QObject
     Q_OBJECT
 
     QTemporaryDir m_runtime;
+    std::unique_ptr<ScopedEnv> m_runtimeEnv;
     QList<QUrl> m_opened;
     bool m_viewer = true;
     std::unique_ptr<DialogHandlers> m_handlers;
@@ -86,7 +89,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_runtime.isValid());
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+        m_runtimeEnv = std::make_unique<ScopedEnv>("XDG_RUNTIME_DIR", m_runtime.path());
         m_handlers = std::make_unique<DialogHandlers>(dialogs::Handlers{{}, {}, {}, [this](const QUrl &url) {
             m_opened << url;
             return m_viewer;
@@ -94,7 +97,11 @@ private slots:
         new THelpKey(this);
     }
 
-    void cleanupTestCase() { m_handlers.reset(); }
+    void cleanupTestCase()
+    {
+        m_handlers.reset();
+        m_runtimeEnv.reset();
+    }
 
     void init()
     {
@@ -222,5 +229,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(HelpTest)
+TARNAVEL_TEST_MAIN(HelpTest)
 #include "tst_help.moc"

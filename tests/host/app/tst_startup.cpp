@@ -1,6 +1,7 @@
 // The start-up sequence, the splash and the about box.
 #include "app/splash.h"
 #include "app/startup.h"
+#include "qtestmain.h"
 #include "scrollthumb.h"
 #include "testhelpers.h"
 
@@ -394,5 +395,5 @@ void StartupTest::scrollThumbStandsOut()
     QApplication::setStyle(QStringLiteral("fusion"));
 }
 
-QTEST_MAIN(StartupTest)
+TARNAVEL_TEST_MAIN(StartupTest)
 #include "tst_startup.moc"

@@ -5,6 +5,8 @@
 #include "app/savefoldercheck.h"
 #include "dialogs/settingsdialog.h"
 #include "pagemargins.h"
+#include "qtestmain.h"
+#include "scopedenv.h"
 #include "settingsstore.h"
 
 #include <QCheckBox>
@@ -68,6 +70,8 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QList<prompts::Message> m_asked;
     QMessageBox::StandardButton m_answer = QMessageBox::No;
+    prompts::Handler m_previousPrompts;
+    std::unique_ptr<ScopedEnv> m_config, m_home;
 
 private slots:
     void init()
@@ -75,12 +79,12 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         QVERIFY(QDir().mkpath(home()));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir->filePath(QStringLiteral("config"))));
-        qputenv("HOME", QFile::encodeName(home()));
+        m_config = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", m_dir->filePath(QStringLiteral("config")));
+        m_home = std::make_unique<ScopedEnv>("HOME", home());
         setLibraryName(QStringLiteral("cfgvault"));
         m_asked.clear();
         m_answer = QMessageBox::No;
-        prompts::setHandler([this](const prompts::Message &m) {
+        m_previousPrompts = prompts::setHandler([this](const prompts::Message &m) {
             m_asked << m;
             return m.buttons.testFlag(QMessageBox::Yes) ? m_answer : QMessageBox::Ok;
         });
@@ -88,8 +92,10 @@ private slots:
 
     void cleanup()
     {
-        prompts::setHandler({});
+        prompts::setHandler(m_previousPrompts);
         setLibraryName(QStringLiteral("cfgvault"));
+        m_home.reset();
+        m_config.reset();
     }
 
     // Laid out for the fonts at hand: at least the designed width, fixed in
@@ -642,5 +648,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SettingsDialogTest)
+TARNAVEL_TEST_MAIN(SettingsDialogTest)
 #include "dialog_test.moc"

@@ -6,6 +6,7 @@
 #include "dialogs/dialogseam.h"
 #include "dialogs/filedialogstate.h"
 #include "modaldriver.h"
+#include "qtestmain.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -151,5 +152,5 @@ void FileDialogsTest::saveTargetByFilter()
     QCOMPARE(int(target.format), format);
 }
 
-QTEST_MAIN(FileDialogsTest)
+TARNAVEL_TEST_MAIN(FileDialogsTest)
 #include "tst_filedialogs.moc"

@@ -5,6 +5,7 @@
 #include "document/richedit.h"
 #include "document/textformat.h"
 #include "frame/mainwindow.h"
+#include "qtestmain.h"
 #include "testhelpers.h"
 #include "teststore.h"
 
@@ -244,5 +245,5 @@ void ClipboardTest::pasteOfOtherWordProcessors()
     QCOMPARE(last.charFormat().font().family(), QStringLiteral("Liberation Sans"));
 }
 
-QTEST_MAIN(ClipboardTest)
+TARNAVEL_TEST_MAIN(ClipboardTest)
 #include "tst_clipboard.moc"

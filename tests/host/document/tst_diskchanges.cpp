@@ -4,6 +4,7 @@
 // file, and the window's own saves ask nothing.
 #include "document/diskfile.h"
 #include "filestesthelpers.h"
+#include "qtestmain.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -256,5 +257,5 @@ void DiskChangesTest::saveAsksBeforeOverwriting()
     QCOMPARE(messages.messages.size(), 2);
 }
 
-QTEST_MAIN(DiskChangesTest)
+TARNAVEL_TEST_MAIN(DiskChangesTest)
 #include "tst_diskchanges.moc"

@@ -3,6 +3,8 @@
 // a package's kind and a text's encoding are told from the file's head
 // without reading it whole, and a full disk is named as such.
 #include "documentio.h"
+#include "prerequisites.h"
+#include "qtestmain.h"
 
 #include <QDir>
 #include <QFile>
@@ -150,9 +152,9 @@ void DocumentLimitsTest::fullDiskIsNamed()
 {
     QFETCH(int, characters);
     QTemporaryDir dir;
-    if (::geteuid() != 0 ||
-        ::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0, "size=64k") != 0)
-        QSKIP("a small tmpfs cannot be mounted here");
+    QREQUIRE_PREREQUISITE(::geteuid() == 0 && ::mount("tmpfs", QFile::encodeName(dir.path()).constData(),
+                                                      "tmpfs", 0, "size=64k") == 0,
+                          "root, to mount a small tmpfs");
     const auto unmount =
         qScopeGuard([&] { ::umount2(QFile::encodeName(dir.path()).constData(), MNT_DETACH); });
     const QString saved = dir.filePath("a.txt");
@@ -181,5 +183,5 @@ void DocumentLimitsTest::fullDiskIsNamed()
              (QStringList{"a.txt", "filler"}));
 }
 
-QTEST_GUILESS_MAIN(DocumentLimitsTest)
+TARNAVEL_TEST_GUILESS_MAIN(DocumentLimitsTest)
 #include "tst_documentlimits.moc"

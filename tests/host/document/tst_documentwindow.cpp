@@ -4,6 +4,7 @@
 #include "document/editorwindow.h"
 #include "document/richedit.h"
 #include "frame/mainwindow.h"
+#include "qtestmain.h"
 #include "recovery/autosave.h"
 #include "recovery/autosavejournal.h"
 #include "settingsstore.h"
@@ -178,7 +179,7 @@ void DocumentWindowTest::selectionWritesFormatControls()
     format.setFontWeight(QFont::Bold);
     format.setFontItalic(true);
     format.setFontPointSize(14);
-    format.setFontFamilies({QStringLiteral("DejaVu Sans")});
+    format.setFontFamilies({testmain::SansFamily});
     format.setForeground(QColor(0xFF, 0, 0));
     cursor.mergeCharFormat(format);
     QTextBlockFormat centred;
@@ -198,7 +199,7 @@ void DocumentWindowTest::selectionWritesFormatControls()
     QVERIFY(a.FormatItalicCmd->isChecked());
     QVERIFY(!a.FormatUnderLineCmd->isChecked());
     QCOMPARE(controls.FontSize->text(), QStringLiteral("14"));
-    QCOMPARE(controls.FontName->currentText(), QStringLiteral("DejaVu Sans"));
+    QCOMPARE(controls.FontName->currentText(), testmain::SansFamily);
     QCOMPARE(controls.ColorBox->selected(), QColor(0xFF, 0, 0));
     QVERIFY(a.FormatAlignLeft->isChecked());
     QVERIFY(!published.isEmpty());
@@ -315,6 +316,10 @@ void DocumentWindowTest::closeQuery()
     MessageRecorder messages;
     messages.answer(QMessageBox::StandardButton(answer));
     QPointer<TfmTavEditor> guard(window);
+    // A save into a missing folder logs why it failed.
+    if (answer == QMessageBox::Yes && !folderExists)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Writing " + QRegularExpression::escape(name) +
+                                                              " failed: "));
     QCOMPARE(window->close(), closed);
     // A save that fails says why after the question.
     const bool failed = answer == QMessageBox::Yes && !closed;
@@ -500,5 +505,5 @@ void DocumentWindowTest::textLimit()
     QCOMPARE(editor->toPlainText(), QStringLiteral("вставка дл"));
 }
 
-QTEST_MAIN(DocumentWindowTest)
+TARNAVEL_TEST_MAIN(DocumentWindowTest)
 #include "tst_documentwindow.moc"

@@ -7,6 +7,8 @@
 #include "filestesthelpers.h"
 #include "frame/mainactions.h"
 #include "frame/recentfiles.h"
+#include "prerequisites.h"
+#include "qtestmain.h"
 #include "rtfcodec.h"
 #include "safesave.h"
 
@@ -447,9 +449,9 @@ void FileFormsTest::folderTakingNoNewFiles()
     QString folder = path("locked");
     QDir().mkpath(folder);
     if (kind == "full") {
-        if (::geteuid() != 0 ||
-            ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0)
-            QSKIP("a small tmpfs cannot be mounted here");
+        QREQUIRE_PREREQUISITE(::geteuid() == 0 && ::mount("tmpfs", QFile::encodeName(folder).constData(),
+                                                          "tmpfs", 0, "size=64k") == 0,
+                              "root, to mount a small tmpfs");
     }
     const auto unmount = qScopeGuard([&] {
         if (kind == "full")
@@ -470,14 +472,14 @@ void FileFormsTest::folderTakingNoNewFiles()
     window->Editor()->moveCursor(QTextCursor::Start);
     window->Editor()->insertPlainText(typed);
 
-    if (!lock(folder, true))
-        QSKIP("the folder cannot be made to take no new files here");
+    QREQUIRE_PREREQUISITE(lock(folder, true),
+                          "a folder that can be made to take no new files (as root: the immutable flag)");
     const auto unlock = qScopeGuard([&] {
         lock(name, false);
         lock(folder, false);
     });
-    if (QFile(folder + "/probe").open(QIODevice::WriteOnly))
-        QSKIP("the locked folder still takes new files");
+    QREQUIRE_PREREQUISITE(!QFile(folder + "/probe").open(QIODevice::WriteOnly),
+                          "a locked folder that takes no new files");
     if (kind == "locked file")
         QVERIFY(lock(name, true));
 
@@ -508,5 +510,5 @@ void FileFormsTest::folderTakingNoNewFiles()
     window->Editor()->document()->setModified(false);
 }
 
-QTEST_MAIN(FileFormsTest)
+TARNAVEL_TEST_MAIN(FileFormsTest)
 #include "tst_fileforms.moc"

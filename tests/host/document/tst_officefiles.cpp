@@ -10,6 +10,9 @@
 #include "officebridge.h"
 #include "frame/recentfiles.h"
 #include "officeprogress.h"
+#include "prerequisites.h"
+#include "qtestmain.h"
+#include "scopedenv.h"
 #include "settingsstore.h"
 
 #include <QApplication>
@@ -31,6 +34,7 @@ class OfficeFilesTest : public QObject
 
 private slots:
     void initTestCase();
+    void init();
     void roundTrip_data();
     void roundTrip();
     void eachFormatSideBySide();
@@ -50,17 +54,23 @@ private:
     bool saveAs(TfmTavMain &main, const QString &name, int filter);
 
     FakeStore m_store;
-    QTemporaryDir m_dir;
+    std::unique_ptr<QTemporaryDir> m_dir; // a fresh folder for every test
     QString m_office;
-    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QString path(const QString &name) const { return m_dir->filePath(name); }
 };
 
 void OfficeFilesTest::initTestCase()
 {
     QVERIFY(m_store.loaded());
     m_office = office::findOffice();
-    if (m_office.isEmpty())
-        QSKIP("no office suite installed");
+    QREQUIRE_PREREQUISITE(!m_office.isEmpty() && prerequisites::pythonModule("uno"),
+                          "LibreOffice and python3-uno (scripts/deps.sh installs them)");
+}
+
+void OfficeFilesTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
 }
 
 // Bold, italic, underline, a size, a face and a colour; centred and
@@ -178,7 +188,7 @@ void OfficeFilesTest::roundTrip()
     QVERIFY(picture);
 }
 
-// The rich document saved as RTF and text too, and all five opened side by
+// The rich document saved in all five formats, and all five opened side by
 // side; with TARNAVEL_SHOTS set the frame is saved there as a picture.
 void OfficeFilesTest::eachFormatSideBySide()
 {
@@ -193,6 +203,8 @@ void OfficeFilesTest::eachFormatSideBySide()
         QVERIFY(saveAs(main, QStringLiteral("r"), 3));
         QCOMPARE(asText.messages.size(), 1);
     }
+    for (const int filter : {1, 5, 6}) // Word, Word 2007, OpenDocument
+        QVERIFY(saveAs(main, QStringLiteral("r"), filter));
     main.ActiveDocumentWindow()->close();
     FileAnswers answers;
     DialogHandlers handlers(answers.handlers());
@@ -286,10 +298,13 @@ void OfficeFilesTest::failedSaveLeavesEverything_data()
     QTest::addColumn<OfficeFailure>("failure");
     QTest::addColumn<bool>("targetExists"); // an old file to overwrite: asked first
     QTest::addColumn<bool>("reported");     // an error message
-    QTest::newRow("cancelled: nothing said") << OfficeFailure::Cancelled << true << false;
+    QTest::addColumn<QString>("logged");    // what the log says of it, when it says anything
+    // Cancelled before the office starts: nothing is said, nothing is logged.
+    QTest::newRow("cancelled: nothing said") << OfficeFailure::Cancelled << true << false << "";
+    // The helper's call fails as the office goes.
     QTest::newRow("office killed: reported, the next save starts a new office")
-        << OfficeFailure::Killed << false << true;
-    QTest::newRow("past the time limit: reported") << OfficeFailure::TimedOut << true << true;
+        << OfficeFailure::Killed << false << true << "^Office bridge: error\t";
+    QTest::newRow("past the time limit: reported") << OfficeFailure::TimedOut << true << true << "";
 }
 
 // A Word save that fails in the office leaves the old file (or none) and the
@@ -308,7 +323,9 @@ void OfficeFilesTest::failedSaveLeavesEverything()
     TfmTavEditor *window = main.FileNew();
     window->Editor()->insertPlainText(QStringLiteral("text"));
     qint64 pid = 0;
-    if (failure != OfficeFailure::Cancelled) {
+    if (failure == OfficeFailure::Cancelled) {
+        office::shutdown();
+    } else {
         QVERIFY(saveAs(main, target + "-first", 1)); // the office runs now
         pid = office::officeProcessId();
         QVERIFY(pid > 0);
@@ -331,6 +348,9 @@ void OfficeFilesTest::failedSaveLeavesEverything()
         office::setTimeLimits(60000, 1);
     if (targetExists)
         messages.answer(QMessageBox::Yes); // overwrite
+    QFETCH(QString, logged);
+    if (!logged.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(logged));
     const bool saved = saveAs(main, target, 1);
     office::setTimeLimits(60000, 120000);
     office::setWaiter(previous);
@@ -432,13 +452,14 @@ void OfficeFilesTest::openDialogWarmsTheOffice()
 void OfficeFilesTest::unusableOfficeOnOpen_data()
 {
     QTest::addColumn<QString>("officePath"); // empty: the installed office
-    QTest::addColumn<QString>("python");     // empty: the system's
+    QTest::addColumn<bool>("noUno");         // the helper's Python lacks the uno module
     QTest::addColumn<QString>("reason");     // a word of the second line
-    const QString noUno = path("python-without-uno");
-    writeBytes(noUno, "#!/bin/sh\nexec /usr/bin/python3 -S \"$@\"\n");
-    QFile::setPermissions(noUno, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    QTest::newRow("the office exits at once") << "/bin/false" << QString() << "OfficePath";
-    QTest::newRow("no uno module for the helper") << QString() << noUno << "python3-uno";
+    QTest::addColumn<QString>("logged");     // how the log begins to say it
+    QTest::newRow("the office exits at once")
+        << "/bin/false" << false << "OfficePath"
+        << "Office bridge: LibreOffice «/bin/false» завершился сразу после запуска";
+    QTest::newRow("no uno module for the helper")
+        << QString() << true << "python3-uno" << "Office bridge: У Python «";
 }
 
 // The box at once (the bridge's status is Unavailable, not the start limit's
@@ -447,13 +468,19 @@ void OfficeFilesTest::unusableOfficeOnOpen_data()
 void OfficeFilesTest::unusableOfficeOnOpen()
 {
     QFETCH(QString, officePath);
-    QFETCH(QString, python);
+    QFETCH(bool, noUno);
     QFETCH(QString, reason);
+    QFETCH(QString, logged);
     office::shutdown();
     SettingsStore::SetStringValue(QStringLiteral("OfficePath"),
                                   officePath.isEmpty() ? m_office : officePath);
-    if (!python.isEmpty())
-        qputenv("TARNAVEL_OFFICE_PYTHON", QFile::encodeName(python));
+    std::unique_ptr<ScopedEnv> python;
+    if (noUno) {
+        const QString withoutUno = path("python-without-uno");
+        writeBytes(withoutUno, "#!/bin/sh\nexec /usr/bin/python3 -S \"$@\"\n");
+        QFile::setPermissions(withoutUno, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        python = std::make_unique<ScopedEnv>("TARNAVEL_OFFICE_PYTHON", withoutUno);
+    }
     QDir().mkpath(path("unusable"));
     const QString doc = path("unusable/w.doc");
     writeBytes(doc, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "rest");
@@ -463,8 +490,9 @@ void OfficeFilesTest::unusableOfficeOnOpen()
     FileAnswers answers;
     answers.openName = doc;
     DialogHandlers handlers(answers.handlers());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^" + QRegularExpression::escape(logged)));
     TfmTavEditor *window = main.fileCommands()->FileOpen();
-    qunsetenv("TARNAVEL_OFFICE_PYTHON");
+    python.reset();
     SettingsStore::SetStringValue(QStringLiteral("OfficePath"), m_office);
 
     QCOMPARE(office::lastStatus(), office::Status::Unavailable);
@@ -500,5 +528,5 @@ void OfficeFilesTest::noTemporaryFilesLeft()
     checkNoOperationFilesLeft();
 }
 
-QTEST_MAIN(OfficeFilesTest)
+TARNAVEL_TEST_MAIN(OfficeFilesTest)
 #include "tst_officefiles.moc"

@@ -10,6 +10,7 @@
 #include "document/richedit.h"
 #include "document/textoverlays.h"
 #include "frame/mainwindow.h"
+#include "qtestmain.h"
 #include "spelling/spellhighlighter.h"
 #include "spelling/spellservice.h"
 
@@ -229,5 +230,5 @@ private:
     std::unique_ptr<TfmTavMain> m_main;
 };
 
-QTEST_MAIN(OverlaysTest)
+TARNAVEL_TEST_MAIN(OverlaysTest)
 #include "tst_overlays.moc"

@@ -5,6 +5,9 @@
 #include "document/editorwindow.h"
 #include "document/richedit.h"
 #include "frame/mainwindow.h"
+#include "prerequisites.h"
+#include "qtestmain.h"
+#include "rootpowers.h"
 #include "settingskeys.h"
 #include "settingsstore.h"
 #include "modaldriver.h"
@@ -180,8 +183,6 @@ void PrintingTest::pdfNameProposed()
     QFETCH(bool, lockedFolder);
     QFETCH(QString, proposed);
     QFETCH(QString, title);
-    if (lockedFolder && ::geteuid() == 0)
-        QSKIP("permissions do not bind the super-user");
     FakeStore store;
     QVERIFY(store.loaded());
     store.reset();
@@ -194,8 +195,11 @@ void PrintingTest::pdfNameProposed()
     if (!document.isEmpty())
         window->AssignDocumentName(dir.filePath(document));
     window->Editor()->setPlainText(QStringLiteral("Текст"));
-    if (lockedFolder)
-        QFile::setPermissions(dir.filePath("docs"), QFile::ReadOwner | QFile::ExeOwner);
+    std::unique_ptr<ReadOnlyFolder> locked;
+    if (lockedFolder) {
+        locked = std::make_unique<ReadOnlyFolder>(QFile::encodeName(dir.filePath("docs")).toStdString());
+        QREQUIRE_PREREQUISITE(locked->active(), "a folder made read-only (as root: a read-only bind mount)");
+    }
     QString offered;
     QString shown;
     QString titleBefore;
@@ -214,8 +218,7 @@ void PrintingTest::pdfNameProposed()
                              {},
                              {}});
     window->FilePrint();
-    QFile::setPermissions(dir.filePath("docs"), QFile::ReadOwner | QFile::WriteOwner |
-                                                    QFile::ExeOwner);
+    locked.reset();
     QCOMPARE(offered, dir.filePath(proposed));
     QCOMPARE(shown, offered);
     QCOMPARE(titleBefore, title);
@@ -236,6 +239,8 @@ void PrintingTest::copiesArePrinted()
 {
     QFETCH(int, copies);
     QFETCH(bool, collate);
+    QREQUIRE_PREREQUISITE(prerequisites::onPath("pdfinfo") && prerequisites::onPath("pdftotext"),
+                          "pdfinfo and pdftotext (poppler-utils; scripts/deps.sh test installs it)");
     NoStore noStore;
     QTemporaryDir dir;
     const QString pdf = dir.filePath("copies.pdf");
@@ -318,8 +323,8 @@ void PrintingTest::nothingLostBetweenPages()
     // covers the last line: read back page by page, every page holds text and
     // every paragraph is there, whole, once and in order, across the page
     // breaks.
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+    QREQUIRE_PREREQUISITE(prerequisites::onPath("pdftotext"),
+                          "pdftotext (poppler-utils; scripts/deps.sh test installs it)");
     QTemporaryDir dir;
     const QString pdf = dir.filePath("x.pdf");
     QPrinter printer(QPrinter::HighResolution);
@@ -370,8 +375,8 @@ void PrintingTest::textLiesInsideMargins()
 {
     QFETCH(double, stored);
     QFETCH(double, expected);
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+    QREQUIRE_PREREQUISITE(prerequisites::onPath("pdftotext"),
+                          "pdftotext (poppler-utils; scripts/deps.sh test installs it)");
     FakeStore store;
     QVERIFY(store.loaded());
     store.reset();
@@ -407,5 +412,5 @@ void PrintingTest::textLiesInsideMargins()
     QVERIFY2(top >= expected - 0.5 && top < expected + 4.0, qPrintable(QString::number(top)));
 }
 
-QTEST_MAIN(PrintingTest)
+TARNAVEL_TEST_MAIN(PrintingTest)
 #include "tst_printing.moc"

@@ -1,6 +1,7 @@
 // Finding and replacing in a document, without any window: where each
 // search lands with each option, and what Replace and Replace All leave.
 #include "document/textsearch.h"
+#include "qtestmain.h"
 
 #include <QTest>
 #include <QTextBlock>
@@ -199,5 +200,5 @@ void TextSearchTest::replaceAllRefusesToPassTheLimit()
     QCOMPARE(search.replaceAll(document, QStringLiteral("ааа"), 11), 3);
 }
 
-QTEST_MAIN(TextSearchTest)
+TARNAVEL_TEST_MAIN(TextSearchTest)
 #include "tst_textsearch.moc"

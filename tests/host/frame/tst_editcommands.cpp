@@ -8,6 +8,7 @@
 #include "document/richedit.h"
 #include "frame/editcommands.h"
 #include "frame/mainwindow.h"
+#include "qtestmain.h"
 #include "testhelpers.h"
 #include "teststore.h"
 
@@ -469,7 +470,7 @@ void EditCommandsTest::faceBox_data()
         return FaceStep{FaceStep::Select, QString(), from, to};
     };
     const QString roman = QStringLiteral("Times New Roman");
-    const QString sans = QStringLiteral("DejaVu Sans");
+    const QString sans = testmain::SansFamily;
     QTest::newRow("a pick in the list") << FaceSequence{
         {step(FaceStep::Pick, "@1"), {"@1", "@1"}},
     };
@@ -593,7 +594,7 @@ void EditCommandsTest::controlsFollowOnlyTheUser()
     first->Editor()->selectAll();
     QTextCharFormat big;
     big.setFontPointSize(30);
-    big.setFontFamilies({QStringLiteral("DejaVu Sans")});
+    big.setFontFamilies({testmain::SansFamily});
     big.setForeground(QColor(Qt::red));
     first->Editor()->textCursor().mergeCharFormat(big);
     first->Editor()->document()->clearUndoRedoStacks();
@@ -609,7 +610,7 @@ void EditCommandsTest::controlsFollowOnlyTheUser()
 
     m_main->mdiArea()->setActiveSubWindow(first);
     QCOMPARE(controls.FontSize->text(), QStringLiteral("30"));
-    QCOMPARE(controls.FontName->currentText(), QStringLiteral("DejaVu Sans"));
+    QCOMPARE(controls.FontName->currentText(), testmain::SansFamily);
     QCOMPARE(controls.ColorBox->selected(), QColor(Qt::red));
     m_main->mdiArea()->setActiveSubWindow(second);
     QCOMPARE(controls.FontSize->text(), QStringLiteral("10"));
@@ -750,7 +751,7 @@ void EditCommandsTest::fontDialogApplies()
     TfmTavEditor *window = newDocument(QStringLiteral("шрифт выделения"));
     QTextEdit *editor = window->Editor();
     FontAnswer answer([](FontChoice &choice) {
-        choice.font.setFamilies({QStringLiteral("DejaVu Sans")});
+        choice.font.setFamilies({testmain::SansFamily});
         choice.font.setPointSize(20);
         choice.font.setBold(false);
         choice.font.setItalic(true);
@@ -770,7 +771,7 @@ void EditCommandsTest::fontDialogApplies()
     QCOMPARE(answer.started.color, QColor(Qt::black));
     for (int i : {0, 4}) {
         const QFont font = fontAt(editor, i);
-        QCOMPARE(font.family(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(font.family(), testmain::SansFamily);
         QCOMPARE(font.pointSize(), 20);
         QVERIFY(!font.bold() && font.italic() && font.underline() && font.strikeOut());
         QCOMPARE(charAt(editor, i).foreground().color(), QColor(0x80, 0, 0x80));
@@ -778,7 +779,7 @@ void EditCommandsTest::fontDialogApplies()
     QCOMPARE(fontAt(editor, 6).pointSize(), 10);
     const FormatControls &controls = m_main->formatControls();
     QCOMPARE(controls.FontSize->text(), QStringLiteral("20"));
-    QCOMPARE(controls.FontName->currentText(), QStringLiteral("DejaVu Sans"));
+    QCOMPARE(controls.FontName->currentText(), testmain::SansFamily);
     QCOMPARE(controls.ColorBox->selected(), QColor(0x80, 0, 0x80));
     QVERIFY(m_main->actions().FormatItalicCmd->isChecked());
     QVERIFY(!m_main->actions().FormatBoldCmd->isChecked());
@@ -837,14 +838,14 @@ void EditCommandsTest::fontDialogEntries()
 {
     TFontDialog dialog;
     FontChoice start;
-    start.font.setFamilies({QStringLiteral("DejaVu Serif")});
+    start.font.setFamilies({testmain::SerifFamily});
     start.font.setPointSizeF(10.5);
     start.font.setBold(true);
     start.font.setUnderline(true);
     start.color = QColor(0x12, 0x34, 0x56);
     dialog.setChoice(start);
     FontChoice shown = dialog.choice();
-    QCOMPARE(shown.font.family(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(shown.font.family(), testmain::SerifFamily);
     QCOMPARE(shown.font.pointSizeF(), 10.5);
     QVERIFY(shown.font.bold() && !shown.font.italic());
     QVERIFY(shown.font.underline() && !shown.font.strikeOut());
@@ -858,14 +859,14 @@ void EditCommandsTest::fontDialogEntries()
     auto *sizes = dialog.findChild<QListWidget *>("lstSizes");
     auto *ok = dialog.findChild<QPushButton *>("btOK");
     face->selectAll();
-    QTest::keyClicks(face, "dejavu s");
+    QTest::keyClicks(face, "tarnavel test s");
     QVERIFY(faces->currentItem());
-    QVERIFY(faces->currentItem()->text().startsWith(QStringLiteral("DejaVu S")));
-    QCOMPARE(face->text(), QStringLiteral("dejavu s")); // stays as typed
+    QVERIFY(faces->currentItem()->text().startsWith(QStringLiteral("Tarnavel Test S")));
+    QCOMPARE(face->text(), QStringLiteral("tarnavel test s")); // stays as typed
     QTest::keyClicks(face, "ans");
-    QCOMPARE(dialog.choice().font.family(), QStringLiteral("DejaVu Sans")); // as listed
-    faces->setCurrentItem(faces->findItems("DejaVu Serif", Qt::MatchExactly).value(0));
-    QCOMPARE(face->text(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(dialog.choice().font.family(), testmain::SansFamily); // as listed
+    faces->setCurrentItem(faces->findItems(testmain::SerifFamily, Qt::MatchExactly).value(0));
+    QCOMPARE(face->text(), testmain::SerifFamily);
     face->setText(QStringLiteral("Шрифт, которого нет"));
     QCOMPARE(dialog.choice().font.family(), QStringLiteral("Шрифт, которого нет"));
     QVERIFY(ok->isEnabled());
@@ -946,7 +947,7 @@ void EditCommandsTest::controlsFollowUndo()
     QTextEdit *editor = window->Editor();
     const FormatControls &controls = m_main->formatControls();
     const MainActions &a = m_main->actions();
-    const QString face = QStringLiteral("DejaVu Sans");
+    const QString face = testmain::SansFamily;
     select(editor, 0, 6);
     FontAnswer answer([](FontChoice &choice) {
         choice.font.setPointSize(20);
@@ -1002,7 +1003,7 @@ void EditCommandsTest::focusReturnsToText_data()
     QTest::addColumn<QString>("sizeShown");
     QTest::newRow("colour picked") << "ColorBox" << "" << "10";
     QTest::newRow("face picked") << "FontName" << "" << "10";
-    QTest::newRow("face typed") << "FontName" << "DejaVu Sans" << "10";
+    QTest::newRow("face typed") << "FontName" << testmain::SansFamily << "10";
     QTest::newRow("size typed") << "FontSize" << "14" << "14";
     QTest::newRow("no size: the real one shown") << "FontSize" << "0" << "10";
 }
@@ -1024,7 +1025,7 @@ void EditCommandsTest::focusReturnsToText()
         QTest::keyClick(controls.ColorBox, Qt::Key_Down);
         QCOMPARE(charAt(editor, 0).foreground().color(), TColorBox::standardColors()[1]);
     } else if (typed.isEmpty()) {
-        pickFromList(controls.FontName, QStringLiteral("DejaVu Sans"));
+        pickFromList(controls.FontName, testmain::SansFamily);
     } else {
         box->setFocus();
         QTRY_VERIFY(box->hasFocus());
@@ -1082,5 +1083,5 @@ void EditCommandsTest::redoBringsBackWhatUndoTook()
     QVERIFY(a.EditUndoCmd->isEnabled());
 }
 
-QTEST_MAIN(EditCommandsTest)
+TARNAVEL_TEST_MAIN(EditCommandsTest)
 #include "tst_editcommands.moc"

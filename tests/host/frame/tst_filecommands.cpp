@@ -6,6 +6,8 @@
 #include "officebridge.h"
 #include "frame/recentfiles.h"
 #include "nativenames.h"
+#include "qtestmain.h"
+#include "rootpowers.h"
 #include "settingsstore.h"
 
 #include <QAction>
@@ -48,14 +50,16 @@ private slots:
 
 private:
     FakeStore m_store;
-    QTemporaryDir m_dir;
-    QString path(const QString &name) const { return m_dir.filePath(name); }
+    std::unique_ptr<QTemporaryDir> m_dir; // a fresh folder for every test
+    QString path(const QString &name) const { return m_dir->filePath(name); }
 };
 
 void FileCommandsTest::init()
 {
     QVERIFY(m_store.loaded());
     m_store.reset();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
 }
 
 void FileCommandsTest::newNumbering()
@@ -108,7 +112,7 @@ void FileCommandsTest::openByContent()
     QTextCursor cursor(window->Editor()->document());
     cursor.movePosition(QTextCursor::NextCharacter);
     QCOMPARE(cursor.charFormat().fontWeight() >= QFont::Bold, bold);
-    QCOMPARE(main.OpenDialog()->initialDir(), m_dir.path());
+    QCOMPARE(main.OpenDialog()->initialDir(), m_dir->path());
     QCOMPARE(main.fileCommands()->recent()->path(1), path(name));
 }
 
@@ -145,10 +149,11 @@ void FileCommandsTest::refusedOpenLeavesTheOthers()
         QFile file(name);
         QVERIFY(file.resize(docio::MaxDocumentBytes + 1)); // sparse: costs no disk
     } else {
-        if (::geteuid() == 0)
-            QSKIP("root reads any file");
         QVERIFY(QFile::setPermissions(name, QFile::WriteOwner));
     }
+    // Root, as CI runs, is bound by the file's permissions too.
+    WithoutRootPowers bound;
+    QVERIFY(bound.active());
     MessageRecorder messages;
     TfmTavMain main;
     TfmTavEditor *before = main.FileNew();
@@ -484,12 +489,12 @@ void FileCommandsTest::saveAsByFilter()
     window->Editor()->insertPlainText(QStringLiteral("Текст"));
     main.actions().FileSaveAsCmd->trigger();
     QVERIFY2(fileBytes(path(written)).startsWith(start), fileBytes(path(written)).left(40));
-    QCOMPARE(QDir(m_dir.path()).entryList({typed.section('.', 0, 0) + "*"}, QDir::Files),
+    QCOMPARE(QDir(m_dir->path()).entryList({typed.section('.', 0, 0) + "*"}, QDir::Files),
              QStringList{written});
     QCOMPARE(window->DocumentName(), path(written));
     QCOMPARE(window->windowTitle(), written + QStringLiteral(" - Тарнавел"));
     QVERIFY(!window->Editor()->document()->isModified());
-    QCOMPARE(main.SaveDialog()->initialDir(), m_dir.path());
+    QCOMPARE(main.SaveDialog()->initialDir(), m_dir->path());
     // The recent list grows only by opens; the next Save As starts with the
     // file's name.
     QCOMPARE(main.fileCommands()->recent()->RecentCount(), 0);
@@ -528,8 +533,6 @@ void FileCommandsTest::saveRefused()
 {
     QFETCH(Refusal, refusal);
     const bool userRefuses = refusal == Refusal::AnswerNo || refusal == Refusal::AnswerCancel;
-    if (refusal == Refusal::ReadOnlyFolder && ::geteuid() == 0)
-        QSKIP("permissions do not bind the super-user");
     QTemporaryDir dir;
     const QString folder = refusal == Refusal::ReadOnlyFolder      ? dir.filePath("locked")
                            : refusal == Refusal::NameTakenByFolder ? dir.filePath("taken.rtf")
@@ -560,7 +563,15 @@ void FileCommandsTest::saveRefused()
     messages.answer(refusal == Refusal::AnswerNo       ? QMessageBox::No
                     : refusal == Refusal::AnswerCancel ? QMessageBox::Cancel
                                                        : QMessageBox::Yes);
-    main.actions().FileSaveAsCmd->trigger();
+    if (!userRefuses)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Writing " + QRegularExpression::escape(target) +
+                                                              " failed: "));
+    {
+        // Root, as CI runs, is bound by the folder's permissions too.
+        WithoutRootPowers bound;
+        QVERIFY(bound.active());
+        main.actions().FileSaveAsCmd->trigger();
+    }
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     QCOMPARE(messages.messages.size(), userRefuses ? 1 : 2);
@@ -650,5 +661,5 @@ void FileCommandsTest::noOfficeSuite()
     QVERIFY(word->Editor()->document()->isModified());
 }
 
-QTEST_MAIN(FileCommandsTest)
+TARNAVEL_TEST_MAIN(FileCommandsTest)
 #include "tst_filecommands.moc"

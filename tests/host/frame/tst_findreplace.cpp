@@ -6,6 +6,7 @@
 #include "document/richedit.h"
 #include "frame/findcommands.h"
 #include "frame/mainwindow.h"
+#include "qtestmain.h"
 #include "testhelpers.h"
 #include "teststore.h"
 
@@ -231,5 +232,5 @@ void FindReplaceTest::nothingToSearchWithoutDocument()
     QVERIFY(findNext->isEnabled());
 }
 
-QTEST_MAIN(FindReplaceTest)
+TARNAVEL_TEST_MAIN(FindReplaceTest)
 #include "tst_findreplace.moc"

@@ -13,6 +13,8 @@
 #include "frame/toolbarimages.h"
 #include "libload.h"
 #include "plugins/pluginhost.h"
+#include "qtestmain.h"
+#include "scopedenv.h"
 #include "settingsstore.h"
 #include "testhelpers.h"
 #include "teststore.h"
@@ -483,8 +485,7 @@ void MainWindowTest::windowPlacement()
     std::unique_ptr<NoStore> noStore;
     std::unique_ptr<FakeStore> fakeStore;
     QTemporaryDir config;
-    const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
-    const auto restoreConfig = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", previousConfig); });
+    std::unique_ptr<ScopedEnv> ownConfig;
     switch (store) {
     case Store::None:
         noStore = std::make_unique<NoStore>();
@@ -494,7 +495,7 @@ void MainWindowTest::windowPlacement()
         QVERIFY(fakeStore->loaded());
         break;
     case Store::Real:
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+        ownConfig = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", config.path());
         QCOMPARE(SettingsStore::libraryName(), QStringLiteral("cfgvault"));
         break;
     }
@@ -612,6 +613,7 @@ void MainWindowTest::storeFailures_data()
     QTest::addColumn<int>("errorNumber");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("details");
+    QTest::addColumn<QString>("logged"); // the reason the log names
     const QString atStart =
         QStringLiteral("Ошибки в системном реестре. Возможно программа \"Тарнавел\" не установлена");
     const QString atExit =
@@ -619,16 +621,20 @@ void MainWindowTest::storeFailures_data()
     const QString start = QStringLiteral("Не удаётся записать настройки (%1). Программа продолжит "
                                          "работу с прочитанными настройками, но их изменения не "
                                          "сохранятся.");
-    QTest::newRow("no reason at start") << true << 0 << atStart << QString();
-    QTest::newRow("read-only folder")
-        << true << int(EROFS) << atStart << start.arg("Диск доступен только для чтения");
-    QTest::newRow("no access") << true << int(EACCES) << atStart << start.arg("Доступ запрещён");
-    QTest::newRow("full disk") << true << int(ENOSPC) << atStart << start.arg("Недостаточно места на диске");
-    QTest::newRow("no reason at exit") << false << 0 << atExit << QString();
+    QTest::newRow("no reason at start") << true << 0 << atStart << QString() << "?";
+    QTest::newRow("read-only folder") << true << int(EROFS) << atStart
+                                      << start.arg("Диск доступен только для чтения")
+                                      << "Диск доступен только для чтения";
+    QTest::newRow("no access") << true << int(EACCES) << atStart << start.arg("Доступ запрещён")
+                               << "Доступ запрещён";
+    QTest::newRow("full disk") << true << int(ENOSPC) << atStart
+                               << start.arg("Недостаточно места на диске") << "Недостаточно места на диске";
+    QTest::newRow("no reason at exit") << false << 0 << atExit << QString() << "?";
     QTest::newRow("disk full by exit")
         << false << int(ENOSPC) << atExit
         << "Не удаётся записать настройки (Недостаточно места на диске). Размеры окна и список "
-           "последних файлов не сохранены.";
+           "последних файлов не сохранены."
+        << "Недостаточно места на диске";
 }
 
 void MainWindowTest::storeFailures()
@@ -637,6 +643,7 @@ void MainWindowTest::storeFailures()
     QFETCH(int, errorNumber);
     QFETCH(QString, text);
     QFETCH(QString, details);
+    QFETCH(QString, logged);
     FakeStore store;
     storePlacement(10, 20, 600, 400, 0);
     SetBoolValue("SaveRecentFiles", true);
@@ -650,6 +657,9 @@ void MainWindowTest::storeFailures()
     if (fromStart)
         refuse();
     MessageRecorder messages;
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("The settings store refused a write (%1): "
+                                                                 "the program goes on with what it read")
+                                                      .arg(logged)));
     {
         TfmTavMain main;
         // What could be read is used.
@@ -863,8 +873,7 @@ void MainWindowTest::helpOpensPageInProgramFolder()
                              }});
     MessageRecorder messages;
     QTemporaryDir runtime;
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    const auto unsetRuntime = qScopeGuard([] { qunsetenv("XDG_RUNTIME_DIR"); });
+    ScopedEnv ownRuntime("XDG_RUNTIME_DIR", runtime.path());
     TfmTavMain main;
     main.HelpItemClick();
     QCOMPARE(opened.size(), 1);
@@ -879,6 +888,7 @@ void MainWindowTest::helpOpensPageInProgramFolder()
     QVERIFY(messages.messages.isEmpty());
 
     viewer = false;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be opened"));
     main.HelpItemClick();
     QCOMPARE(messages.messages.size(), 1);
     QVERIFY2(messages.messages[0].text.contains(page), qPrintable(messages.messages[0].text));
@@ -1015,5 +1025,5 @@ void MainWindowTest::faceListShowsWholeNames()
     QCOMPARE(face->width(), 125); // the box itself stays as it is
 }
 
-QTEST_MAIN(MainWindowTest)
+TARNAVEL_TEST_MAIN(MainWindowTest)
 #include "tst_mainwindow.moc"

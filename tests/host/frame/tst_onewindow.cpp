@@ -6,6 +6,7 @@
 #include "app/instancelink.h"
 #include "filestesthelpers.h"
 #include "frame/recentfiles.h"
+#include "qtestmain.h"
 
 #include <QMdiArea>
 #include <QMimeData>
@@ -117,5 +118,5 @@ void OneWindowTest::sameFileOneWindow()
     main.close();
 }
 
-QTEST_MAIN(OneWindowTest)
+TARNAVEL_TEST_MAIN(OneWindowTest)
 #include "tst_onewindow.moc"

@@ -5,6 +5,7 @@
 #include "document/wordcount.h"
 #include "frame/mainwindow.h"
 #include "frame/wordcountpanel.h"
+#include "qtestmain.h"
 #include "testhelpers.h"
 #include "teststore.h"
 
@@ -98,5 +99,5 @@ void WordCountTest::panelFollowsTheActiveDocument()
     QVERIFY(panel->text().isEmpty());
 }
 
-QTEST_MAIN(WordCountTest)
+TARNAVEL_TEST_MAIN(WordCountTest)
 #include "tst_wordcount.moc"

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QString>
+#include <QTest>
 #include <QToolBar>
 
 #include <dlfcn.h>
@@ -21,6 +22,16 @@
 inline QString scenario(const char *name)
 {
     return QStringLiteral(SCENARIOS "/") + QLatin1String(name);
+}
+
+// Declares the warnings the host logs while it loads a scenario folder: the
+// files it passes over and why.
+inline void expectLoadWarnings(const QString &folder)
+{
+    if (folder == scenario("mixed"))
+        QTest::ignoreMessage(QtWarningMsg, "skipped c_notlib.so: not an ELF file");
+    else if (folder == scenario("partial"))
+        QTest::ignoreMessage(QtWarningMsg, "b_badcount.so: item count -1");
 }
 
 // What a fixture library recorded ("<export> <item> <name> <window>" lines).

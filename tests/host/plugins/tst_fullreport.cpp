@@ -6,6 +6,8 @@
 #include "pluginfixture.h"
 #include "plugins/fullreport.h"
 #include "plugins/fullreportfile.h"
+#include "qtestmain.h"
+#include "scopedenv.h"
 #include "settingsstore.h"
 #include "testhelpers.h"
 #include "teststore.h"
@@ -198,6 +200,8 @@ void FullReportTest::report()
     for (int i = 0; i < ticks.size(); ++i)
         dialog->ReportCheckBoxes()[i]->setChecked(ticks[i]);
 
+    if (fails)
+        QTest::ignoreMessage(QtWarningMsg, "full report: no data for the item");
     dialog->btOKClick();
 
     QString expectedCalls;
@@ -276,9 +280,15 @@ void FullReportTest::reportFileFailures()
         if (planted == QLatin1String("link"))
             QVERIFY(QFile::link(victim, file));
     }
-    const QByteArray tmpdir = qgetenv("TMPDIR");
-    if (noTemporary)
-        qputenv("TMPDIR", QFile::encodeName(temporary.filePath(QStringLiteral("no-such-folder"))));
+    std::unique_ptr<ScopedEnv> noTemporaryFolder;
+    if (noTemporary) {
+        const QString missing = temporary.filePath(QStringLiteral("no-such-folder"));
+        noTemporaryFolder = std::make_unique<ScopedEnv>("TMPDIR", missing);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^full report: cannot make a folder for the preview: "
+                                                "no temporary folder \\(TMPDIR \"" +
+                                                QRegularExpression::escape(missing)));
+    }
     if (!preview)
         pluginkit::setBareName(QStringLiteral("pagepeek"), QStringLiteral("no-such-preview"));
     m_preview.clear();
@@ -290,10 +300,7 @@ void FullReportTest::reportFileFailures()
     window.host->fullReport()->btOKClick();
 
     pluginkit::setBareName(QStringLiteral("pagepeek"), QStringLiteral(PREVIEW_FIXTURE));
-    if (tmpdir.isNull())
-        qunsetenv("TMPDIR");
-    else
-        qputenv("TMPDIR", tmpdir);
+    noTemporaryFolder.reset();
     QDir::setCurrent(previous);
     // Whatever lay in the default folder is as it was; nothing new is there.
     const QStringList left =
@@ -320,5 +327,5 @@ void FullReportTest::reportFileFailures()
     }
 }
 
-QTEST_MAIN(FullReportTest)
+TARNAVEL_TEST_MAIN(FullReportTest)
 #include "tst_fullreport.moc"

@@ -15,6 +15,7 @@
 #include "plugins/fullreport.h"
 #include "plugins/fullreportfile.h"
 #include "plugins/pluginhost.h"
+#include "qtestmain.h"
 #include "settingsstore.h"
 
 #include <QAction>
@@ -359,5 +360,5 @@ void FullReportPageTest::pageHoldsTheTextsValues()
     QVERIFY2(domGroups > 0, qPrintable(profile));
 }
 
-QTEST_MAIN(FullReportPageTest)
+TARNAVEL_TEST_MAIN(FullReportPageTest)
 #include "tst_fullreportpage.moc"

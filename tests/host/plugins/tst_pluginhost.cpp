@@ -5,6 +5,7 @@
 #include "plugins/fullreport.h"
 #include "plugins/pluginicon.h"
 #include "plugins/shortcut.h"
+#include "qtestmain.h"
 #include "testhelpers.h"
 
 #include <QApplication>
@@ -200,6 +201,7 @@ void PlugInHostTest::loadFolder()
 
     MessageRecorder recorder;
     HostWindow window;
+    expectLoadWarnings(folder);
     window.host->LoadPlugIns(folder);
 
     QCOMPARE(window.host->PlugInLibraries().size(), libraries);
@@ -227,6 +229,7 @@ void PlugInHostTest::loadFolder()
 void PlugInHostTest::filesThatAreNoPlugIns()
 {
     HostWindow window;
+    expectLoadWarnings(scenario("mixed"));
     window.host->LoadPlugIns(scenario("mixed"));
     struct Expected
     {
@@ -360,6 +363,7 @@ void PlugInHostTest::itemsOfAPlugIn()
     // No item offered: no dialog, and the command does nothing: no window
     // opens, no plug-in is asked, nothing is said.
     HostWindow plain;
+    expectLoadWarnings(scenario("mixed"));
     plain.host->LoadPlugIns(scenario("mixed"));
     QVERIFY(!plain.host->fullReport());
     MessageRecorder recorder;
@@ -392,6 +396,7 @@ void PlugInHostTest::itemRunsInItsLibrary()
     QFETCH(int, item);
     HostWindow window;
     window.documentName = QStringLiteral("/home/пользователь/текст.rtf");
+    expectLoadWarnings(scenario("mixed"));
     window.host->LoadPlugIns(scenario("mixed"));
     const QList<void *> &libraries = window.host->PlugInLibraries();
     QCOMPARE(window.host->locate(tag).library, libraries[library]);
@@ -411,6 +416,7 @@ void PlugInHostTest::libraryWithoutMainProc()
     MessageRecorder recorder;
     HostWindow window;
     window.host->LoadPlugIns(scenario("features"));
+    QTest::ignoreMessage(QtWarningMsg, "item 6 (Без процедуры) has no MainProc");
     window.host->PlugInActions()[5]->trigger();
     QCOMPARE(recorder.messages.size(), 1);
     QCOMPARE(recorder.messages[0].text, QStringLiteral("Ошибка исполнения функции Без процедуры"));
@@ -426,6 +432,7 @@ void PlugInHostTest::takenShortcutStaysWithItsCommand()
     auto *command = new QAction(QStringLiteral("Своя команда"), &window.window);
     command->setShortcut(QKeySequence(Qt::Key_F4));
     window.window.addAction(command);
+    QTest::ignoreMessage(QtWarningMsg, "F4 is taken by \"Своя команда\": item 1 gets no shortcut");
     window.host->LoadPlugIns(scenario("features"));
     QCOMPARE(window.host->PlugInActions()[0]->shortcut(), QKeySequence());
     QCOMPARE(window.host->PlugInActions()[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -434,6 +441,7 @@ void PlugInHostTest::takenShortcutStaysWithItsCommand()
 void PlugInHostTest::itemsFollowTheDocuments()
 {
     HostWindow window;
+    expectLoadWarnings(scenario("mixed"));
     window.host->LoadPlugIns(scenario("mixed"));
     void *first = window.host->PlugInLibraries()[0];
     window.host->actlistPlugInsUpdate(false);
@@ -457,6 +465,7 @@ void PlugInHostTest::itemsFollowTheDocuments()
 void PlugInHostTest::unloadFreesEverything()
 {
     HostWindow window;
+    expectLoadWarnings(scenario("mixed"));
     window.host->LoadPlugIns(scenario("mixed"));
     QList<QPointer<QObject>> items;
     for (int k = 0; k < window.host->PlugInItemCount(); ++k)
@@ -474,5 +483,5 @@ void PlugInHostTest::unloadFreesEverything()
     QVERIFY(window.host->PlugInLibraries().isEmpty());
 }
 
-QTEST_MAIN(PlugInHostTest)
+TARNAVEL_TEST_MAIN(PlugInHostTest)
 #include "tst_pluginhost.moc"

@@ -11,6 +11,7 @@
 #include "libraries.h"
 #include "plugins/fullreport.h"
 #include "plugins/pluginhost.h"
+#include "qtestmain.h"
 #include "settingsstore.h"
 
 #include <QAction>
@@ -140,5 +141,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TextPluginTest)
+TARNAVEL_TEST_MAIN(TextPluginTest)
 #include "tst_textplugin.moc"

@@ -10,6 +10,7 @@
 #include "pluginfixture.h"
 #include "plugins/fullreport.h"
 #include "plugins/fullreportfile.h"
+#include "qtestmain.h"
 #include "settingsstore.h"
 #include "testhelpers.h"
 #include "teststore.h"
@@ -61,6 +62,12 @@ private slots:
         QVERIFY(m_store.loaded());
         QVERIFY(QDir::currentPath() != QCoreApplication::applicationDirPath());
         QVERIFY(QFile::exists(QStringLiteral("decoy.so")));
+    }
+    // Every test makes one main window, whose Find command holds Ctrl+F: the
+    // features fixture's item that asks for it is left without a shortcut.
+    void init()
+    {
+        QTest::ignoreMessage(QtWarningMsg, "Ctrl+F is taken by \"&Найти...\": item 5 gets no shortcut");
     }
 
     void itemsOfTheProgramFolder();
@@ -177,5 +184,5 @@ void WiringTest::exitFreesPlugIns()
     QVERIFY(!stillLoaded(besideProgram("example.so")));
 }
 
-QTEST_MAIN(WiringTest)
+TARNAVEL_TEST_MAIN(WiringTest)
 #include "tst_wiring.moc"

@@ -7,6 +7,7 @@
 #include "document/richedit.h"
 #include "frame/mainwindow.h"
 #include "plugins/pluginhost.h"
+#include "qtestmain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -71,5 +72,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WordPluginTest)
+TARNAVEL_TEST_MAIN(WordPluginTest)
 #include "tst_wordplugin.moc"

@@ -8,6 +8,8 @@
 #include "frame/filecommands.h"
 #include "frame/mainwindow.h"
 #include "officebridge.h"
+#include "prerequisites.h"
+#include "qtestmain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,8 +54,8 @@ class WordPluginOfficeTest : public QObject
 private slots:
     void reportUsesTheProgramsOffice()
     {
-        if (office::findOffice().isEmpty())
-            QSKIP("no office suite installed");
+        QREQUIRE_PREREQUISITE(!office::findOffice().isEmpty() && prerequisites::pythonModule("uno"),
+                              "LibreOffice and python3-uno (scripts/deps.sh installs them)");
         QTemporaryDir dir;
         const QString rtf = dir.filePath(QStringLiteral("text.rtf"));
         writeBytes(rtf, "{\\rtf1\\ansi Text\\par}");
@@ -114,5 +116,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WordPluginOfficeTest)
+TARNAVEL_TEST_MAIN(WordPluginOfficeTest)
 #include "tst_wordplugin_office.moc"

@@ -6,6 +6,7 @@
 #include "document/richedit.h"
 #include "frame/mainwindow.h"
 #include "recovery/recovery.h"
+#include "qtestmain.h"
 #include "recoveryhelpers.h"
 #include "settingsstore.h"
 #include "testhelpers.h"
@@ -197,9 +198,10 @@ int main(int argc, char **argv)
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() == 3 && arguments[1].startsWith("child-"))
         return runChild(arguments[1].mid(6), arguments[2]);
+    testmain::prepare();
     CrashTest test;
     QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return testmain::exec(&test, argc, argv);
 }
 
 #include "tst_crash.moc"

@@ -2,6 +2,8 @@
 // what the next start finds of a program that is no longer running, and that
 // nothing planted in the state folder makes it touch another file.
 #include "privatefiles.h"
+#include "prerequisites.h"
+#include "qtestmain.h"
 #include "recovery/autosavejournal.h"
 #include "recoveryhelpers.h"
 
@@ -130,11 +132,15 @@ void JournalTest::entriesKeepWhatWasNoted()
     QVERIFY(junk.open(QIODevice::WriteOnly));
     junk.write("{ not json");
     junk.close();
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Journal .*00ff.json cannot be read"));
+    const QRegularExpression junkWarning("Journal .*00ff.json cannot be read");
+    QTest::ignoreMessage(QtWarningMsg, junkWarning);
     QCOMPARE(autosavejournal::orphanedCopies(state).size(), 2);
 
+    // The junk stays where it is, and every later look passes over it again.
+    QTest::ignoreMessage(QtWarningMsg, junkWarning);
     autosavejournal::Orphans(state).remove({copies[0]});
     QVERIFY(!QFile::exists(copies[0].copyPath));
+    QTest::ignoreMessage(QtWarningMsg, junkWarning);
     QCOMPARE(autosavejournal::orphanedCopies(state).size(), 1);
 }
 
@@ -144,17 +150,18 @@ void JournalTest::entriesKeepWhatWasNoted()
 void JournalTest::plantedFiles_data()
 {
     QTest::addColumn<QString>("plant");
-    QTest::newRow("copy named by a path outside the folder") << "outside path";
-    QTest::newRow("copy named with ../") << "dot dot";
-    QTest::newRow("another program's copy name") << "other instance";
-    QTest::newRow("copy is a link to the victim") << "copy link";
-    QTest::newRow("copy belongs to another user") << "copy owner";
-    QTest::newRow("journal is a link to a journal elsewhere") << "journal link";
-    QTest::newRow("journal is a link to /dev/zero") << "dev zero";
-    QTest::newRow("journal of 3 MB") << "huge";
-    QTest::newRow("journal belongs to another user") << "journal owner";
-    QTest::newRow("journal is a FIFO") << "fifo";
-    QTest::newRow("state folder is a link") << "state link";
+    QTest::addColumn<QString>("refusal"); // why the journal is not read, when it is not
+    QTest::newRow("copy named by a path outside the folder") << "outside path" << "";
+    QTest::newRow("copy named with ../") << "dot dot" << "";
+    QTest::newRow("another program's copy name") << "other instance" << "";
+    QTest::newRow("copy is a link to the victim") << "copy link" << "";
+    QTest::newRow("copy belongs to another user") << "copy owner" << "";
+    QTest::newRow("journal is a link to a journal elsewhere") << "journal link" << "Это ссылка, а не файл";
+    QTest::newRow("journal is a link to /dev/zero") << "dev zero" << "Это ссылка, а не файл";
+    QTest::newRow("journal of 3 MB") << "huge" << "Файл больше 1 МБ";
+    QTest::newRow("journal belongs to another user") << "journal owner" << "Файл принадлежит другому пользователю";
+    QTest::newRow("journal is a FIFO") << "fifo" << "Это не обычный файл";
+    QTest::newRow("state folder is a link") << "state link" << "";
 }
 
 void JournalTest::plantedFiles()
@@ -192,8 +199,7 @@ void JournalTest::plantedFiles()
         QVERIFY(QFile::remove(copy));
         QVERIFY(QFile::link(victim, copy));
     } else if (plant == "copy owner" || plant == "journal owner") {
-        if (!root)
-            QSKIP("needs root to give a file to another user");
+        QREQUIRE_PREREQUISITE(root, "root, to give a file to another user");
         QCOMPARE(::chown(QFile::encodeName(plant == "copy owner" ? copy : journal).constData(), 65534, 65534), 0);
     } else if (plant == "journal link" || plant == "dev zero" || plant == "fifo") {
         const QString elsewhere = dir.filePath("elsewhere.json");
@@ -213,6 +219,10 @@ void JournalTest::plantedFiles()
     }
     dead.reset(); // the program that wrote it is gone
 
+    QFETCH(QString, refusal);
+    if (!refusal.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Journal %1 cannot be read: %2")
+                                                          .arg(journal, refusal)));
     autosavejournal::Orphans orphans(state);
     const QList<SafetyCopy> offered = orphans.copies();
     orphans.remove(offered);
@@ -313,5 +323,5 @@ void JournalTest::privateFolderAndFiles()
     QCOMPARE(readRtf(victim), QString("мой файл"));
 }
 
-QTEST_GUILESS_MAIN(JournalTest)
+TARNAVEL_TEST_GUILESS_MAIN(JournalTest)
 #include "tst_journal.moc"

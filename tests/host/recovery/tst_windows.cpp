@@ -4,9 +4,12 @@
 #include "document/richedit.h"
 #include "filenames.h"
 #include "frame/mainwindow.h"
+#include "prerequisites.h"
+#include "qtestmain.h"
 #include "recovery/autosave.h"
 #include "recovery/recovery.h"
 #include "recoveryhelpers.h"
+#include "scopedenv.h"
 #include "settingsstore.h"
 #include "testhelpers.h"
 
@@ -166,6 +169,9 @@ void RecoveryWindowsTest::unreadableCopyIsReportedAndKept()
         return recovery::Answer{recovery::Action::Restore, {0, 1}};
     });
     MessageRecorder messages;
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^Safety copy " + QRegularExpression::escape(m_untitledCopy) +
+                                            " not restored: "));
     recovery::offer(*m_main, m_state);
     QCOMPARE(windows().size(), 1);
     QCOMPARE(messages.messages.size(), 1);
@@ -378,9 +384,10 @@ void RecoveryWindowsTest::copyFailureWarnsOnce()
         QVERIFY(writeRtf(m_state, "не папка"));
     } else {
         QVERIFY(QDir().mkpath(m_state));
-        if (::geteuid() != 0 ||
-            ::mount("tmpfs", QFile::encodeName(m_state).constData(), "tmpfs", 0, "size=64k,mode=0700") != 0)
-            QSKIP("a small tmpfs cannot be mounted here");
+        QREQUIRE_PREREQUISITE(::geteuid() == 0 &&
+                                  ::mount("tmpfs", QFile::encodeName(m_state).constData(), "tmpfs", 0,
+                                          "size=64k,mode=0700") == 0,
+                              "root, to mount a small tmpfs");
         mounted = true;
         QVERIFY(AutoSaveJournal::instance().prepare());
         QFile filler(m_state + "/filler");
@@ -427,8 +434,7 @@ void RecoveryWindowsTest::unwritableSettingsStillOfferRecovery()
     QFETCH(QString, reason);
     crashedProgram();
     QTemporaryDir config;
-    const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    ScopedEnv ownConfig("XDG_CONFIG_HOME", config.path());
     const QString folder = config.filePath("tarnavel");
     QVERIFY(SettingsStore::SetBoolValue("SaveFormPosition", true)); // a store as a run leaves it
     QVERIFY(SettingsStore::SetStringValue("DefSavePath", m_dir->path() + "/"));
@@ -438,16 +444,16 @@ void RecoveryWindowsTest::unwritableSettingsStillOfferRecovery()
         QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
     } else if (failure == "read-only") {
         mounted = ::mount(where.constData(), where.constData(), nullptr, MS_BIND, nullptr) == 0;
-        if (!mounted ||
-            ::mount(nullptr, where.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
-            QSKIP("a read-only mount cannot be made here");
+        QREQUIRE_PREREQUISITE(mounted && ::mount(nullptr, where.constData(), nullptr,
+                                                 MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0,
+                              "a read-only bind mount (root may make one)");
     } else {
         QFile stored(folder + "/tarnavel.ini");
         QVERIFY(stored.open(QIODevice::ReadOnly));
         const QByteArray ini = stored.readAll();
-        if (::geteuid() != 0 ||
-            ::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k,mode=0700") != 0)
-            QSKIP("a small tmpfs cannot be mounted here");
+        QREQUIRE_PREREQUISITE(::geteuid() == 0 && ::mount("tmpfs", where.constData(), "tmpfs", 0,
+                                                          "size=64k,mode=0700") == 0,
+                              "root, to mount a small tmpfs");
         mounted = true;
         QFile copy(folder + "/tarnavel.ini");
         QVERIFY(copy.open(QIODevice::WriteOnly) && copy.write(ini) == ini.size());
@@ -462,7 +468,6 @@ void RecoveryWindowsTest::unwritableSettingsStillOfferRecovery()
         if (mounted)
             ::umount2(where.constData(), MNT_DETACH);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_CONFIG_HOME", previousConfig);
     });
     QVERIFY(!SettingsStore::SetIntValue("fmWidth", 1));
 
@@ -472,6 +477,9 @@ void RecoveryWindowsTest::unwritableSettingsStillOfferRecovery()
         return recovery::Answer{recovery::Action::Restore, {0, 1}};
     });
     MessageRecorder messages(QMessageBox::No);
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("The settings store refused a write (%1): "
+                                                                 "the program goes on with what it read")
+                                                      .arg(reason)));
     {
         TfmTavMain started(QSize(1024, 768));
         started.show();
@@ -546,5 +554,5 @@ void RecoveryWindowsTest::restoredTextKeepsItsEncoding()
     QCOMPARE(saved.readAll(), "\xC6" + old);
 }
 
-QTEST_MAIN(RecoveryWindowsTest)
+TARNAVEL_TEST_MAIN(RecoveryWindowsTest)
 #include "tst_windows.moc"

@@ -2,12 +2,25 @@
 // personal word list of the test's own.
 #pragma once
 
+#include "scopedenv.h"
 #include "spelling/spellchecker.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+
+// Whether both the Russian and the Ukrainian dictionary are installed.
+inline bool systemDictionariesInstalled()
+{
+    const QStringList folders = spelling::dictionaryFolders();
+    return !spelling::findDictionary(spelling::Language::Russian, folders).isEmpty() &&
+           !spelling::findDictionary(spelling::Language::Ukrainian, folders).isEmpty();
+}
+
+// What the tests name when they are not.
+inline const char *const SystemDictionaries =
+    "the Russian and Ukrainian dictionaries (hunspell-ru, hunspell-uk; scripts/deps.sh installs them)";
 
 // Gives the checker the system's Russian and Ukrainian dictionaries; false
 // when one of them is not installed.
@@ -31,16 +44,11 @@ inline bool openSystemDictionaries(spelling::SpellChecker &checker)
 class OwnDataHome
 {
 public:
-    OwnDataHome() : m_previous(qgetenv("XDG_DATA_HOME"))
-    {
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.path()));
-    }
-    ~OwnDataHome() { qputenv("XDG_DATA_HOME", m_previous); }
     QString path() const { return m_dir.path(); }
 
 private:
     QTemporaryDir m_dir;
-    QByteArray m_previous;
+    ScopedEnv m_dataHome{"XDG_DATA_HOME", m_dir.path()};
 };
 
 // Types the text into the widget key by key, as a keyboard of any layout

@@ -1,5 +1,7 @@
 // The word rules and the dictionaries: which words are checked against which
 // dictionary, what passes, and dictionaries in an 8-bit encoding.
+#include "prerequisites.h"
+#include "qtestmain.h"
 #include "spelling/spellchecker.h"
 #include "spelltesting.h"
 #include "spelling/spellword.h"
@@ -36,9 +38,7 @@ private:
 
 void CheckerTest::initTestCase()
 {
-    if (!openSystemDictionaries(m_checker))
-        QSKIP(
-            "The Russian and Ukrainian dictionaries (hunspell-ru, hunspell-uk) are not installed");
+    QREQUIRE_PREREQUISITE(openSystemDictionaries(m_checker), SystemDictionaries);
 }
 
 void CheckerTest::words_data()
@@ -241,5 +241,5 @@ void CheckerTest::brokenDictionaries()
     QCOMPARE(spelling::findDictionary(Language::Ukrainian, {dir.path()}).isEmpty(), !withDic);
 }
 
-QTEST_GUILESS_MAIN(CheckerTest)
+TARNAVEL_TEST_GUILESS_MAIN(CheckerTest)
 #include "tst_checker.moc"

@@ -4,6 +4,8 @@
 #include "frame/mainwindow.h"
 #include "document/richedit.h"
 #include "dialogs/settingsdialog.h"
+#include "prerequisites.h"
+#include "qtestmain.h"
 #include "settingsstore.h"
 #include "spelling/spellhighlighter.h"
 #include "spelling/spellservice.h"
@@ -106,8 +108,7 @@ private:
 
 void EditingTest::initTestCase()
 {
-    if (!SpellService::dictionariesInstalled())
-        QSKIP("The dictionaries (hunspell-ru, hunspell-uk) are not installed");
+    QREQUIRE_PREREQUISITE(systemDictionariesInstalled(), SystemDictionaries);
     m_guard = guardAgainstMessageBoxes();
     m_dataHome = std::make_unique<OwnDataHome>();
     m_store = std::make_unique<FakeStore>();
@@ -407,7 +408,8 @@ void EditingTest::skipAndAddReachEveryWindow_data()
                                            << "кефирр" << true;
 }
 
-// Runs last: the words stay accepted for the rest of the run.
+// The words skipped or added here pass for the rest of the run: no other test
+// uses them, so the order of the tests does not matter.
 void EditingTest::skipAndAddReachEveryWindow()
 {
     QFETCH(QString, entry);
@@ -432,5 +434,5 @@ void EditingTest::skipAndAddReachEveryWindow()
     QCOMPARE(opened && list.readAll().split('\n').contains(word.toUtf8()), listed);
 }
 
-QTEST_MAIN(EditingTest)
+TARNAVEL_TEST_MAIN(EditingTest)
 #include "tst_editing.moc"

@@ -4,6 +4,8 @@
 #include "frame/mainwindow.h"
 #include "document/richedit.h"
 #include "dialogs/settingsdialog.h"
+#include "qtestmain.h"
+#include "scopedenv.h"
 #include "settingsstore.h"
 #include "spelling/spellhighlighter.h"
 #include "spelling/spellservice.h"
@@ -29,6 +31,7 @@ private slots:
 
 private:
     QTemporaryDir m_empty;
+    std::unique_ptr<ScopedEnv> m_dictionaryPath;
     std::unique_ptr<MessageRecorder> m_guard;
     std::unique_ptr<FakeStore> m_store;
 };
@@ -36,7 +39,7 @@ private:
 void NoDictionariesTest::initTestCase()
 {
     m_guard = guardAgainstMessageBoxes();
-    qputenv("TARNAVEL_DICPATH", QFile::encodeName(m_empty.path()));
+    m_dictionaryPath = std::make_unique<ScopedEnv>("TARNAVEL_DICPATH", m_empty.path());
     m_store = std::make_unique<FakeStore>();
     QVERIFY(!SpellService::dictionariesInstalled());
 }
@@ -81,5 +84,5 @@ void NoDictionariesTest::windowsWorkWithoutUnderlines()
     main.close();
 }
 
-QTEST_MAIN(NoDictionariesTest)
+TARNAVEL_TEST_MAIN(NoDictionariesTest)
 #include "tst_nodictionaries.moc"

@@ -1,5 +1,8 @@
 // The personal word list: it survives a restart of the program, and a damaged
 // or unwritable list file breaks nothing and loses nothing.
+#include "prerequisites.h"
+#include "qtestmain.h"
+#include "scopedenv.h"
 #include "spelling/personalwords.h"
 #include "spelling/spellservice.h"
 #include "spelltesting.h"
@@ -34,6 +37,7 @@ private:
     std::unique_ptr<NoStore> m_noStore;
     std::unique_ptr<OwnDataHome> m_dataHome;
     QTemporaryDir m_dictionaries;
+    std::unique_ptr<ScopedEnv> m_dictionaryPath;
 };
 
 void WordsTest::initTestCase()
@@ -47,7 +51,7 @@ void WordsTest::initTestCase()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(text);
     }
-    qputenv("TARNAVEL_DICPATH", QFile::encodeName(m_dictionaries.path()));
+    m_dictionaryPath = std::make_unique<ScopedEnv>("TARNAVEL_DICPATH", m_dictionaries.path());
 }
 
 std::unique_ptr<SpellService> WordsTest::startService(const QString &wordsPath)
@@ -93,6 +97,7 @@ void WordsTest::damagedList_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QStringList>("words");
+    QTest::addColumn<int>("passedOver"); // lines that are no words, named in a warning
     static const char garbage[] = "\xff\xfe\x00\x01\x00\n"
                                   "малако\r\n"
                                   "\xc3\x28 not UTF-8\n"
@@ -101,24 +106,37 @@ void WordsTest::damagedList_data()
                                   "   \n";
     QTest::newRow("garbage") << QByteArray(garbage, sizeof garbage - 1) + QByteArray(300, 'a') +
                                     "\n"
-                             << QStringList{"малако", "дом5"};
-    QTest::newRow("no line end at the end") << QByteArray("малако") << QStringList{"малако"};
-    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFмалако\n") << QStringList{"малако"};
-    QTest::newRow("empty") << QByteArray() << QStringList();
+                             << QStringList{"малако", "дом5"} << 4;
+    QTest::newRow("no line end at the end") << QByteArray("малако") << QStringList{"малако"} << 0;
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFмалако\n") << QStringList{"малако"}
+                                     << 0;
+    QTest::newRow("empty") << QByteArray() << QStringList() << 0;
 }
 
 void WordsTest::damagedList()
 {
     QFETCH(QByteArray, content);
     QFETCH(QStringList, words);
+    QFETCH(int, passedOver);
     const QString path = QDir(m_dataHome->path()).filePath(QStringLiteral("damaged.txt"));
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
+    // Each reading of the list names the lines it passes over.
+    const auto expectPassedOver = [&](int readings) {
+        for (int i = 0; i < (passedOver > 0 ? readings : 0); ++i)
+            QTest::ignoreMessage(QtWarningMsg,
+                                 qPrintable(QStringLiteral("Word list %1: %2 lines are no words and "
+                                                           "are passed over")
+                                                .arg(QDir::toNativeSeparators(path))
+                                                .arg(passedOver)));
+    };
+    expectPassedOver(1);
     QCOMPARE(PersonalWords(path).read(), words);
 
+    expectPassedOver(1);
     std::unique_ptr<SpellService> service = startService(path);
     QCOMPARE(service->checker().isMisspelt(QStringLiteral("малако")), !words.contains("малако"));
     QVERIFY(service->addToDictionary(QStringLiteral("дамага")));
@@ -130,20 +148,23 @@ void WordsTest::damagedList()
     QCOMPARE(file.readAll(), content + separator + QByteArray("дамага\n"));
     // A word already listed is not written twice.
     QVERIFY(service->addToDictionary(QStringLiteral("дамага")));
+    expectPassedOver(1);
     QCOMPARE(PersonalWords(path).read().count(QStringLiteral("дамага")), 1);
 }
 
 void WordsTest::unwritableList_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("too large to be a list") << "large";
-    QTest::newRow("a folder in its place") << "folder";
-    QTest::newRow("a full disk") << "full";
+    QTest::addColumn<QString>("reason"); // why the list is not read, when it is not
+    QTest::newRow("too large to be a list") << "large" << "the file is larger than 16777216 bytes";
+    QTest::newRow("a folder in its place") << "folder" << "file to open is a directory";
+    QTest::newRow("a full disk") << "full" << "";
 }
 
 void WordsTest::unwritableList()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("words.txt"));
     QByteArray before;
@@ -158,9 +179,9 @@ void WordsTest::unwritableList()
         before = QByteArray("малако\n") + QByteArray(17 * 1024 * 1024, 'x');
         file.write(before);
     } else if (kind == QLatin1String("full")) {
-        if (::geteuid() != 0 ||
-            ::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0, "size=64k") != 0)
-            QSKIP("a small tmpfs cannot be mounted here");
+        QREQUIRE_PREREQUISITE(::geteuid() == 0 && ::mount("tmpfs", QFile::encodeName(dir.path()).constData(),
+                                                          "tmpfs", 0, "size=64k") == 0,
+                              "root, to mount a small tmpfs");
         mounted = true;
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -178,10 +199,16 @@ void WordsTest::unwritableList()
         QVERIFY(QDir().mkpath(path));
     }
 
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!reason.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg,
+                             qPrintable(QStringLiteral("Word list %1 not read: %2").arg(shown, reason)));
     std::unique_ptr<SpellService> service = startService(path);
     // A list that cannot be read is not taken; one that can, is.
     QCOMPARE(service->checker().isMisspelt(QStringLiteral("малако")), kind != QLatin1String("full"));
     QString error;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Word \"дамага\" not added to %1: ")
+                                                              .arg(QRegularExpression::escape(shown))));
     QVERIFY(!service->addToDictionary(QStringLiteral("дамага"), &error));
     QVERIFY(!error.isEmpty());
     // The word passes for this run all the same; the file is as it was.
@@ -193,5 +220,5 @@ void WordsTest::unwritableList()
     }
 }
 
-QTEST_GUILESS_MAIN(WordsTest)
+TARNAVEL_TEST_GUILESS_MAIN(WordsTest)
 #include "tst_words.moc"
