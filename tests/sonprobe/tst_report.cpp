@@ -1,6 +1,7 @@
 // The report window: its chart and table, its layout, and its exports (chart
 // pictures, the HTML and Word reports, the print preview's temporary files,
 // the table on the clipboard).
+#include "chartgeometry.h"
 #include "chartlayout.h"
 #include "chartrenderer.h"
 #include "chartwidget.h"
@@ -91,6 +92,29 @@ QColor textColour(const QLabel *label)
     return label->palette().color(QPalette::WindowText);
 }
 
+// The profile of a word as the word dialog computes it (phonostat.so loaded).
+ReportProfile wordProfile(const QString &text, int stress)
+{
+    NormFreqLink link;
+    TFonoSemWord word;
+    word.Word = pluginkit::toCp1251(text);
+    word.Stress = stress;
+    word.Calculate();
+    return ReportProfile::from(word);
+}
+
+// The first picture of a rich-text document, with the size it is shown at.
+QImage firstPicture(const QTextDocument &document, QTextImageFormat *format)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()) {
+                *format = it.fragment().charFormat().toImageFormat();
+                return document.resource(QTextDocument::ImageResource, QUrl(format->name())).value<QImage>();
+            }
+    return QImage();
+}
+
 } // namespace
 
 class ReportTest : public QObject
@@ -116,6 +140,8 @@ private slots:
     void numbersUseTheUsersSeparator();
     void viewsKeepPointsAndAxis();
     void windowsFitTheirText();
+    void windowKeepsItsDesignedSize_data();
+    void windowKeepsItsDesignedSize();
 
     void htmlReportMatchesTheHandWrittenPage();
     void pictureLineHoldsTheFullPath_data();
@@ -260,6 +286,74 @@ void ReportTest::windowsFitTheirText()
     checkLayout(&report);
     report.findChild<QTabWidget *>()->setCurrentIndex(1);
     checkLayout(&report);
+}
+
+void ReportTest::windowKeepsItsDesignedSize_data()
+{
+    QTest::addColumn<QString>("word"); // none: 25 significant entries
+    QTest::addColumn<int>("stress");
+    QTest::addColumn<int>("significant");
+    QTest::newRow("ДОМ") << QStringLiteral("ДОМ") << 2 << 15;
+    QTest::newRow("АА") << QStringLiteral("АА") << 1 << 21;
+    QTest::newRow("25 significant entries") << QString() << 0 << 25;
+}
+
+// However many entries the chart shows, the window, its pages and the chart
+// keep the sizes they were designed with, and so do the pictures of the chart
+// that the exports take; the crowded chart keeps its texts apart instead.
+void ReportTest::windowKeepsItsDesignedSize()
+{
+    QFETCH(QString, word);
+    QFETCH(int, stress);
+    QFETCH(int, significant);
+    QList<double> all;
+    for (int i = 0; i < 25; ++i)
+        all << 4.6 - i * 0.04;
+    const ReportProfile profile = word.isEmpty() ? profileOf(all) : wordProfile(word, stress);
+    TfmReport report(profile);
+    report.BuildTable();
+    report.FillChart();
+    report.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&report));
+    QCOMPARE(report.pointCount(), significant);
+
+    QCOMPARE(report.size(), QSize(561, 382));
+    QCOMPARE(report.minimumSize(), report.maximumSize());
+    QCOMPARE(report.findChild<QWidget *>(QStringLiteral("PageControl1"))->size(), QSize(561, 345));
+    auto *page = report.findChild<QWidget *>(QStringLiteral("tbsGraph"));
+    QCOMPARE(page->size(), QSize(553, 316));
+    QCOMPARE(report.chart()->parentWidget(), page);
+    QCOMPARE(report.chart()->geometry(), QRect(0, 48, 553, 268));
+    checkLayout(&report);
+
+    // The bitmap of "Сохранить график" and the clipboard's.
+    QTemporaryDir dir;
+    const QString bitmap = dir.filePath(QStringLiteral("chart.bmp"));
+    QVERIFY(report.CopyChartToFile(bitmap));
+    QCOMPARE(QImage(bitmap).size(), QSize(553, 268));
+    QVERIFY(report.CopyChartToFile(QString()));
+    QCOMPARE(QApplication::clipboard()->image().size(), QSize(553, 268));
+    // The picture of the Word report (here its rich text): the same layout,
+    // shown at the same size, with more pixels.
+    MessageRecorder messages;
+    {
+        SaveAnswer save(dir.filePath(QStringLiteral("report.rtf")), 1);
+        report.btSaveReportClick();
+    }
+    QVERIFY(messages.messages.isEmpty());
+    QTextDocument document;
+    QVERIFY(rtf::read(readAll(dir.filePath(QStringLiteral("report.rtf"))), &document));
+    QTextImageFormat format;
+    const QImage picture = firstPicture(document, &format);
+    QCOMPARE(QSizeF(format.width(), format.height()), QSizeF(553, 268));
+    QVERIFY(picture.width() > 553 && qAbs(picture.width() * 268.0 / picture.height() - 553) < 2);
+    // The print preview's picture is laid out at the same size.
+    QCOMPARE(report.chartSize(), QSize(553, 268));
+
+    const chart::ChartLayout layout(report.chart()->data(), report.chart()->style(), report.chartSize());
+    checkChartTextApart(layout);
+    QCOMPARE(layout.marks.size(), significant);
+    QCOMPARE(layout.labelStep, 1);
 }
 
 void ReportTest::htmlReportMatchesTheHandWrittenPage()
@@ -752,12 +846,8 @@ void ReportTest::wordReportPictureKeepsTheScreenProportions()
     QTextDocument document;
     QVERIFY(rtf::read(wordReportRtf(profile, report.chartPicture(2.0), report.chartSize()), &document));
     QTextImageFormat format;
-    for (QTextBlock block = document.begin(); block.isValid() && format.name().isEmpty(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it)
-            if (it.fragment().charFormat().isImageFormat())
-                format = it.fragment().charFormat().toImageFormat();
+    const QImage picture = firstPicture(document, &format);
     QVERIFY(!format.name().isEmpty());
-    const QImage picture = document.resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
     QVERIFY(!picture.isNull());
     // Shown at the chart's size, with more pixels than the screen's.
     QCOMPARE(qRound(format.width()), report.chart()->width());
