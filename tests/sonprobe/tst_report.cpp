@@ -4,6 +4,7 @@
 #include "chartgeometry.h"
 #include "chartlayout.h"
 #include "chartrenderer.h"
+#include "crowdedprofile.h"
 #include "chartwidget.h"
 #include "domprofile.h"
 #include "domreport.h"
@@ -306,10 +307,7 @@ void ReportTest::windowKeepsItsDesignedSize()
     QFETCH(QString, word);
     QFETCH(int, stress);
     QFETCH(int, significant);
-    QList<double> all;
-    for (int i = 0; i < 25; ++i)
-        all << 4.6 - i * 0.04;
-    const ReportProfile profile = word.isEmpty() ? profileOf(all) : wordProfile(word, stress);
+    const ReportProfile profile = word.isEmpty() ? allSignificantProfile() : wordProfile(word, stress);
     TfmReport report(profile);
     report.BuildTable();
     report.FillChart();
