@@ -247,35 +247,14 @@ void TfmSplash::reject()
     accept();
 }
 
-void TfmSplash::dismiss()
-{
-    if (m_aboutBox || m_dismissed)
-        return;
-    m_dismissed = true;
-    hide();
-    emit dismissed();
-}
-
+// The start-up splash stays until its time is up: no key closes it, Escape
+// included. The about box closes with Enter or Escape.
 void TfmSplash::keyPressEvent(QKeyEvent *event)
 {
-    if (m_aboutBox) {
+    if (m_aboutBox)
         QDialog::keyPressEvent(event);
-        return;
-    }
-    event->accept();
-    dismiss();
-}
-
-// A click anywhere on the splash, its pictures and texts included (none of
-// them takes a press), closes it.
-void TfmSplash::mousePressEvent(QMouseEvent *event)
-{
-    if (m_aboutBox) {
-        QDialog::mousePressEvent(event);
-        return;
-    }
-    event->accept();
-    dismiss();
+    else
+        event->accept();
 }
 
 bool TfmSplash::eventFilter(QObject *watched, QEvent *event)
@@ -291,7 +270,7 @@ bool TfmSplash::eventFilter(QObject *watched, QEvent *event)
         setTextColor(label, Qt::black);
         break;
     case QEvent::MouseButtonRelease:
-        // On the splash a click closes it instead (mousePressEvent).
+        // Only the about box opens the addresses.
         if (!m_aboutBox)
             break;
         if (label == lbWebAddress)

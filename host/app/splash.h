@@ -3,7 +3,7 @@
 // placed: at the system's usual font sizes the window looks as designed
 // (536 by 377), and with a larger system font its texts grow with it, never
 // smaller than the system's own text, and the window with them, so no text
-// covers another. A click on the splash or any key closes it at once.
+// covers another. At start-up the splash takes no input; the about box does.
 #pragma once
 
 #include <QCoreApplication>
@@ -29,9 +29,6 @@ public:
     // Turns the splash into the about box: a modal dialog with its OK button.
     void PrepareAboutBox();
 
-    // Whether the user closed the splash with a click or a key.
-    bool wasDismissed() const { return m_dismissed; }
-
     // How much larger than designed the texts are drawn: 1 at the usual font
     // sizes; more where the system's text is taller than the splash's
     // smallest (16 pixels), as far as the screen has room.
@@ -41,14 +38,9 @@ public:
     // parameter (any letter case), in the order given.
     static QString versionText(const QStringList &parameters);
 
-signals:
-    // The splash was closed by a click or a key.
-    void dismissed();
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
     void reject() override;
 
 private:
@@ -58,7 +50,6 @@ private:
     void fitWindow();
     // A designed length in pixels, at the texts' scale.
     int scaled(int designed) const;
-    void dismiss();
     void FormCreate(const QStringList &parameters);
     void lbWebAddressClick();
     void lbEmailAddressClick();
@@ -72,5 +63,4 @@ private:
     QPushButton *btOK = nullptr;
     qreal m_scale = 1.0;
     bool m_aboutBox = false;
-    bool m_dismissed = false;
 };

@@ -1,13 +1,11 @@
 #include "app/startup.h"
 
-#include "app/externalfiles.h"
 #include "app/resources.h"
 #include "app/scrollbarstyle.h"
 #include "app/splash.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLibraryInfo>
@@ -47,10 +45,8 @@ Clock Clock::system()
         splash->repaint();
         QEventLoop loop;
         QTimer::singleShot(int(ms), &loop, &QEventLoop::quit);
-        // Only the splash is on screen to take a click or a key.
-        if (auto *shown = qobject_cast<TfmSplash *>(splash))
-            QObject::connect(shown, &TfmSplash::dismissed, &loop, &QEventLoop::quit);
-        loop.exec();
+        // No click or key is processed while the splash waits.
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     };
     return clock;
 }
@@ -60,17 +56,13 @@ std::unique_ptr<QWidget> run(const std::function<std::unique_ptr<QWidget>()> &cr
 {
     auto splash = std::make_unique<TfmSplash>(parameters);
     splash->show();
-    splash->activateWindow(); // so that a key reaches it
-    // Files to open are what the user waits for, not the splash.
-    const bool files = !commandline::files(parameters, QDir::currentPath()).isEmpty();
-    const qint64 deadline = clock.nowMs() + (files ? 0 : SplashMinimumMs);
+    const qint64 deadline = clock.nowMs() + SplashMinimumMs;
     paintAtOnce(splash.get());
 
     std::unique_ptr<QWidget> mainWindow = createMain();
 
     splash->repaint();
-    for (qint64 now = clock.nowMs(); now < deadline && !splash->wasDismissed();
-         now = clock.nowMs())
+    for (qint64 now = clock.nowMs(); now < deadline; now = clock.nowMs())
         clock.waitMs(splash.get(), deadline - now);
     splash->hide();
     splash.reset();

@@ -1,7 +1,7 @@
 // The program's start-up sequence: the splash window, the main window built
 // while the splash is on screen, and the splash kept up until at least
-// 7,500 ms after it appeared, unless the user closes it with a click or a key,
-// or the program was started with files to open.
+// 7,500 ms after it appeared, also when the program was started with files to
+// open. The wait takes no input: a click or a key does not end it.
 #pragma once
 
 #include <QStringList>
@@ -22,8 +22,7 @@ constexpr qint64 SplashMinimumMs = 7500;
 struct Clock
 {
     std::function<qint64()> nowMs;
-    // Keeps the splash painted for up to `ms` milliseconds; ends early when
-    // the user closes the splash (TfmSplash::dismissed).
+    // Keeps the splash painted for up to `ms` milliseconds, processing no input.
     std::function<void(QWidget *splash, qint64 ms)> waitMs;
 
     static Clock system();
@@ -31,10 +30,7 @@ struct Clock
 
 // Shows the splash (annotated from `parameters`), creates the main window with
 // `createMain` while the splash is on screen, keeps the splash up until the
-// deadline, destroys it and returns the main window, not yet shown. When
-// `parameters` name files (the command line, a file manager), or the user
-// clicks the splash or presses a key, there is no waiting past the main
-// window's creation.
+// deadline, destroys it and returns the main window, not yet shown.
 std::unique_ptr<QWidget> run(const std::function<std::unique_ptr<QWidget>()> &createMain,
                              const QStringList &parameters, const Clock &clock = Clock::system());
 

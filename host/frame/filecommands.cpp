@@ -20,7 +20,7 @@ FileCommands::FileCommands(const MainActions &actions, QMenu *fileMenu, FileDial
     : QObject(documents.frameWidget()), m_documents(documents), m_openDialog(openDialog)
 {
     setObjectName(QStringLiteral("FileCommands"));
-    m_recent = new RecentFiles(fileMenu, actions.FilePrintCmd, this);
+    m_recent = new RecentFiles(fileMenu, this);
     const MainActions &a = actions;
     connect(a.FileOpenCmd, &QAction::triggered, this, [this] { FileOpen(); });
     connect(a.FileSaveCmd, &QAction::triggered, this, &FileCommands::FileSave);

@@ -47,13 +47,14 @@ void TfmTavMain::createMenus()
     bar->setObjectName(QStringLiteral("MainMenu"));
 
     QMenu *file = topMenu(bar, "FileMenu", QStringLiteral("&Файл"));
-    file->addActions({a.FileNewCmd, a.FileOpenCmd, a.FileCloseCmd, a.FileSaveAsCmd, a.FileSaveCmd});
+    // Save has no entry here: it is reached by its tool button.
+    file->addActions({a.FileNewCmd, a.FileOpenCmd, a.FileCloseCmd, a.FileSaveAsCmd});
     file->addSeparator();
     QAction *pageSetup = menuItem(this, "PageSetupItem", QStringLiteral("Параметры страницы"));
     QAction *settings = menuItem(this, "MainSettingsItem", QStringLiteral("Настройки"));
     file->addActions({pageSetup, settings});
     file->addSeparator();
-    // The recent files go in between these two.
+    // The recent files go in between these two (from position 9).
     file->addActions({a.FilePrintCmd, a.FilePrintAllReportCmd});
     file->addSeparator();
     file->addAction(a.FileExitCmd);
@@ -61,13 +62,15 @@ void TfmTavMain::createMenus()
     connect(settings, &QAction::triggered, this, &TfmTavMain::MainSettingsItemClick);
 
     QMenu *edit = topMenu(bar, "EditMenu", QStringLiteral("&Правка"));
-    edit->addActions({a.EditUndoCmd, a.EditRedoCmd});
+    edit->addAction(a.EditUndoCmd);
     edit->addSeparator();
     edit->addActions({a.EditCutCmd, a.EditCopyCmd, a.EditPasteCmd, a.EditSelectAllCmd});
     edit->addSeparator();
-    edit->addActions({a.EditFindCmd, a.EditFindNextCmd, a.EditReplaceCmd});
-    edit->addSeparator();
     edit->addAction(a.EditFontCmd);
+    // Redo and the search come after the usual entries, so those keep their
+    // places.
+    edit->addSeparator();
+    edit->addActions({a.EditRedoCmd, a.EditFindCmd, a.EditFindNextCmd, a.EditReplaceCmd});
 
     // The plug-ins add their items here.
     m_calculatingMenu = topMenu(bar, "CalculatingMenu", QStringLiteral("Расчет"));
@@ -138,7 +141,6 @@ void TfmTavMain::createToolBars()
     addButton(bar, a.EditCopyCmd, "CopyButton");
     addButton(bar, a.EditPasteCmd, "PasteButton");
     addButton(bar, a.EditUndoCmd, "UndoButton");
-    addButton(bar, a.EditRedoCmd, "RedoButton");
     bar->addSeparator();
 
     m_format.FontName = new QComboBox(bar);

@@ -16,14 +16,7 @@ QString caption(int n, const QString &path)
 
 } // namespace
 
-RecentFiles::RecentFiles(QMenu *fileMenu, QAction *after, QObject *parent)
-    : QObject(parent), m_menu(fileMenu), m_after(after)
-{}
-
-int RecentFiles::firstPosition() const
-{
-    return int(m_menu->actions().indexOf(m_after)) + 1;
-}
+RecentFiles::RecentFiles(QMenu *fileMenu, QObject *parent) : QObject(parent), m_menu(fileMenu) {}
 
 QString RecentFiles::pathOf(const QAction *entry)
 {
@@ -38,7 +31,7 @@ bool RecentFiles::isEntry(const QAction *action)
 QAction *RecentFiles::entryAt(int n) const
 {
     const QList<QAction *> actions = m_menu->actions();
-    const int index = firstPosition() + n - 1;
+    const int index = FirstPosition + n - 1;
     return index < actions.size() ? actions[index] : nullptr;
 }
 
@@ -55,7 +48,7 @@ QAction *RecentFiles::makeEntry()
     entry->setProperty(entryProperty, true);
     connect(entry, &QAction::triggered, this, [this, entry] { emit entryTriggered(entry); });
     const QList<QAction *> actions = m_menu->actions();
-    const int index = firstPosition() + m_count - 1;
+    const int index = FirstPosition + m_count - 1;
     m_menu->insertAction(index < actions.size() ? actions[index] : nullptr, entry);
     m_items << entry;
     return entry;

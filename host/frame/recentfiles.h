@@ -1,6 +1,5 @@
 // The recently opened files in the File menu: at most four entries directly
-// after the item "Печать" (wherever the commands above it put that item),
-// captioned "&1: " + the full path and so on, the
+// after the item "Печать", captioned "&1: " + the full path and so on, the
 // newest first. Opening a file adds it again even when it is listed already.
 // The entries are read from the settings store at start ("File1" to "File4")
 // and written back at exit, both only while "SaveRecentFiles" is on.
@@ -18,12 +17,10 @@ class RecentFiles : public QObject
 
 public:
     static constexpr int MaxCount = 4;
+    // Entry n stands at position n + FirstPosition - 1 of the menu (from 0).
+    static constexpr int FirstPosition = 9;
 
-    // The entries follow the item `after` of `fileMenu`.
-    RecentFiles(QMenu *fileMenu, QAction *after, QObject *parent = nullptr);
-
-    // The menu position (from 0) of entry 1; entry n stands n - 1 further on.
-    int firstPosition() const;
+    explicit RecentFiles(QMenu *fileMenu, QObject *parent = nullptr);
 
     int RecentCount() const { return m_count; }
     // The entries in the order they were made.
@@ -52,7 +49,6 @@ private:
     QAction *entryAt(int n) const;
 
     QMenu *m_menu;
-    QAction *m_after;
     QList<QAction *> m_items;
     int m_count = 0;
 };

@@ -5,7 +5,6 @@
 #include "testhelpers.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -51,6 +50,15 @@ struct FakeClock
         };
         return c;
     }
+
+    // How long the waits lasted in all.
+    qint64 waited() const
+    {
+        qint64 sum = 0;
+        for (qint64 w : waits)
+            sum += qMin<qint64>(w, 1000);
+        return sum;
+    }
 };
 
 } // namespace
@@ -63,10 +71,10 @@ private slots:
     void initTestCase() { m_guard = guardAgainstMessageBoxes(); }
     void splashWaitsOutItsTime_data();
     void splashWaitsOutItsTime();
-    void startWithFilesSkipsTheWait_data();
-    void startWithFilesSkipsTheWait();
-    void clickOrKeyEndsTheSplash_data();
-    void clickOrKeyEndsTheSplash();
+    void startWithFilesWaitsToo_data();
+    void startWithFilesWaitsToo();
+    void clickOrKeyLeavesTheSplash_data();
+    void clickOrKeyLeavesTheSplash();
     void textsNeverOverlap_data();
     void textsNeverOverlap();
     void versionLabel_data();
@@ -110,32 +118,27 @@ void StartupTest::splashWaitsOutItsTime()
     QVERIFY(splashUpDuringCreation);
     QCOMPARE(main.get(), created);
     QVERIFY(!main->isVisible()); // shown by the caller after the splash
-    qint64 waited = 0;
-    for (qint64 w : fake.waits)
-        waited += qMin<qint64>(w, 1000);
-    QCOMPARE(waited, waitedMs);
+    QCOMPARE(fake.waited(), waitedMs);
     if (!fake.waits.isEmpty())
         QCOMPARE(fake.waits.first(), waitedMs); // asks for the whole rest at once
     QVERIFY(fake.splashShownWhileWaiting);
     QCOMPARE(splashCount(), 0); // destroyed, not hidden
 }
 
-void StartupTest::startWithFilesSkipsTheWait_data()
+void StartupTest::startWithFilesWaitsToo_data()
 {
     QTest::addColumn<QStringList>("parameters");
-    QTest::addColumn<qint64>("waitedMs");
-    QTest::newRow("a file") << QStringList{"/texts/a.rtf"} << qint64(0);
-    QTest::newRow("a word and a relative file") << QStringList{"UKR", "Мой текст.rtf"} << qint64(0);
-    QTest::newRow("a file address") << QStringList{"file:///texts/a.rtf"} << qint64(0);
-    QTest::newRow("words only") << QStringList{"UKR", "admin"} << qint64(7500);
+    QTest::newRow("a file") << QStringList{"/texts/a.rtf"};
+    QTest::newRow("a word and a relative file") << QStringList{"UKR", "Мой текст.rtf"};
+    QTest::newRow("a file address") << QStringList{"file:///texts/a.rtf"};
+    QTest::newRow("words only") << QStringList{"UKR", "admin"};
 }
 
-// Files from the command line or a file manager are what the user waits for:
-// the splash goes as soon as the main window is made.
-void StartupTest::startWithFilesSkipsTheWait()
+// Files from the command line or a file manager change nothing of the
+// splash: it stays its full time, and the files open after it.
+void StartupTest::startWithFilesWaitsToo()
 {
     QFETCH(QStringList, parameters);
-    QFETCH(qint64, waitedMs);
     FakeClock fake;
     bool splashShown = false;
     const std::unique_ptr<QWidget> main = startup::run(
@@ -145,14 +148,12 @@ void StartupTest::startWithFilesSkipsTheWait()
         },
         parameters, fake.clock());
     QVERIFY(splashShown);
-    qint64 waited = 0;
-    for (qint64 w : fake.waits)
-        waited += qMin<qint64>(w, 1000);
-    QCOMPARE(waited, waitedMs);
+    QCOMPARE(fake.waited(), startup::SplashMinimumMs);
+    QVERIFY(fake.splashShownWhileWaiting);
     QCOMPARE(splashCount(), 0);
 }
 
-void StartupTest::clickOrKeyEndsTheSplash_data()
+void StartupTest::clickOrKeyLeavesTheSplash_data()
 {
     QTest::addColumn<QString>("target"); // a child's name, or "" for the splash itself
     QTest::addColumn<int>("key");        // 0: a click
@@ -165,10 +166,11 @@ void StartupTest::clickOrKeyEndsTheSplash_data()
     QTest::newRow("Shift alone") << "" << int(Qt::Key_Shift);
 }
 
-// With the real clock, a click on any part of the splash or any key ends its
-// 7.5 s at once (and a click on an address opens nothing); the start goes on
-// to the main window.
-void StartupTest::clickOrKeyEndsTheSplash()
+// The splash's wait takes no input. Even a click or a key that reaches the
+// splash in the middle of its wait neither ends it nor opens an address: the
+// splash stays up until its 7.5 s are over, then the start goes on to the
+// main window.
+void StartupTest::clickOrKeyLeavesTheSplash()
 {
     QFETCH(QString, target);
     QFETCH(int, key);
@@ -177,30 +179,28 @@ void StartupTest::clickOrKeyEndsTheSplash()
                                  opened << url;
                                  return true;
                              }});
-    bool dismissed = false;
-    QElapsedTimer clock;
-    clock.start();
-    const std::unique_ptr<QWidget> main = startup::run(
-        [&] {
-            TfmSplash *splash = visibleSplash();
-            if (splash) {
-                connect(splash, &TfmSplash::dismissed, splash, [&] { dismissed = true; });
-                // Input waits until the splash's wait runs.
-                QTimer::singleShot(0, splash, [splash, target, key] {
-                    QWidget *widget =
-                        target.isEmpty() ? splash : splash->findChild<QWidget *>(target);
-                    if (key)
-                        QTest::keyClick(widget, Qt::Key(key));
-                    else
-                        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(5, 5));
-                });
-            }
-            return std::make_unique<QWidget>();
-        },
-        {}, startup::Clock::system());
+    FakeClock fake;
+    startup::Clock clock = fake.clock();
+    const auto wait = clock.waitMs;
+    bool delivered = false;
+    clock.waitMs = [&](QWidget *splash, qint64 ms) {
+        if (!delivered && fake.waits.size() == 2) {
+            delivered = true;
+            QWidget *widget = target.isEmpty() ? splash : splash->findChild<QWidget *>(target);
+            QVERIFY(widget);
+            if (key)
+                QTest::keyClick(widget, Qt::Key(key));
+            else
+                QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(5, 5));
+        }
+        wait(splash, ms);
+    };
+    const std::unique_ptr<QWidget> main =
+        startup::run([] { return std::make_unique<QWidget>(); }, {}, clock);
     QVERIFY(main);
-    QVERIFY(dismissed);
-    QVERIFY2(clock.elapsed() < startup::SplashMinimumMs / 2, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(delivered);
+    QCOMPARE(fake.waited(), startup::SplashMinimumMs);
+    QVERIFY(fake.splashShownWhileWaiting);
     QVERIFY(opened.isEmpty());
     QCOMPARE(splashCount(), 0);
 }

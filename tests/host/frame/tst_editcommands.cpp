@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextList>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -1046,16 +1047,19 @@ void EditCommandsTest::redoBringsBackWhatUndoTook_data()
     QTest::addColumn<QString>("how");
     QTest::newRow("Ctrl+Y") << "Ctrl+Y";
     QTest::newRow("Ctrl+Shift+Z") << "Ctrl+Shift+Z";
-    QTest::newRow("tool button") << "RedoButton";
     QTest::newRow("menu") << "EditMenu";
 }
 
 // Whichever way it is asked for, with the text focused or not, redo brings
-// back the step undo took, and is offered exactly while there is one.
+// back the step undo took, and is offered exactly while there is one. It has
+// no tool button: the standard tool bar keeps its own buttons.
 void EditCommandsTest::redoBringsBackWhatUndoTook()
 {
     QFETCH(QString, how);
     const MainActions &a = m_main->actions();
+    QVERIFY(!m_main->findChild<QToolButton *>(QStringLiteral("RedoButton")));
+    for (const QToolBar *bar : m_main->findChildren<QToolBar *>())
+        QVERIFY2(!bar->actions().contains(a.EditRedoCmd), qPrintable(bar->objectName()));
     TfmTavEditor *window = newDocument(QString());
     TRichEdit *editor = window->Editor();
     typeText(editor, QStringLiteral("слово"));
@@ -1063,14 +1067,13 @@ void EditCommandsTest::redoBringsBackWhatUndoTook()
     QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(editor->toPlainText(), QString());
     QVERIFY(a.EditRedoCmd->isEnabled());
-    if (how == QLatin1String("RedoButton")) {
-        auto *button = m_main->findChild<QToolButton *>(how);
-        QVERIFY(button && button->defaultAction() == a.EditRedoCmd);
-        QTest::mouseClick(button, Qt::LeftButton);
-    } else if (how == QLatin1String("EditMenu")) {
-        auto *menu = m_main->findChild<QMenu *>(how);
-        QVERIFY(menu->actions().contains(a.EditRedoCmd));
-        a.EditRedoCmd->trigger();
+    if (how == QLatin1String("EditMenu")) {
+        // After the font entry, behind a separator of its own.
+        const QList<QAction *> entries = m_main->findChild<QMenu *>(how)->actions();
+        const auto at = entries.indexOf(a.EditRedoCmd);
+        QVERIFY(at >= 2 && entries.at(at - 1)->isSeparator());
+        QCOMPARE(entries.at(at - 2), a.EditFontCmd);
+        entries.at(at)->trigger();
     } else {
         QTest::keySequence(editor, QKeySequence(how));
     }

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QToolButton>
 
 #include <dirent.h>
 #include <unistd.h>
@@ -36,7 +37,7 @@ private slots:
     void recentList_data();
     void recentList();
     void saveOfTextDocument();
-    void ctrlSSaves();
+    void saveByToolButtonOnly();
     void foreignNameOpensAndSavesInPlace();
     void saveAsByFilter_data();
     void saveAsByFilter();
@@ -338,13 +339,12 @@ void FileCommandsTest::recentList()
     const auto menuCaptions = [](TfmTavMain &main) {
         QMenu *menu = main.findChild<QMenu *>(QStringLiteral("FileMenu"));
         const QList<QAction *> items = menu->actions();
-        const int first = main.fileCommands()->recent()->firstPosition();
         QStringList result;
-        for (int i = first; RecentFiles::isEntry(items.at(i)); ++i)
+        for (int i = RecentFiles::FirstPosition; RecentFiles::isEntry(items.at(i)); ++i)
             result << items.at(i)->text();
         // The entries stand between "Печать" and the full report.
-        if (items.at(first - 1) != main.actions().FilePrintCmd ||
-            items.at(first + int(result.size())) !=
+        if (items.at(RecentFiles::FirstPosition - 1) != main.actions().FilePrintCmd ||
+            items.at(RecentFiles::FirstPosition + int(result.size())) !=
                 main.actions().FilePrintAllReportCmd)
             result << QStringLiteral("(misplaced)");
         return result;
@@ -395,10 +395,10 @@ void FileCommandsTest::saveOfTextDocument()
     QCOMPARE(answers.saved, 0);
 }
 
-// Ctrl+S from the text saves under the document's name without a dialog;
-// an untitled document is given a name first. The File menu offers the same
-// command right after Save As.
-void FileCommandsTest::ctrlSSaves()
+// Save has no key and no File-menu entry: Ctrl+S in the text changes
+// nothing, and the tool button saves under the document's name without a
+// dialog; an untitled document is given a name first.
+void FileCommandsTest::saveByToolButtonOnly()
 {
     auto guard = guardAgainstMessageBoxes();
     writeBytes(path("s.rtf"), "{\\rtf1 old}");
@@ -409,7 +409,9 @@ void FileCommandsTest::ctrlSSaves()
     main.show();
     QVERIFY(QTest::qWaitForWindowActive(&main));
     const QList<QAction *> menu = main.findChild<QMenu *>(QStringLiteral("FileMenu"))->actions();
-    QCOMPARE(menu.at(menu.indexOf(main.actions().FileSaveAsCmd) + 1), main.actions().FileSaveCmd);
+    QVERIFY(!menu.contains(main.actions().FileSaveCmd));
+    auto *saveButton = main.findChild<QToolButton *>(QStringLiteral("SaveButton"));
+    QVERIFY(saveButton && saveButton->defaultAction() == main.actions().FileSaveCmd);
 
     TfmTavEditor *window = main.fileCommands()->FileOpen();
     QVERIFY(window);
@@ -418,6 +420,11 @@ void FileCommandsTest::ctrlSSaves()
     QTest::keyClicks(editor, QStringLiteral("new "));
     QCOMPARE(main.statusPanel(1)->text(), QStringLiteral("Изменен"));
     QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(editor->toPlainText(), QStringLiteral("new old"));
+    QCOMPARE(fileBytes(path("s.rtf")), QByteArray("{\\rtf1 old}"));
+    QVERIFY(editor->document()->isModified());
+    QCOMPARE(main.statusPanel(1)->text(), QStringLiteral("Изменен"));
+    QTest::mouseClick(saveButton, Qt::LeftButton);
     QVERIFY(fileBytes(path("s.rtf")).contains("new old"));
     QVERIFY(!editor->document()->isModified());
     QCOMPARE(main.statusPanel(1)->text(), QString());
@@ -429,6 +436,9 @@ void FileCommandsTest::ctrlSSaves()
     answers.saveName = path("keyed");
     answers.saveFilter = 2;
     QTest::keyClick(draft->Editor(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(answers.saved, 0); // no dialog either
+    QVERIFY(draft->Editor()->document()->isModified());
+    QTest::mouseClick(saveButton, Qt::LeftButton);
     QCOMPARE(answers.saved, 1);
     QCOMPARE(draft->DocumentName(), path("keyed.rtf"));
     QVERIFY(fileBytes(path("keyed.rtf")).contains("draft"));

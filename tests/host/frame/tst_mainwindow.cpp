@@ -135,7 +135,6 @@ void MainWindowTest::layout()
                                                   "CopyButton",
                                                   "PasteButton",
                                                   "UndoButton",
-                                                  "RedoButton",
                                                   "-",
                                                   "FontName",
                                                   "-",
@@ -197,20 +196,23 @@ void MainWindowTest::menus()
     QCOMPARE(main.CalculatingMenu()->actions(), main.plugIns()->PlugInActions());
 
     QCOMPARE(namesOf(top[0]->menu()->actions()),
-             QStringList({"FileNewCmd", "FileOpenCmd", "FileCloseCmd", "FileSaveAsCmd",
-                          "FileSaveCmd", "-", "PageSetupItem", "MainSettingsItem", "-",
-                          "FilePrintCmd", "FilePrintAllReportCmd", "-", "FileExitCmd"}));
+             QStringList({"FileNewCmd", "FileOpenCmd", "FileCloseCmd", "FileSaveAsCmd", "-",
+                          "PageSetupItem", "MainSettingsItem", "-", "FilePrintCmd",
+                          "FilePrintAllReportCmd", "-", "FileExitCmd"}));
+    // Save is reached by its tool button only.
+    QVERIFY(!top[0]->menu()->actions().contains(main.actions().FileSaveCmd));
+    // Redo and the search follow the usual entries, which keep their places.
     QCOMPARE(namesOf(top[1]->menu()->actions()),
-             QStringList({"EditUndoCmd", "EditRedoCmd", "-", "EditCutCmd", "EditCopyCmd",
-                          "EditPasteCmd", "EditSelectAllCmd", "-", "EditFindCmd",
-                          "EditFindNextCmd", "EditReplaceCmd", "-", "EditFontCmd"}));
+             QStringList({"EditUndoCmd", "-", "EditCutCmd", "EditCopyCmd", "EditPasteCmd",
+                          "EditSelectAllCmd", "-", "EditFontCmd", "-", "EditRedoCmd",
+                          "EditFindCmd", "EditFindNextCmd", "EditReplaceCmd"}));
     QCOMPARE(namesOf(top[4]->menu()->actions()), QStringList({"HelpItem", "-", "AboutItem"}));
     QAction *help = top[4]->menu()->actions()[0];
     QCOMPARE(help->text(), QStringLiteral("Помощь"));
     QCOMPARE(help->shortcut(), QKeySequence(Qt::Key_F1));
     QCOMPARE(top[4]->menu()->actions()[2]->text(), QStringLiteral("О программе"));
-    QCOMPARE(top[0]->menu()->actions()[6]->text(), QStringLiteral("Параметры страницы"));
-    QCOMPARE(top[0]->menu()->actions()[7]->text(), QStringLiteral("Настройки"));
+    QCOMPARE(top[0]->menu()->actions()[5]->text(), QStringLiteral("Параметры страницы"));
+    QCOMPARE(top[0]->menu()->actions()[6]->text(), QStringLiteral("Настройки"));
 }
 
 void MainWindowTest::fontSizeArrows()
@@ -253,7 +255,7 @@ void MainWindowTest::actionTable_data()
     row("FileOpenCmd", "actlistFile", "File", "&Открыть...", "Открытие существующего файла",
         "Ctrl+O", 1);
     row("FileCloseCmd", "actlistFile", "File", "&Закрыть", "Закрыть документ", "", -1);
-    row("FileSaveCmd", "actlistFile", "File", "&Сохранить", "Сохранение файла", "Ctrl+S", 2);
+    row("FileSaveCmd", "actlistFile", "File", "&Сохранить", "", "", 2);
     row("FileSaveAsCmd", "actlistFile", "File", "Сохранить &как", "", "", -1);
     row("FilePrintCmd", "actlistFile", "File", "Печать", "Печать файла", "Ctrl+P", 3);
     row("FilePrintAllReportCmd", "actlistFile", "File", "Распечатать полный отчет",
