@@ -88,6 +88,19 @@ private:
     pluginkit::SaveDialogHandler m_previous;
 };
 
+// "Сохранить отчет" under `name` with `filter` chosen, no message coming up,
+// and the rich text it wrote read back.
+void saveAndReadRtf(TfmReport &report, const QString &name, int filter, QTextDocument *document)
+{
+    MessageRecorder messages;
+    {
+        SaveAnswer save(name, filter);
+        report.btSaveReportClick();
+    }
+    QVERIFY(messages.messages.isEmpty());
+    QVERIFY(rtf::read(readAll(name), document));
+}
+
 QColor textColour(const QLabel *label)
 {
     return label->palette().color(QPalette::WindowText);
@@ -333,14 +346,10 @@ void ReportTest::windowKeepsItsDesignedSize()
     QCOMPARE(QApplication::clipboard()->image().size(), QSize(553, 268));
     // The picture of the Word report (here its rich text): the same layout,
     // shown at the same size, with more pixels.
-    MessageRecorder messages;
-    {
-        SaveAnswer save(dir.filePath(QStringLiteral("report.rtf")), 1);
-        report.btSaveReportClick();
-    }
-    QVERIFY(messages.messages.isEmpty());
     QTextDocument document;
-    QVERIFY(rtf::read(readAll(dir.filePath(QStringLiteral("report.rtf"))), &document));
+    saveAndReadRtf(report, dir.filePath(QStringLiteral("report.rtf")), 1, &document);
+    if (QTest::currentTestFailed())
+        return;
     QTextImageFormat format;
     const QImage picture = firstPicture(document, &format);
     QCOMPARE(QSizeF(format.width(), format.height()), QSizeF(553, 268));
@@ -608,14 +617,10 @@ void ReportTest::allFilesFollowTheExtension()
     report.BuildTable();
     report.FillChart();
     report.show();
-    MessageRecorder messages;
-    {
-        SaveAnswer save(dir.filePath(QStringLiteral("отчет.rtf")), 3);
-        report.btSaveReportClick();
-    }
-    QVERIFY(messages.messages.isEmpty());
     QTextDocument document;
-    QVERIFY(rtf::read(readAll(dir.filePath(QStringLiteral("отчет.rtf"))), &document));
+    saveAndReadRtf(report, dir.filePath(QStringLiteral("отчет.rtf")), 3, &document);
+    if (QTest::currentTestFailed())
+        return;
     const QString text = document.toPlainText();
     QVERIFY(text.startsWith(QStringLiteral("Фоносемантика слова (полный анализ):")));
     QVERIFY(text.contains(QStringLiteral("ДОМ")));
@@ -645,6 +650,7 @@ void ReportTest::allFilesFollowTheExtension()
     // Without an office suite the Word document is not written, and the
     // user hears why.
     QVERIFY(SettingsStore::SetStringValue(QStringLiteral("OfficePath"), QStringLiteral("/no/such/soffice")));
+    MessageRecorder messages;
     {
         SaveAnswer save(dir.filePath(QStringLiteral("отчет.doc")), 3);
         report.btSaveReportClick();
