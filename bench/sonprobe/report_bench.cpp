@@ -2,6 +2,7 @@
 // of its chart, the HTML report with its picture, and the chart for paper.
 #include "chartrenderer.h"
 #include "chartwidget.h"
+#include "crowdedprofile.h"
 #include "fonosemword.h"
 #include "normfreqlink.h"
 #include "prompts.h"
@@ -45,20 +46,22 @@ void BM_NextToPaintedReport(benchmark::State &state)
 }
 BENCHMARK(BM_NextToPaintedReport)->Unit(benchmark::kMillisecond);
 
+// One paint of the report's chart at its designed size: ДОМ's bars (0) and
+// line (1), and the bars of 25 entries (2).
 void BM_ChartPaint(benchmark::State &state)
 {
     NormFreqLink link;
-    const ReportProfile profile = domProfile();
+    const ReportProfile profile = state.range(0) == 2 ? allSignificantProfile() : domProfile();
     const chart::Data data = chartData(profile);
     chart::Style style;
-    style.view = state.range(0) ? chart::View::Line : chart::View::Bars;
+    style.view = state.range(0) == 1 ? chart::View::Line : chart::View::Bars;
     QImage image(553, 268, QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter painter(&image);
         chart::ChartRenderer(data, style).render(painter, QRectF(0, 0, 553, 268), QSizeF(553, 268));
     }
 }
-BENCHMARK(BM_ChartPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChartPaint)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // The report window of ДОМ, shown, with a folder for what it writes.
 struct ShownReport

@@ -43,14 +43,16 @@ class ChartLayout
 public:
     ChartLayout(const Data &data, const Style &style, const QSizeF &size);
 
+    // The smallest text the chart draws, in pixels of its own units: labels,
+    // legend rows and marks shrink where the points crowd, down to this size
+    // and no further. Where even that does not fit, category labels are
+    // thinned and value marks left out.
+    static constexpr int MinimumTextPixels = 7;
+
     // The value axis the data gives (it does not depend on the size).
     static Axis axisFor(const Data &data);
-    // The height a chart needs so that, in the bar view, every category
-    // label, legend row and value mark keeps the full text size; more than
-    // 25 points are allowed to crowd.
-    static qreal fullTextHeight(const Data &data, const Style &style);
-    // The chart's font at its size in layout units, scaled by `scale`.
-    static QFont textFont(const Style &style, qreal scale = 1.0);
+    // The chart's font at its size in layout units.
+    static QFont textFont(const Style &style);
 
     // Where a value lies along the value axis, from 0 (axis start) to 1.
     double fraction(double value) const;
@@ -59,24 +61,34 @@ public:
     Axis axis;
     QSizeF size;
     QRectF title, legend, plot;
-    QPointF depth;            // offset of the back wall from the front
-    qreal labelRoom = 0;      // length of a slanted category label (line view)
+    QPointF depth;       // offset of the back wall from the front
+    qreal slot = 0;      // the room of one point along the category axis
+    qreal labelRoom = 0; // length of a slanted category label (line view)
+    int labelStep = 1;   // every labelStep-th category label is drawn,
+                         // counted from the last (strongest) point
     qreal legendRowHeight = 0;
-    QFont font;               // the text font
-    QFont legendFont;         // smaller than `font` only where the rows crowd
-    QFont categoryFont;       // likewise for the category labels
-    QList<double> ticks;            // every tick of the value axis, the axis' start first
-    QList<TextBox> axisLabels;      // the ticks that carry a label (none overlaps another)
-    QList<TextBox> categoryLabels;  // bar view: point i's label left of the plot
-    QList<QRectF> bars;             // bar view: point i's front face
-    QList<QRectF> barExtents;       // the same with its 3-D faces
-    QList<ValueMark> marks;         // the marks drawn, point by point; a mark
-                                    // with no free room is left out
+    int legendRows = 0; // rows in each column of the legend
+    qreal legendColumnWidth = 0;
+    QFont font;                    // the text font: title and value axis
+    QFont legendFont;              // smaller than `font` only where the rows crowd
+    QFont categoryFont;            // likewise for the category labels
+    QFont markFont;                // likewise for the value marks
+    QList<double> ticks;           // every tick of the value axis, the axis' start first
+    QList<TextBox> axisLabels;     // the ticks that carry a label (none overlaps another)
+    QList<TextBox> categoryLabels; // bar view: point i's label left of the plot
+                                   // (empty where the labels are thinned)
+    QList<QRectF> bars;            // bar view: point i's front face
+    QList<QRectF> barExtents;      // the same with its 3-D faces
+    QList<ValueMark> marks;        // the marks drawn, by point; a mark with
+                                   // no free room is left out
 
 private:
-    void placeAreas(const Data &data, const Style &style);
+    void placeTitle(const Data &data, QRectF &area);
+    void placeLegend(const Data &data, QRectF &area);
+    void placeBarPlot(const Data &data, const Style &style, QRectF area);
+    void placeLinePlot(const Data &data, QRectF area);
     void placeAxisLabels(bool horizontal);
-    void placeBars(const Data &data, const Style &style);
+    void placeBars(const Data &data);
     void placeMarks(const Data &data, const Style &style);
 
     std::function<QString(double)> m_format;

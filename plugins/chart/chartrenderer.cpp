@@ -69,12 +69,13 @@ void ChartRenderer::paintLegend(QPainter &p, const Layout &l) const
     const qreal rowHeight = l.legendRowHeight;
     p.setFont(l.legendFont);
     for (int i = 0; i < m_data.legend.size(); ++i) {
-        const qreal top = l.legend.top() + 4 + i * rowHeight;
+        const qreal left = l.legend.left() + (i / l.legendRows) * l.legendColumnWidth;
+        const qreal top = l.legend.top() + 4 + (i % l.legendRows) * rowHeight;
         const qreal swatch = std::min(Swatch, rowHeight - 2);
         p.setPen(Qt::black);
         p.setBrush(m_style.seriesColor);
-        p.drawRect(QRectF(l.legend.left() + 5, top + (rowHeight - swatch) / 2, swatch, swatch));
-        p.drawText(QRectF(l.legend.left() + Swatch + 9, top, l.legend.width() - Swatch - 10, rowHeight),
+        p.drawRect(QRectF(left + 5, top + (rowHeight - swatch) / 2, swatch, swatch));
+        p.drawText(QRectF(left + Swatch + 9, top, l.legendColumnWidth - Swatch - 10, rowHeight),
                    Qt::AlignLeft | Qt::AlignVCenter, m_data.legend[i]);
     }
 }
@@ -163,17 +164,17 @@ void ChartRenderer::paintCategoryLabels(QPainter &p, const Layout &l, bool horiz
             p.drawText(label.box, Qt::AlignRight | Qt::AlignVCenter, label.text);
         return;
     }
-    const QFontMetricsF fm(l.font);
-    const qreal slot = r.width() / n;
-    p.setFont(slot < fm.height() ? ChartLayout::textFont(m_style, slot / fm.height()) : l.font);
+    p.setFont(l.categoryFont);
+    const QFontMetricsF fm(l.categoryFont);
     for (int i = 0; i < n; ++i) {
-        const qreal x = r.left() + (i + 0.5) * slot;
+        if ((n - 1 - i) % l.labelStep != 0)
+            continue;
+        const qreal x = r.left() + (i + 0.5) * l.slot;
         p.save();
         p.translate(x, r.bottom() + 4);
         p.rotate(-45);
-        const QString label =
-            QFontMetricsF(p.font()).elidedText(m_data.points[i].label, Qt::ElideRight, l.labelRoom);
-        const qreal w = QFontMetricsF(p.font()).horizontalAdvance(label);
+        const QString label = fm.elidedText(m_data.points[i].label, Qt::ElideRight, l.labelRoom);
+        const qreal w = fm.horizontalAdvance(label);
         p.drawText(QRectF(-w, -fm.height() / 2, w, fm.height()), Qt::AlignRight | Qt::AlignVCenter, label);
         p.restore();
     }
@@ -203,7 +204,7 @@ void ChartRenderer::paintBars(QPainter &p, const Layout &l) const
 // A value mark: an arrow from the bar's end to a small label with the value.
 void ChartRenderer::paintMarks(QPainter &p, const Layout &l) const
 {
-    p.setFont(l.font);
+    p.setFont(l.markFont);
     for (const ValueMark &mark : l.marks) {
         const QLineF &arrow = mark.arrow;
         p.setRenderHint(QPainter::Antialiasing, true);

@@ -1,6 +1,5 @@
 #include "reportwindow.h"
 
-#include "chartlayout.h"
 #include "chartwidget.h"
 #include "dialogsize.h"
 #include "icons.h"
@@ -20,9 +19,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <cmath>
-
 namespace sonprobe {
 namespace {
 
@@ -34,10 +30,30 @@ QFont timesFont(qreal pixels, bool bold = false)
     return font;
 }
 
-// The designed sizes of the window and of its chart.
+// The designed sizes of the window, its pages and its chart. The chart page
+// holds the tool bar, the hint under it and, from 48 pixels down, the chart,
+// so the chart is the page's width by its height less 48.
 constexpr QSize WindowSize(561, 382);
-constexpr QSize ChartSize(553, 268);
-constexpr int PagesHeight = 345;
+constexpr QSize PagesSize(561, 345);
+constexpr QSize PageSize(553, 316);
+constexpr int ToolBarHeight = 29;
+constexpr int ChartTop = 48;
+constexpr QSize ChartSize(PageSize.width(), PageSize.height() - ChartTop);
+
+// A tab of the page control: `page` at its designed size in the middle of
+// the room the tab widget gives, on the page's own colour, so the rim the
+// style leaves around it shows no seam.
+QWidget *designedTab(QWidget *page)
+{
+    page->setFixedSize(PageSize);
+    auto *tab = new QWidget;
+    tab->setPalette(page->palette());
+    tab->setAutoFillBackground(page->autoFillBackground());
+    auto *layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page, 0, Qt::AlignCenter);
+    return tab;
+}
 
 QPushButton *pictureButton(const char *name, Picture picture, const QString &hint, QWidget *parent)
 {
@@ -65,17 +81,18 @@ TfmReport::TfmReport(const ReportProfile &profile, QWidget *parent)
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
-    m_pages->setMinimumSize(WindowSize.width(), PagesHeight);
-    m_pages->addTab(createGraphPage(), QStringLiteral("tbsGraph"));
-    m_pages->addTab(createTablePage(), QStringLiteral("Таблица"));
+    m_pages->setMinimumSize(PagesSize);
+    m_pages->addTab(designedTab(createGraphPage()), QStringLiteral("tbsGraph"));
+    m_pages->addTab(designedTab(createTablePage()), QStringLiteral("Таблица"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_pages);
     layout->addLayout(createButtons());
+    // The designed size whatever the profile holds; only a style that needs
+    // more room for the tabs or the buttons makes it larger.
     pluginkit::fixDesignedSize(this, WindowSize);
-    m_openedSize = size();
 }
 
 TfmReport::~TfmReport() = default;
@@ -98,7 +115,7 @@ QWidget *TfmReport::createGraphPage()
 
     auto *bar = new QToolBar(m_graphPage);
     bar->setObjectName(QStringLiteral("tbGraph"));
-    bar->setMinimumHeight(29);
+    bar->setFixedHeight(ToolBarHeight);
     bar->setIconSize(QSize(16, 16));
     QToolButton *line = addToolButton(bar, "tbLineSeries", QStringLiteral("График"));
     line->setIcon(icon(Picture::LineView));
@@ -127,11 +144,12 @@ QWidget *TfmReport::createGraphPage()
     QPalette green = hint->palette();
     green.setColor(QPalette::WindowText, QColor(0, 128, 0));
     hint->setPalette(green);
-    hint->setMinimumSize(419, 19);
+    hint->setMinimumWidth(419);
+    hint->setFixedHeight(ChartTop - ToolBarHeight);
 
     m_chart = new chart::ChartWidget(m_graphPage);
     m_chart->setObjectName(QStringLiteral("Chart1"));
-    m_chart->setMinimumSize(ChartSize);
+    m_chart->setFixedSize(ChartSize);
     m_chart->setFont(timesFont(11));
     m_chart->setFormat(shortValue);
     // The page and the chart on it in the one button-face colour, without a
@@ -233,13 +251,6 @@ void TfmReport::FillChart()
         m_saveToFile->setEnabled(false);
     }
     tbBarSeriesClick();
-    // Many significant entries make the chart taller than designed, so that
-    // its labels, marks and legend keep the window's text size.
-    const qreal needed = chart::ChartLayout::fullTextHeight(data, m_chart->style());
-    const int extra = std::max(0, int(std::ceil(needed)) - ChartSize.height());
-    m_chart->setMinimumHeight(ChartSize.height() + extra);
-    m_pages->setMinimumHeight(PagesHeight + extra);
-    setFixedSize(m_openedSize + QSize(0, extra));
 }
 
 int TfmReport::pointCount() const
@@ -249,7 +260,7 @@ int TfmReport::pointCount() const
 
 void TfmReport::showChartPage()
 {
-    m_pages->setCurrentWidget(m_graphPage);
+    m_pages->setCurrentIndex(0);
 }
 
 void TfmReport::tbLineSeriesClick()
@@ -269,7 +280,7 @@ void TfmReport::tb3DClick()
 
 QSize TfmReport::chartSize() const
 {
-    return m_chart->size().expandedTo(m_chart->minimumSize());
+    return ChartSize;
 }
 
 QImage TfmReport::chartPicture(qreal scale) const

@@ -45,9 +45,10 @@ public:
     // it), or onto the clipboard when the name is empty; shows the chart page.
     // False, with the reason in *error, when the file could not be written.
     bool CopyChartToFile(const QString &fileName, QString *error = nullptr);
-    // The chart on white, laid out at its size on the screen, with `scale`
-    // times its pixels.
+    // The chart on white, laid out at its designed size (the chart area of
+    // the window), with `scale` times its pixels.
     QImage chartPicture(qreal scale = 1.0) const;
+    // The designed size of the chart: 553 x 268, for any profile.
     QSize chartSize() const;
 
     const ReportProfile &profile() const { return m_profile; }
@@ -85,7 +86,6 @@ private:
     QScrollArea *m_scrollBox = nullptr;
     QPushButton *m_saveToFile = nullptr;
     ReportExports *m_exports = nullptr;
-    QSize m_openedSize; // before the chart needs more height
 };
 
 } // namespace sonprobe

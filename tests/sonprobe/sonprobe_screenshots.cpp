@@ -9,6 +9,7 @@
 // (report-luna.png, report-luna-table.png, preview-luna.png), with the
 // numbers in Russian.
 #include "app/startup.h"
+#include "crowdedprofile.h"
 #include "fonosemword.h"
 #include "normfreqlink.h"
 #include "reportexports.h"
@@ -39,17 +40,6 @@ ReportProfile profileOf(const QString &text, int stress)
     word.Stress = stress;
     word.Calculate();
     return ReportProfile::from(word);
-}
-
-ReportProfile allSignificant()
-{
-    TFonoSemWord results;
-    results.Word = pluginkit::toCp1251(QStringLiteral("ВСЕ"));
-    for (int i = 0; i < ScaleCount; ++i) {
-        results.Values[size_t(i)] = 4.6 - i * 0.04;
-        results.Poles[size_t(i)] = PoleNames[size_t(2 * i)];
-    }
-    return ReportProfile::from(results);
 }
 
 // The report's print preview, grabbed at two zooms once it is up, or as it
@@ -114,7 +104,7 @@ int main(int argc, char **argv)
     NormFreqLink link;
     shoot(profileOf(QStringLiteral("ДОМ"), 2), folder, QStringLiteral("dom"), true);
     shoot(profileOf(QStringLiteral("АА"), 1), folder, QStringLiteral("aa"));
-    shoot(allSignificant(), folder, QStringLiteral("25"));
+    shoot(allSignificantProfile(), folder, QStringLiteral("25"));
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     shoot(profileOf(QStringLiteral("ЛУНА"), 4), folder, QStringLiteral("luna"), true, true);
 

@@ -3,6 +3,7 @@
 // resolution.
 #include "chartlayout.h"
 #include "chartrenderer.h"
+#include "chartgeometry.h"
 #include "chartwidget.h"
 #include "qtestmain.h"
 
@@ -50,6 +51,7 @@ private slots:
     void axisStartKeepsItsLabelApart_data();
     void axisStartKeepsItsLabelApart();
     void pictureKeepsTheLayoutAtAnyScale();
+    void slantedLabelsStayInside();
 };
 
 void ChartTest::valueAxis_data()
@@ -148,10 +150,11 @@ void ChartTest::paintsOnVectorDevices()
 }
 
 // Close values, as a word's significant poles are: every mark sits near the
-// next bar's end.
+// next bar's end. Titled and with a legend, as the word report's chart is.
 Data crowded(int n, double from, double step)
 {
     Data data = dataOf(3.4, {});
+    data.title = QStringLiteral("СЛОВО");
     for (int i = 0; i < n; ++i) {
         data.points.append({QStringLiteral("Полюс%1").arg(i), from + i * step});
         data.legend.prepend(QStringLiteral("%1 Полюс%2").arg(from + i * step).arg(i));
@@ -159,56 +162,69 @@ Data crowded(int n, double from, double step)
     return data;
 }
 
+Style reportStyle(bool depth)
+{
+    Style style;
+    style.depth = depth;
+    style.font = QFont(QStringLiteral("Times New Roman"));
+    style.font.setPixelSize(11);
+    return style;
+}
+
 void ChartTest::crowdedChartKeepsItsTextApart_data()
 {
     QTest::addColumn<int>("points");
     QTest::addColumn<double>("step");
     QTest::addColumn<bool>("depth");
-    QTest::addColumn<bool>("fullHeight"); // the height the chart asks for, or the designed one
-    QTest::newRow("25, 3-D, as tall as asked") << 25 << 0.04 << true << true;
-    QTest::newRow("25, flat, as tall as asked") << 25 << 0.04 << false << true;
-    QTest::newRow("25 equal, 3-D, as tall as asked") << 25 << 0.0 << true << true;
-    QTest::newRow("25, 3-D, designed height") << 25 << 0.04 << true << false;
-    QTest::newRow("21, steep, designed height") << 21 << 0.3 << true << false;
-    QTest::newRow("3, 3-D, designed height") << 3 << 0.4 << true << false;
+    QTest::addColumn<bool>("everyMark"); // every bar keeps its value mark
+    QTest::addColumn<bool>("fullText");  // labels and legend keep the text size
+    QTest::newRow("25, 3-D") << 25 << 0.04 << true << true << false;
+    QTest::newRow("25, flat") << 25 << 0.04 << false << true << false;
+    QTest::newRow("25 equal, 3-D") << 25 << 0.0 << true << true << false;
+    QTest::newRow("21, steep") << 21 << 0.3 << true << true << false;
+    QTest::newRow("3, 3-D") << 3 << 0.4 << true << true << true;
+    // More than the chart has room for at the smallest text: labels are
+    // thinned and marks left out rather than drawn over one another.
+    QTest::newRow("45, flat") << 45 << 0.02 << false << false << false;
 }
 
+// At the word report's size, 553 x 268.
 void ChartTest::crowdedChartKeepsItsTextApart()
 {
     QFETCH(int, points);
     QFETCH(double, step);
     QFETCH(bool, depth);
-    QFETCH(bool, fullHeight);
+    QFETCH(bool, everyMark);
+    QFETCH(bool, fullText);
     const Data data = crowded(points, 3.5, step);
-    Style style;
-    style.depth = depth;
-    style.font = QFont(QStringLiteral("Times New Roman"));
-    style.font.setPixelSize(11);
-    const qreal height = fullHeight ? ChartLayout::fullTextHeight(data, style) : 268;
-    const ChartLayout l(data, style, QSizeF(553, std::max<qreal>(height, 268)));
+    const ChartLayout l(data, reportStyle(depth), QSizeF(553, 268));
     QCOMPARE(l.bars.size(), points);
-    // No two marks overlap, none lies on a bar or on a label.
-    for (int i = 0; i < l.marks.size(); ++i) {
-        const QRectF &mark = l.marks[i].box;
-        for (int j = i + 1; j < l.marks.size(); ++j)
-            QVERIFY2(!mark.intersects(l.marks[j].box), qPrintable(QStringLiteral("marks %1 and %2").arg(i).arg(j)));
-        for (int b = 0; b < l.barExtents.size(); ++b)
-            QVERIFY2(!mark.intersects(l.barExtents[b]), qPrintable(QStringLiteral("mark %1, bar %2").arg(i).arg(b)));
-        for (const TextBox &label : l.categoryLabels)
-            QVERIFY(!mark.intersects(label.box));
-        for (const TextBox &label : l.axisLabels)
-            QVERIFY(!mark.intersects(label.box));
-        QVERIFY(!mark.intersects(l.legend));
-        QVERIFY(mark.left() >= 0 && mark.right() <= 553);
-    }
-    if (!fullHeight)
+    checkChartTextApart(l);
+    if (QTest::currentTestFailed())
         return;
-    // At the height it asks for, every bar keeps its mark, and labels and
-    // legend keep the text size.
-    QCOMPARE(l.marks.size(), points);
-    QCOMPARE(l.categoryFont.pixelSize(), 11);
-    QCOMPARE(l.legendFont.pixelSize(), 11);
-    QVERIFY(height > 268);
+    if (everyMark)
+        QCOMPARE(l.marks.size(), points);
+    // The strongest bar keeps its mark in any case.
+    QVERIFY(!l.marks.isEmpty());
+    QCOMPARE(l.marks.last().point, points - 1);
+    if (fullText) {
+        QCOMPARE(l.categoryFont.pixelSize(), 11);
+        QCOMPARE(l.legendFont.pixelSize(), 11);
+        QCOMPARE(l.markFont.pixelSize(), 11);
+        return;
+    }
+    // Smaller, as far as the slots need and no further than the minimum;
+    // every bar named while that fits.
+    QVERIFY(l.categoryFont.pixelSize() < 11);
+    QFont next = l.categoryFont;
+    next.setPixelSize(l.categoryFont.pixelSize() + 1);
+    const QFontMetricsF nextMetrics(next);
+    if (l.labelStep == 1)
+        QVERIFY2(nextMetrics.capHeight() + nextMetrics.descent() > l.slot - 1,
+                 qPrintable(QStringLiteral("%1 px in a slot of %2").arg(l.categoryFont.pixelSize()).arg(l.slot)));
+    else
+        QCOMPARE(l.categoryFont.pixelSize(), ChartLayout::MinimumTextPixels);
+    QCOMPARE(l.labelStep == 1, points <= 25);
 }
 
 void ChartTest::axisStartKeepsItsLabelApart_data()
@@ -245,6 +261,26 @@ void ChartTest::pictureKeepsTheLayoutAtAnyScale()
     QCOMPARE(twice.size(), QSize(1106, 536));
     const double ratio = double(countColour(twice, qRgb(255, 0, 0))) / countColour(single, qRgb(255, 0, 0));
     QVERIFY2(ratio > 3.6 && ratio < 4.4, qPrintable(QString::number(ratio)));
+}
+
+// The line view slants its category labels down to the left: the first,
+// long one still lies inside the chart, and the chart's margin stays blank.
+void ChartTest::slantedLabelsStayInside()
+{
+    Data data = crowded(25, 3.5, 0.04);
+    data.points[0].label = QStringLiteral("Величественный");
+    Style style = reportStyle(true);
+    style.view = View::Line;
+    style.background = Qt::white;
+    const QImage image = renderImage(data, style, QSize(553, 268));
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < 3; ++x)
+            ink += qGray(image.pixel(x, y)) < 200;
+    QCOMPARE(ink, 0);
+    const ChartLayout l(data, style, QSizeF(553, 268));
+    QVERIFY(l.categoryFont.pixelSize() >= ChartLayout::MinimumTextPixels);
+    QCOMPARE(l.labelStep, 1);
 }
 
 TARNAVEL_TEST_MAIN(ChartTest)

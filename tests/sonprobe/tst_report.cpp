@@ -1,8 +1,10 @@
 // The report window: its chart and table, its layout, and its exports (chart
 // pictures, the HTML and Word reports, the print preview's temporary files,
 // the table on the clipboard).
+#include "chartgeometry.h"
 #include "chartlayout.h"
 #include "chartrenderer.h"
+#include "crowdedprofile.h"
 #include "chartwidget.h"
 #include "domprofile.h"
 #include "domreport.h"
@@ -88,9 +90,45 @@ private:
     pluginkit::SaveDialogHandler m_previous;
 };
 
+// "Сохранить отчет" under `name` with `filter` chosen, no message coming up,
+// and the rich text it wrote read back.
+void saveAndReadRtf(TfmReport &report, const QString &name, int filter, QTextDocument *document)
+{
+    MessageRecorder messages;
+    {
+        SaveAnswer save(name, filter);
+        report.btSaveReportClick();
+    }
+    QVERIFY(messages.messages.isEmpty());
+    QVERIFY(rtf::read(readAll(name), document));
+}
+
 QColor textColour(const QLabel *label)
 {
     return label->palette().color(QPalette::WindowText);
+}
+
+// The profile of a word as the word dialog computes it (phonostat.so loaded).
+ReportProfile wordProfile(const QString &text, int stress)
+{
+    NormFreqLink link;
+    TFonoSemWord word;
+    word.Word = pluginkit::toCp1251(text);
+    word.Stress = stress;
+    word.Calculate();
+    return ReportProfile::from(word);
+}
+
+// The first picture of a rich-text document, with the size it is shown at.
+QImage firstPicture(const QTextDocument &document, QTextImageFormat *format)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()) {
+                *format = it.fragment().charFormat().toImageFormat();
+                return document.resource(QTextDocument::ImageResource, QUrl(format->name())).value<QImage>();
+            }
+    return QImage();
 }
 
 } // namespace
@@ -118,6 +156,8 @@ private slots:
     void numbersUseTheUsersSeparator();
     void viewsKeepPointsAndAxis();
     void windowsFitTheirText();
+    void windowKeepsItsDesignedSize_data();
+    void windowKeepsItsDesignedSize();
 
     void htmlReportMatchesTheHandWrittenPage();
     void pictureLineHoldsTheFullPath_data();
@@ -262,6 +302,67 @@ void ReportTest::windowsFitTheirText()
     checkLayout(&report);
     report.findChild<QTabWidget *>()->setCurrentIndex(1);
     checkLayout(&report);
+}
+
+void ReportTest::windowKeepsItsDesignedSize_data()
+{
+    QTest::addColumn<QString>("word"); // none: 25 significant entries
+    QTest::addColumn<int>("stress");
+    QTest::addColumn<int>("significant");
+    QTest::newRow("ДОМ") << QStringLiteral("ДОМ") << 2 << 15;
+    QTest::newRow("АА") << QStringLiteral("АА") << 1 << 21;
+    QTest::newRow("25 significant entries") << QString() << 0 << 25;
+}
+
+// However many entries the chart shows, the window, its pages and the chart
+// keep the sizes they were designed with, and so do the pictures of the chart
+// that the exports take; the crowded chart keeps its texts apart instead.
+void ReportTest::windowKeepsItsDesignedSize()
+{
+    QFETCH(QString, word);
+    QFETCH(int, stress);
+    QFETCH(int, significant);
+    const ReportProfile profile = word.isEmpty() ? allSignificantProfile() : wordProfile(word, stress);
+    TfmReport report(profile);
+    report.BuildTable();
+    report.FillChart();
+    report.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&report));
+    QCOMPARE(report.pointCount(), significant);
+
+    QCOMPARE(report.size(), QSize(561, 382));
+    QCOMPARE(report.minimumSize(), report.maximumSize());
+    QCOMPARE(report.findChild<QWidget *>(QStringLiteral("PageControl1"))->size(), QSize(561, 345));
+    auto *page = report.findChild<QWidget *>(QStringLiteral("tbsGraph"));
+    QCOMPARE(page->size(), QSize(553, 316));
+    QCOMPARE(report.chart()->parentWidget(), page);
+    QCOMPARE(report.chart()->geometry(), QRect(0, 48, 553, 268));
+    checkLayout(&report);
+
+    // The bitmap of "Сохранить график" and the clipboard's.
+    QTemporaryDir dir;
+    const QString bitmap = dir.filePath(QStringLiteral("chart.bmp"));
+    QVERIFY(report.CopyChartToFile(bitmap));
+    QCOMPARE(QImage(bitmap).size(), QSize(553, 268));
+    QVERIFY(report.CopyChartToFile(QString()));
+    QCOMPARE(QApplication::clipboard()->image().size(), QSize(553, 268));
+    // The picture of the Word report (here its rich text): the same layout,
+    // shown at the same size, with more pixels.
+    QTextDocument document;
+    saveAndReadRtf(report, dir.filePath(QStringLiteral("report.rtf")), 1, &document);
+    if (QTest::currentTestFailed())
+        return;
+    QTextImageFormat format;
+    const QImage picture = firstPicture(document, &format);
+    QCOMPARE(QSizeF(format.width(), format.height()), QSizeF(553, 268));
+    QVERIFY(picture.width() > 553 && qAbs(picture.width() * 268.0 / picture.height() - 553) < 2);
+    // The print preview's picture is laid out at the same size.
+    QCOMPARE(report.chartSize(), QSize(553, 268));
+
+    const chart::ChartLayout layout(report.chart()->data(), report.chart()->style(), report.chartSize());
+    checkChartTextApart(layout);
+    QCOMPARE(layout.marks.size(), significant);
+    QCOMPARE(layout.labelStep, 1);
 }
 
 void ReportTest::htmlReportMatchesTheHandWrittenPage()
@@ -521,14 +622,10 @@ void ReportTest::allFilesFollowTheExtension()
     report.BuildTable();
     report.FillChart();
     report.show();
-    MessageRecorder messages;
-    {
-        SaveAnswer save(dir.filePath(QStringLiteral("отчет.rtf")), 3);
-        report.btSaveReportClick();
-    }
-    QVERIFY(messages.messages.isEmpty());
     QTextDocument document;
-    QVERIFY(rtf::read(readAll(dir.filePath(QStringLiteral("отчет.rtf"))), &document));
+    saveAndReadRtf(report, dir.filePath(QStringLiteral("отчет.rtf")), 3, &document);
+    if (QTest::currentTestFailed())
+        return;
     const QString text = document.toPlainText();
     QVERIFY(text.startsWith(QStringLiteral("Фоносемантика слова (полный анализ):")));
     QVERIFY(text.contains(QStringLiteral("ДОМ")));
@@ -558,6 +655,7 @@ void ReportTest::allFilesFollowTheExtension()
     // Without an office suite the Word document is not written, and the
     // user hears why.
     QVERIFY(SettingsStore::SetStringValue(QStringLiteral("OfficePath"), QStringLiteral("/no/such/soffice")));
+    MessageRecorder messages;
     {
         SaveAnswer save(dir.filePath(QStringLiteral("отчет.doc")), 3);
         report.btSaveReportClick();
@@ -762,12 +860,8 @@ void ReportTest::wordReportPictureKeepsTheScreenProportions()
     QTextDocument document;
     QVERIFY(rtf::read(wordReportRtf(profile, report.chartPicture(2.0), report.chartSize()), &document));
     QTextImageFormat format;
-    for (QTextBlock block = document.begin(); block.isValid() && format.name().isEmpty(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it)
-            if (it.fragment().charFormat().isImageFormat())
-                format = it.fragment().charFormat().toImageFormat();
+    const QImage picture = firstPicture(document, &format);
     QVERIFY(!format.name().isEmpty());
-    const QImage picture = document.resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
     QVERIFY(!picture.isNull());
     // Shown at the chart's size, with more pixels than the screen's.
     QCOMPARE(qRound(format.width()), report.chart()->width());
