@@ -10,7 +10,7 @@ scripts/deps.sh test
 export QT_QPA_PLATFORM=offscreen
 export TARNAVEL_TEST_REQUIRE_ALL=1
 
-scripts/build.sh build -DBUILD_TESTING=ON -DTARNAVEL_BENCH=ON
+scripts/build.sh build -DBUILD_TESTING=ON -DTARNAVEL_BENCH=ON -DTARNAVEL_LINE_TABLES=ON
 (cd build && ctest --output-on-failure -j "$(nproc)")
 
 # LeakSanitizer reports leaks at exit; tests/support/runtest.sh fails a test
