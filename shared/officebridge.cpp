@@ -104,28 +104,38 @@ private:
 const QString Busy = QStringLiteral("LibreOffice занят другим документом; повторите, когда он "
                                     "освободится.");
 
+// The absolute path of `path` when it names an executable file, else empty.
+QString executableFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
+}
+
+// The office as findOffice() finds it; *fromSetting tells whether the setting
+// "OfficePath" named it, and *named is then the setting's value.
+QString lookUpOffice(bool *fromSetting, QString *named)
+{
+    *fromSetting = SettingsStore::CheckValueExists(settingskeys::OfficePath);
+    if (!*fromSetting)
+        return QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    *named = SettingsStore::GetStringValue(settingskeys::OfficePath);
+    return executableFile(*named);
+}
+
 // The office and the helper's Python, or why they cannot be used.
 bool locate(Programs *programs, QString *cause)
 {
-    if (SettingsStore::CheckValueExists(settingskeys::OfficePath)) {
-        const QString value = SettingsStore::GetStringValue(settingskeys::OfficePath);
-        const QFileInfo info(value);
-        if (!info.isFile() || !info.isExecutable()) {
-            *cause = QStringLiteral("Настройка OfficePath указывает на «%1», но это не "
-                                    "исполняемая программа: укажите в ней программу soffice или "
-                                    "удалите эту настройку.")
-                         .arg(QDir::toNativeSeparators(value));
-            return false;
-        }
-        programs->office = info.absoluteFilePath();
-        programs->officeFromSetting = true;
-    } else {
-        programs->office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-        if (programs->office.isEmpty()) {
-            *cause = QStringLiteral("LibreOffice (soffice) не найден: установите пакеты "
-                                    "libreoffice-writer-nogui и python3-uno.");
-            return false;
-        }
+    QString named;
+    programs->office = lookUpOffice(&programs->officeFromSetting, &named);
+    if (programs->office.isEmpty()) {
+        *cause = programs->officeFromSetting
+                     ? QStringLiteral("Настройка OfficePath указывает на «%1», но это не "
+                                      "исполняемая программа: укажите в ней программу soffice "
+                                      "или удалите эту настройку.")
+                           .arg(QDir::toNativeSeparators(named))
+                     : QStringLiteral("LibreOffice (soffice) не найден: установите пакеты "
+                                      "libreoffice-writer-nogui и python3-uno.");
+        return false;
     }
     programs->python = findPython();
     if (programs->python.isEmpty()) {
@@ -322,22 +332,16 @@ void showError(QWidget *parent, const QString &error)
 
 QString findOffice()
 {
-    if (SettingsStore::CheckValueExists(settingskeys::OfficePath)) {
-        const QFileInfo info(SettingsStore::GetStringValue(settingskeys::OfficePath));
-        return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
-    }
-    return QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    bool fromSetting = false;
+    QString named;
+    return lookUpOffice(&fromSetting, &named);
 }
 
 QString findPython()
 {
-    const auto executable = [](const QString &path) {
-        const QFileInfo info(path);
-        return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
-    };
     if (qEnvironmentVariableIsSet("TARNAVEL_OFFICE_PYTHON"))
-        return executable(qEnvironmentVariable("TARNAVEL_OFFICE_PYTHON"));
-    const QString system = executable(QStringLiteral("/usr/bin/python3"));
+        return executableFile(qEnvironmentVariable("TARNAVEL_OFFICE_PYTHON"));
+    const QString system = executableFile(QStringLiteral("/usr/bin/python3"));
     return system.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("python3")) : system;
 }
 

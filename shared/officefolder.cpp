@@ -51,13 +51,6 @@ int makeLock(const QString &folder)
     return fd;
 }
 
-bool isOwnPrivateFolder(const QString &path)
-{
-    struct stat info = {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
-           info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
-}
-
 } // namespace
 
 PrivateFolder::PrivateFolder(QString *error)
@@ -95,7 +88,7 @@ int removeStaleFolders(const QString &parent)
                                QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
     for (const QString &name : names) {
         const QString path = parent + QLatin1Char('/') + name;
-        if (!pattern.match(name).hasMatch() || !isOwnPrivateFolder(path))
+        if (!pattern.match(name).hasMatch() || !privatefiles::isPrivateFolder(path))
             continue;
         const int lock = claimLock(lockPathOf(path), 0);
         if (lock < 0)

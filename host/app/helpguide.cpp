@@ -25,7 +25,8 @@ bool isSectionId(const QString &text)
 }
 
 // A folder only the user can read, for the pages that lead on to the guide:
-// the runtime folder (gone at logout), else the cache folder.
+// the runtime folder (gone at logout), else the cache folder. A link or
+// another user's folder in its place is not written through.
 QString leadFolder()
 {
     for (const auto location : {QStandardPaths::RuntimeLocation, QStandardPaths::CacheLocation}) {
@@ -35,9 +36,10 @@ QString leadFolder()
         const QString folder =
             base + (location == QStandardPaths::RuntimeLocation ? QStringLiteral("/tarnavel/help")
                                                                 : QStringLiteral("/help"));
-        if (QDir().mkpath(folder) &&
-            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        QString refused;
+        if (privatefiles::ensureFolder(folder, &refused))
             return folder;
+        qWarning("No folder for the help pages: %s", qUtf8Printable(refused));
     }
     return {};
 }

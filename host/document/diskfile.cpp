@@ -1,5 +1,7 @@
 #include "document/diskfile.h"
 
+#include "filenames.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -79,7 +81,7 @@ FileStamp FileStamp::of(const QString &path)
 {
     FileStamp stamp;
     struct stat st;
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (path.isEmpty() || ::stat(filenames::toNative(path).constData(), &st) != 0)
         return stamp;
     stamp.exists = true;
     stamp.device = quint64(st.st_dev);

@@ -18,7 +18,8 @@ struct FileStamp
     qint64 size = -1;
     qint64 modifiedNs = 0;
 
-    // The file's state now (through links, as reading it would go).
+    // The file's state now (by the name's bytes, through links, as reading it
+    // would go).
     static FileStamp of(const QString &path);
     bool operator==(const FileStamp &other) const;
     bool operator!=(const FileStamp &other) const { return !(*this == other); }

@@ -4,6 +4,7 @@
 #include "document/diskfile.h"
 #include "document/editorwindow.h"
 #include "document/richedit.h"
+#include "filenames.h"
 #include "prompts.h"
 
 #include <QApplication>
@@ -76,7 +77,7 @@ void TfmTavEditor::CheckDiskFile()
         message.caption = QStringLiteral("Предупреждение");
         message.text = QStringLiteral("Файл %1 удален или переименован другой программой. "
                                       "Текст остается в окне; сохраните его, чтобы не потерять.")
-                           .arg(m_documentName);
+                           .arg(filenames::display(m_documentName));
         prompts::show(message);
         m_editor->document()->setModified(true);
         return;
@@ -84,11 +85,11 @@ void TfmTavEditor::CheckDiskFile()
     case TDiskFile::Change::Changed:
         break;
     }
-    const auto answer = prompts::question(
-        this, QStringLiteral("Подтвердить"),
-        QStringLiteral("Файл %1 изменен другой программой. Загрузить его заново?")
-            .arg(m_documentName),
-        QMessageBox::Yes | QMessageBox::No);
+    const auto answer =
+        prompts::question(this, QStringLiteral("Подтвердить"),
+                          QStringLiteral("Файл %1 изменен другой программой. Загрузить его заново?")
+                              .arg(filenames::display(m_documentName)),
+                          QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes)
         ReloadDocumentFile();
     else
@@ -118,7 +119,7 @@ bool TfmTavEditor::MayOverwriteFile()
         this, QStringLiteral("Подтвердить"),
         QStringLiteral("Файл %1 изменен другой программой после того, как был открыт или "
                        "сохранен. Записать текст поверх него?")
-            .arg(m_documentName),
+            .arg(filenames::display(m_documentName)),
         QMessageBox::Yes | QMessageBox::No);
     return answer == QMessageBox::Yes;
 }

@@ -41,8 +41,8 @@ bool sameSelection(const QTextEdit::ExtraSelection &a, const QTextEdit::ExtraSel
 } // namespace
 
 TextOverlays::TextOverlays(QTextEdit *editor)
-    : QObject(editor), m_editor(editor), m_visibleTimer(new QTimer(this)), m_restTimer(new QTimer(this)),
-      m_idleTimer(new QTimer(this)), m_showTimer(new QTimer(this))
+    : QObject(editor), m_editor(editor), m_visibleTimer(new QTimer(this)),
+      m_restTimer(new QTimer(this)), m_idleTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("TextOverlays"));
     m_visibleTimer->setSingleShot(true);
@@ -50,15 +50,12 @@ TextOverlays::TextOverlays(QTextEdit *editor)
     m_restTimer->setSingleShot(true);
     m_restTimer->setInterval(RestMs);
     m_idleTimer->setInterval(0);
-    m_showTimer->setSingleShot(true);
-    m_showTimer->setInterval(0);
     connect(m_visibleTimer, &QTimer::timeout, this, &TextOverlays::markVisible);
     connect(m_restTimer, &QTimer::timeout, m_idleTimer, qOverload<>(&QTimer::start));
     connect(m_idleTimer, &QTimer::timeout, this, [this] {
         if (!markSlice())
             m_idleTimer->stop();
     });
-    connect(m_showTimer, &QTimer::timeout, this, &TextOverlays::show);
     for (QScrollBar *bar : {editor->verticalScrollBar(), editor->horizontalScrollBar()})
         connect(bar, &QScrollBar::valueChanged, this, [this] {
             m_rangeKnown = false;

@@ -120,5 +120,4 @@ private:
     QTimer *m_visibleTimer;
     QTimer *m_restTimer;
     QTimer *m_idleTimer;
-    QTimer *m_showTimer;
 };

@@ -43,6 +43,15 @@ struct FileAnswers
     }
 };
 
+// Opens a file by the File Open command, its dialog answered with `name`.
+inline TfmTavEditor *openWithDialog(TfmTavMain &main, const QString &name)
+{
+    FileAnswers answers;
+    answers.openName = name;
+    DialogHandlers handlers(answers.handlers());
+    return main.fileCommands()->FileOpen();
+}
+
 inline QByteArray fileBytes(const QString &path)
 {
     QFile file(path);

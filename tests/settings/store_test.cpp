@@ -431,8 +431,9 @@ TEST_P(RefusedWrite, SaysWhyAndKeepsTheFile)
     chmod(folder().c_str(), 0700);
     if (mounted)
         umount2(m_home.c_str(), MNT_DETACH);
-    if (!mounted)
+    if (!mounted) {
         EXPECT_EQ(kept, before);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, RefusedWrite, testing::Values("read-only folder", "full disk"),

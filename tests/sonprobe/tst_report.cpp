@@ -131,6 +131,18 @@ QImage firstPicture(const QTextDocument &document, QTextImageFormat *format)
     return QImage();
 }
 
+// The report window of a profile, its table built and its chart filled, as
+// the word dialog opens it.
+class FilledReport : public TfmReport
+{
+public:
+    explicit FilledReport(const ReportProfile &profile) : TfmReport(profile)
+    {
+        BuildTable();
+        FillChart();
+    }
+};
+
 } // namespace
 
 class ReportTest : public QObject
@@ -186,9 +198,7 @@ private slots:
 void ReportTest::chartShowsTheSignificantEntries()
 {
     const ReportProfile profile = domProfile();
-    TfmReport report(profile);
-    report.BuildTable();
-    report.FillChart();
+    FilledReport report(profile);
     report.show();
     QVERIFY(QTest::qWaitForWindowExposed(&report));
 
@@ -215,9 +225,7 @@ void ReportTest::chartShowsTheSignificantEntries()
 void ReportTest::profileWithoutSignificantValues()
 {
     const ReportProfile profile = profileOf({3.39, 3.2});
-    TfmReport report(profile);
-    report.BuildTable();
-    report.FillChart();
+    FilledReport report(profile);
     report.show();
     QVERIFY(QTest::qWaitForWindowExposed(&report));
 
@@ -252,9 +260,7 @@ void ReportTest::numbersUseTheUsersSeparator()
     QFETCH(QString, legend);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     const ReportProfile profile = profileOf({value});
-    TfmReport report(profile);
-    report.BuildTable();
-    report.FillChart();
+    FilledReport report(profile);
     const auto *rows = report.findChild<ReportTable *>();
     QCOMPARE(rows->ValueLabels()[0]->text(), table);
     QCOMPARE(report.chart()->data().legend.value(0), legend);
@@ -266,9 +272,7 @@ void ReportTest::numbersUseTheUsersSeparator()
 void ReportTest::viewsKeepPointsAndAxis()
 {
     const ReportProfile profile = domProfile();
-    TfmReport report(profile);
-    report.BuildTable();
-    report.FillChart();
+    FilledReport report(profile);
     const QList<chart::Point> points = report.chart()->data().points;
     const auto check = [&](chart::View view, bool depth) {
         QCOMPARE(report.chart()->style().view, view);
@@ -292,9 +296,7 @@ void ReportTest::viewsKeepPointsAndAxis()
 void ReportTest::windowsFitTheirText()
 {
     const ReportProfile profile = domProfile();
-    TfmReport report(profile);
-    report.BuildTable();
-    report.FillChart();
+    FilledReport report(profile);
     report.show();
     QVERIFY(QTest::qWaitForWindowExposed(&report));
     QVERIFY(report.width() >= 561 && report.height() >= 382);
@@ -323,9 +325,7 @@ void ReportTest::windowKeepsItsDesignedSize()
     QFETCH(int, stress);
     QFETCH(int, significant);
     const ReportProfile profile = word.isEmpty() ? allSignificantProfile() : wordProfile(word, stress);
-    TfmReport report(profile);
-    report.BuildTable();
-    report.FillChart();
+    FilledReport report(profile);
     report.show();
     QVERIFY(QTest::qWaitForWindowExposed(&report));
     QCOMPARE(report.pointCount(), significant);
@@ -369,9 +369,7 @@ void ReportTest::htmlReportMatchesTheHandWrittenPage()
 {
     QTemporaryDir dir;
     const ReportProfile profile = domProfile();
-    TfmReport report(profile);
-    report.BuildTable();
-    report.FillChart();
+    FilledReport report(profile);
     report.show();
     MessageRecorder messages;
     {
@@ -416,9 +414,7 @@ void ReportTest::pictureLineHoldsTheFullPath()
     const QString saved = dir.filePath(folder);
     QVERIFY(QDir().mkpath(saved));
     const ReportProfile profile = domProfile();
-    TfmReport report(profile);
-    report.BuildTable();
-    report.FillChart();
+    FilledReport report(profile);
     QVERIFY(report.exports()->writeHtmlReport(saved + QStringLiteral("/ДОМ.htm")));
     const QString picture = QFileInfo(saved + QStringLiteral("/ДОМ.bmp")).absoluteFilePath();
     QVERIFY(QFileInfo(picture).isFile());
@@ -445,9 +441,7 @@ void ReportTest::htmlReportWithoutPicture()
 {
     QTemporaryDir dir;
     const ReportProfile profile = profileOf({3.3});
-    TfmReport report(profile);
-    report.BuildTable();
-    report.FillChart();
+    FilledReport report(profile);
     {
         SaveAnswer answer(dir.filePath(QStringLiteral("тихо")), 2);
         report.btSaveReportClick();
@@ -464,9 +458,7 @@ void ReportTest::failedReportIsReported()
 {
     QTemporaryDir dir;
     const ReportProfile profile = domProfile();
-    TfmReport report(profile);
-    report.BuildTable();
-    report.FillChart();
+    FilledReport report(profile);
     MessageRecorder messages;
     {
         const QString target = dir.filePath(QStringLiteral("нет/отчет.htm"));
@@ -485,9 +477,7 @@ void ReportTest::chartBitmapIsTheChartAreaOnWhite()
 {
     QTemporaryDir dir;
     const ReportProfile profile = domProfile();
-    TfmReport report(profile);
-    report.BuildTable();
-    report.FillChart();
+    FilledReport report(profile);
     report.show();
     QVERIFY(QTest::qWaitForWindowExposed(&report));
     report.findChild<QTabWidget *>()->setCurrentIndex(1);
@@ -529,9 +519,7 @@ void ReportTest::overwriteQuestion()
     QFETCH(bool, replaced);
     QTemporaryDir dir;
     const ReportProfile profile = domProfile();
-    TfmReport report(profile);
-    report.BuildTable();
-    report.FillChart();
+    FilledReport report(profile);
     for (const auto &[name, filter, button] :
          {std::tuple{QStringLiteral("old.bmp"), 1, &TfmReport::btSaveToFileClick},
           std::tuple{QStringLiteral("old.htm"), 2, &TfmReport::btSaveReportClick}}) {
@@ -555,9 +543,7 @@ void ReportTest::chartAsPngAndSvg()
 {
     QTemporaryDir dir;
     const ReportProfile profile = domProfile();
-    TfmReport report(profile);
-    report.BuildTable();
-    report.FillChart();
+    FilledReport report(profile);
     report.show();
     {
         SaveAnswer save(dir.filePath(QStringLiteral("c")), 2);
@@ -618,9 +604,7 @@ void ReportTest::allFilesFollowTheExtension()
 {
     QTemporaryDir dir;
     const ReportProfile profile = domProfile();
-    TfmReport report(profile);
-    report.BuildTable();
-    report.FillChart();
+    FilledReport report(profile);
     report.show();
     QTextDocument document;
     saveAndReadRtf(report, dir.filePath(QStringLiteral("отчет.rtf")), 3, &document);
@@ -702,9 +686,7 @@ void ReportTest::printPreviewGetsTemporaryFiles()
     pluginkit::setBareName(QStringLiteral("pagepeek"), preview);
 
     const ReportProfile profile = significant ? domProfile() : profileOf({3.0});
-    TfmReport report(profile);
-    report.BuildTable();
-    report.FillChart();
+    FilledReport report(profile);
     report.show();
     MessageRecorder messages;
     for (int run = 0; run < 2; ++run) {
@@ -767,9 +749,7 @@ void ReportTest::printedChartKeepsItsSizeOnPaper()
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
     const ReportProfile profile = domProfile();
-    TfmReport report(profile);
-    report.BuildTable();
-    report.FillChart();
+    FilledReport report(profile);
     report.show();
     // The real preview, printing what it shows into a PDF file.
     ModalDriver modals({{QStringLiteral("QPrintPreviewDialog"), [&pdf](QWidget *window) {
@@ -808,9 +788,7 @@ void ReportTest::printedChartKeepsItsSizeOnPaper()
 void ReportTest::tableGoesToTheClipboard()
 {
     const ReportProfile profile = domProfile();
-    TfmReport report(profile);
-    report.BuildTable();
-    report.FillChart();
+    FilledReport report(profile);
     report.show();
     QVERIFY(QTest::qWaitForWindowExposed(&report));
     report.findChild<QTabWidget *>()->setCurrentIndex(1);
@@ -846,9 +824,7 @@ qreal legendInk(const QImage &picture, const chart::ChartLayout &layout, qreal s
 void ReportTest::wordReportPictureKeepsTheScreenProportions()
 {
     const ReportProfile profile = domProfile();
-    TfmReport report(profile);
-    report.BuildTable();
-    report.FillChart();
+    FilledReport report(profile);
     report.show();
     QVERIFY(QTest::qWaitForWindowExposed(&report));
     const QImage screen = report.chart()->grab().toImage();
@@ -882,9 +858,7 @@ void ReportTest::pageAndChartShareOneColour()
 {
     QFETCH(QList<double>, values);
     const ReportProfile profile = profileOf(values);
-    TfmReport report(profile);
-    report.BuildTable();
-    report.FillChart();
+    FilledReport report(profile);
     report.show();
     QVERIFY(QTest::qWaitForWindowExposed(&report));
     auto *page = report.findChild<QWidget *>(QStringLiteral("tbsGraph"));
@@ -921,9 +895,7 @@ void ReportTest::chartFollowsItsExtension()
     QFETCH(QByteArray, start);
     QTemporaryDir dir;
     const ReportProfile profile = domProfile();
-    TfmReport report(profile);
-    report.BuildTable();
-    report.FillChart();
+    FilledReport report(profile);
     {
         SaveAnswer save(dir.filePath(typed), filter);
         report.btSaveToFileClick();
@@ -937,9 +909,7 @@ void ReportTest::chartFollowsItsExtension()
 void ReportTest::tableScrollsAsItsBarIsDragged()
 {
     const ReportProfile profile = profileOf({3.3});
-    TfmReport report(profile);
-    report.BuildTable();
-    report.FillChart();
+    FilledReport report(profile);
     report.show();
     report.findChild<QTabWidget *>()->setCurrentIndex(1);
     QVERIFY(QTest::qWaitForWindowExposed(&report));

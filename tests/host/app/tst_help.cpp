@@ -15,9 +15,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -226,6 +230,23 @@ private slots:
         QCOMPARE(messages.messages[0].parent, &window);
         QVERIFY2(messages.messages[0].text.contains(helpguide::pagePath()),
                  qPrintable(messages.messages[0].text));
+    }
+
+    // A link in the place of the help pages' folder is not written through:
+    // the page goes elsewhere, and the link's target stays as it was.
+    void leadPageNeverGoesThroughALink()
+    {
+        QTemporaryDir target;
+        const QString folder = m_runtime.filePath(QStringLiteral("tarnavel/help"));
+        QVERIFY(QDir(folder).removeRecursively());
+        QVERIFY(QFile::link(target.path(), folder));
+        const auto unlink = qScopeGuard([&folder] { QFile::remove(folder); });
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^No folder for the help pages")));
+        const QString lead = helpguide::launchUrl(QStringLiteral("documents")).toLocalFile();
+        QVERIFY2(!lead.startsWith(m_runtime.path()), qPrintable(lead));
+        QVERIFY(QFileInfo(lead).isFile());
+        QVERIFY(QDir(target.path()).isEmpty());
     }
 };
 

@@ -4,6 +4,7 @@
 // file, and the window's own saves ask nothing.
 #include "document/diskfile.h"
 #include "filestesthelpers.h"
+#include "nativenames.h"
 #include "qtestmain.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,6 +52,7 @@ private slots:
     void toldWhenNextActive_data();
     void toldWhenNextActive();
     void toldAtOnceWhileActive();
+    void followsANameThatIsNotUtf8();
     void waitsForAnotherWindowsQuestion();
     void ownSaveAsksNothing();
     void saveAsksBeforeOverwriting_data();
@@ -154,6 +157,30 @@ void DiskChangesTest::toldAtOnceWhileActive()
     outside(Outside::Replaces, m_path, "{\\rtf1 theirs}");
     QTRY_COMPARE(messages.messages.size(), 1);
     QCOMPARE(editorText(window), QStringLiteral("theirs"));
+}
+
+// A file whose name is not UTF-8 (a Windows-1251 name, say) is followed by
+// the name's own bytes like any other.
+void DiskChangesTest::followsANameThatIsNotUtf8()
+{
+    const QString name =
+        filenames::fromNative(filenames::toNative(m_dir.path()) + "/\xCF\xE8\xF1\xFC\xEC\xEE.rtf");
+    QVERIFY(filenames::hasForeignBytes(name));
+    const auto removed = qScopeGuard([&name] { ::unlink(filenames::toNative(name).constData()); });
+    QVERIFY(nativenames::write(name, "{\\rtf1 mine}"));
+    MessageRecorder messages(QMessageBox::Cancel);
+    TfmTavEditor *window = m_main->fileCommands()->openFile(name);
+    QVERIFY(window);
+    m_main->FileNew();
+    QVERIFY(nativenames::write(name, "{\\rtf1 their version}"));
+
+    messages.answer(QMessageBox::Yes);
+    m_main->bringToFront(window);
+    QTRY_COMPARE(messages.messages.size(), 1);
+    QCOMPARE(messages.messages.first().text,
+             QStringLiteral("Файл %1 изменен другой программой. Загрузить его заново?")
+                 .arg(filenames::display(name)));
+    QCOMPARE(editorText(window), QStringLiteral("their version"));
 }
 
 // Over a modal window of its own (a plug-in's report, the settings) the

@@ -122,7 +122,6 @@ private slots:
     void folderTakingNoNewFiles();
 
 private:
-    TfmTavEditor *open(TfmTavMain &main, const QString &name);
     FakeStore m_store;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -133,14 +132,6 @@ void FileFormsTest::init()
     QVERIFY(m_store.loaded());
     m_store.reset();
     m_dir = std::make_unique<QTemporaryDir>();
-}
-
-TfmTavEditor *FileFormsTest::open(TfmTavMain &main, const QString &name)
-{
-    FileAnswers answers;
-    answers.openName = name;
-    DialogHandlers handlers(answers.handlers());
-    return main.fileCommands()->FileOpen();
 }
 
 void FileFormsTest::saveKeepsWhatTheFileIs_data()
@@ -207,7 +198,7 @@ void FileFormsTest::saveKeepsWhatTheFileIs()
     auto guard = guardAgainstMessageBoxes();
     writeBytes(path(name), bytes);
     TfmTavMain main;
-    TfmTavEditor *window = open(main, path(name));
+    TfmTavEditor *window = openWithDialog(main, path(name));
     QVERIFY(window);
     TRichEdit *editor = window->Editor();
     if (!typed.isEmpty()) {
@@ -234,7 +225,7 @@ void FileFormsTest::characterOutsideWindows1251()
     writeBytes(path("c.txt"), windows1251("мир\r\nдом"));
     TfmTavMain main;
     main.show();
-    TfmTavEditor *window = open(main, path("c.txt"));
+    TfmTavEditor *window = openWithDialog(main, path("c.txt"));
     QVERIFY(window);
     window->Editor()->moveCursor(QTextCursor::Start);
     window->Editor()->insertPlainText(QStringLiteral("α"));
@@ -288,7 +279,7 @@ void FileFormsTest::newTextFile()
         QTextDocument source;
         source.setPlainText(text);
         QVERIFY(docio::save(source, path("n.rtf"), docio::Format::Rtf, nullptr));
-        window = open(main, path("n.rtf"));
+        window = openWithDialog(main, path("n.rtf"));
         QVERIFY(window);
     } else {
         window->Editor()->insertPlainText(text);
@@ -323,7 +314,7 @@ void FileFormsTest::formattingAndPlainText()
     TfmTavMain main;
     main.show();
     QVERIFY(QTest::qWaitForWindowActive(&main));
-    TfmTavEditor *window = open(main, path("a.txt"));
+    TfmTavEditor *window = openWithDialog(main, path("a.txt"));
     QVERIFY(window);
     TRichEdit *editor = window->Editor();
     editor->setFocus();
@@ -422,7 +413,7 @@ void FileFormsTest::foreignFilesRefused()
     writeBytes(path(name), bytes);
     MessageRecorder messages;
     TfmTavMain main;
-    QVERIFY(!open(main, path(name)));
+    QVERIFY(!openWithDialog(main, path(name)));
     QCOMPARE(messages.messages.size(), 1);
     QCOMPARE(messages.messages[0].caption, QStringLiteral("Ошибка"));
     QCOMPARE(messages.messages[0].text,
@@ -465,7 +456,7 @@ void FileFormsTest::folderTakingNoNewFiles()
 
     MessageRecorder messages;
     TfmTavMain main;
-    TfmTavEditor *window = open(main, name);
+    TfmTavEditor *window = openWithDialog(main, name);
     QVERIFY(window);
     const QString typed =
         kind == "full" ? QString(100000, QChar(0x0436)) : QStringLiteral("Новый. ");

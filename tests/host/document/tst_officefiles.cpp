@@ -156,10 +156,7 @@ void OfficeFilesTest::roundTrip()
 
     // Opened by content, under a name that says nothing.
     QFile::copy(path(name), path(name + ".bin"));
-    FileAnswers answers;
-    answers.openName = path(name + ".bin");
-    DialogHandlers handlers(answers.handlers());
-    TfmTavEditor *window = main.fileCommands()->FileOpen();
+    TfmTavEditor *window = openWithDialog(main, path(name + ".bin"));
     QVERIFY(window && window != source);
     QTextDocument *doc = window->Editor()->document();
     QVERIFY(!doc->isModified());
@@ -249,10 +246,7 @@ void OfficeFilesTest::saveKeepsTheOfficeFormat()
         QVERIFY(QFile::copy(path(made), path(opened)));
     // Opened afresh: a file open already would only come to the front.
     QVERIFY(source->close());
-    FileAnswers answers;
-    answers.openName = path(opened);
-    DialogHandlers handlers(answers.handlers());
-    TfmTavEditor *window = main.fileCommands()->FileOpen();
+    TfmTavEditor *window = openWithDialog(main, path(opened));
     QVERIFY(window);
     QCOMPARE(window->fileForm().format, docio::Format(format));
     window->Editor()->moveCursor(QTextCursor::Start);
@@ -487,11 +481,8 @@ void OfficeFilesTest::unusableOfficeOnOpen()
 
     MessageRecorder messages;
     TfmTavMain main;
-    FileAnswers answers;
-    answers.openName = doc;
-    DialogHandlers handlers(answers.handlers());
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^" + QRegularExpression::escape(logged)));
-    TfmTavEditor *window = main.fileCommands()->FileOpen();
+    TfmTavEditor *window = openWithDialog(main, doc);
     python.reset();
     SettingsStore::SetStringValue(QStringLiteral("OfficePath"), m_office);
 

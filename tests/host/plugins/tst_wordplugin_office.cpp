@@ -63,10 +63,7 @@ private slots:
         QVERIFY(docio::convertFile(rtf, doc, docio::Format::Word, nullptr));
 
         TfmTavMain main;
-        FileAnswers answers;
-        answers.openName = doc;
-        DialogHandlers handlers(answers.handlers());
-        TfmTavEditor *opened = main.fileCommands()->FileOpen();
+        TfmTavEditor *opened = openWithDialog(main, doc);
         QVERIFY(opened && editorText(opened).contains(QStringLiteral("Text")));
         const qint64 pid = office::officeProcessId();
         QVERIFY(pid > 0);
