@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 
+#include <memory>
+
 namespace docio {
 namespace {
 
@@ -71,16 +73,26 @@ bool readHead(const QString &path, QByteArray *head)
 // goes, with whatever the operation left in it, when the operation ends.
 struct Workspace
 {
-    Workspace() : dir(office::privateFolder() + QStringLiteral("/op-XXXXXX")) {}
+    Workspace()
+    {
+        const QString base = office::privateFolder(&m_error);
+        if (!base.isEmpty())
+            m_dir = std::make_unique<QTemporaryDir>(base + QStringLiteral("/op-XXXXXX"));
+    }
     bool valid(QString *error) const
     {
-        if (!dir.isValid())
-            *error =
-                QStringLiteral("Не удалось создать временную папку: %1").arg(dir.errorString());
-        return dir.isValid();
+        if (m_dir && m_dir->isValid())
+            return true;
+        *error = m_dir ? QStringLiteral("Не удалось создать временную папку: %1")
+                             .arg(m_dir->errorString())
+                       : m_error;
+        return false;
     }
-    QString file(const QString &name) const { return dir.filePath(name); }
-    QTemporaryDir dir;
+    QString file(const QString &name) const { return m_dir->filePath(name); }
+
+private:
+    QString m_error;
+    std::unique_ptr<QTemporaryDir> m_dir;
 };
 
 // Runs one conversion on copies inside a workspace: the office never sees

@@ -430,9 +430,9 @@ bool isReady()
     return (service ? service->State() : stateLocal()) == TARNAVEL_OFFICE_READY;
 }
 
-QString privateFolder()
+QString privateFolder(QString *error)
 {
-    return suite().folder();
+    return suite().folder(error);
 }
 
 qint64 officeProcessId()

@@ -126,8 +126,9 @@ Status lastStatus();
 bool isReady();
 
 // The private temporary folder of this module's office work (created on first
-// use, removed with everything in it at exit).
-QString privateFolder();
+// use, removed with everything in it at exit). Empty, with the reason in
+// *error, when it cannot be made.
+QString privateFolder(QString *error = nullptr);
 
 // The process id of the running office, 0 when none (for tests and
 // diagnostics).

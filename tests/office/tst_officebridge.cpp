@@ -108,6 +108,7 @@ private slots:
     void killedProgramLeavesNoOffice();
     void staleFolders_data();
     void staleFolders();
+    void brokenTemporaryFolderIsReported();
 
 private:
     // A settings folder of its own, so that no earlier row's OfficePath stays.
@@ -422,6 +423,22 @@ void OfficeBridgeTest::staleFolders()
     QCOMPARE(kept.readAll(), QByteArray("keep me"));
     if (held >= 0)
         ::close(held);
+}
+
+// A temporary folder that cannot hold folders: the conversion says so and
+// works nowhere else (never in "/", where root could make a folder).
+void OfficeBridgeTest::brokenTemporaryFolderIsReported()
+{
+    const QString notAFolder = m_dir.filePath(QStringLiteral("a.rtf"));
+    const QStringList before = QDir::root().entryList({QStringLiteral("op-*")}, QDir::AllEntries);
+    ScopedEnv temporary("TMPDIR", notAFolder);
+    QTest::ignoreMessage(QtWarningMsg, "Office bridge: no private folder: Not a directory");
+    QString error;
+    QVERIFY(!docio::convertFile(notAFolder, m_dir.filePath(QStringLiteral("b.doc")),
+                                docio::Format::Word, &error));
+    QVERIFY2(error.startsWith(QStringLiteral("Не удалось создать временную папку")), qPrintable(error));
+    QCOMPARE(QDir::root().entryList({QStringLiteral("op-*")}, QDir::AllEntries), before);
+    QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("b.doc"))));
 }
 
 TARNAVEL_TEST_MAIN(OfficeBridgeTest)
