@@ -270,7 +270,7 @@ void ChildProcess::readAvailable()
     for (;;) {
         const ssize_t n = ::read(m_output, chunk, sizeof chunk);
         if (n > 0) {
-            m_buffer.append(chunk, n);
+            append(QByteArrayView(chunk, n));
             continue;
         }
         if (n == 0)
@@ -278,6 +278,24 @@ void ChildProcess::readAvailable()
         if (n < 0 && errno == EINTR)
             continue;
         break;
+    }
+}
+
+void ChildProcess::append(QByteArrayView bytes)
+{
+    if (m_droppingRest) {
+        const qsizetype end = bytes.indexOf('\n');
+        if (end < 0)
+            return;
+        m_droppingRest = false;
+        bytes = bytes.sliced(end + 1);
+    }
+    m_buffer.append(bytes);
+    const qsizetype lineStart = m_buffer.lastIndexOf('\n') + 1;
+    if (m_buffer.size() - lineStart > MaxLineBytes) {
+        m_buffer.truncate(lineStart + MaxLineBytes);
+        m_buffer.append('\n');
+        m_droppingRest = true;
     }
 }
 

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -57,8 +58,10 @@ public:
     // Closes its standard input (a reader then sees the end).
     void closeInput();
     // One complete line the child wrote, without its line end; false when
-    // none is there yet.
+    // none is there yet. A line longer than MaxLineBytes is cut there and
+    // the rest of it dropped, so a child never makes us hold unbounded text.
     bool readLine(QByteArray *line);
+    static constexpr qsizetype MaxLineBytes = 64 * 1024;
     // Waits up to `ms` for output (or the output's end); true when there is
     // something to read.
     bool waitForOutput(int ms);
@@ -69,6 +72,7 @@ public:
 
 private:
     void readAvailable();
+    void append(QByteArrayView bytes);
 
     pid_t m_pid = -1;
     int m_input = -1;
@@ -76,6 +80,7 @@ private:
     int m_status = 0;
     bool m_ended = false;
     bool m_outputEnded = false;
+    bool m_droppingRest = false; // inside an overlong line, after its cut
     QByteArray m_buffer;
 };
 

@@ -7,6 +7,7 @@
 #include "documentio.h"
 #include "officebridge.h"
 #include "officefolder.h"
+#include "officeprocess.h"
 #include "prerequisites.h"
 #include "prompts.h"
 #include "qtestmain.h"
@@ -109,6 +110,7 @@ private slots:
     void staleFolders_data();
     void staleFolders();
     void brokenTemporaryFolderIsReported();
+    void overlongHelperLineIsCut();
 
 private:
     // A settings folder of its own, so that no earlier row's OfficePath stays.
@@ -439,6 +441,33 @@ void OfficeBridgeTest::brokenTemporaryFolderIsReported()
     QVERIFY2(error.startsWith(QStringLiteral("Не удалось создать временную папку")), qPrintable(error));
     QCOMPARE(QDir::root().entryList({QStringLiteral("op-*")}, QDir::AllEntries), before);
     QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("b.doc"))));
+}
+
+// A child that writes a megabyte without a line end: we keep the line's
+// first MaxLineBytes, drop the rest of it, and read the next line whole.
+void OfficeBridgeTest::overlongHelperLineIsCut()
+{
+    office::ChildProcess child;
+    office::SpawnOptions options;
+    options.pipeOutput = true;
+    QString error;
+    QVERIFY2(child.start(QStringLiteral("/bin/sh"),
+                         {QStringLiteral("-c"),
+                          QStringLiteral("head -c 1000000 /dev/zero | tr '\\0' x; echo; echo ok")},
+                         options, &error),
+             qPrintable(error));
+    QList<QByteArray> lines;
+    QByteArray line;
+    QElapsedTimer clock;
+    clock.start();
+    while (lines.size() < 2 && clock.elapsed() < 20000) {
+        child.waitForOutput(100);
+        while (child.readLine(&line))
+            lines.append(line);
+    }
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0], QByteArray(office::ChildProcess::MaxLineBytes, 'x'));
+    QCOMPARE(lines[1], QByteArray("ok"));
 }
 
 TARNAVEL_TEST_MAIN(OfficeBridgeTest)
