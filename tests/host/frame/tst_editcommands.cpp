@@ -445,7 +445,7 @@ struct FaceStep
 struct FaceCheck
 {
     QString face;          // the face of the selection's first character
-    QString shown;         // the box's text; empty: not checked
+    QString shown = {};    // the box's text; empty: not checked
     bool sameUndo = false; // nothing more to undo than before the step
     bool backInText = false;
 };
