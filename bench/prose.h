@@ -37,7 +37,7 @@ inline std::vector<std::string> proseLines(size_t bytes, unsigned seed)
         line += sentenceStart ? ". " : (rng() % 7 == 0 ? ", " : " ");
         if (line.size() > 70) {
             total += line.size();
-            lines.push_back(std::move(line));
+            lines.push_back(line); // a copy: GCC 12 misreads the move of a short string
             line.clear();
         }
     }
