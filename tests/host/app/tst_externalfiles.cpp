@@ -466,6 +466,56 @@ private slots:
         QCOMPARE(filenames::toNative(names.first()), filenames::toNative(path));
     }
 
+    // A file opened while the first start still shows its splash (a second
+    // double click in the file manager) is handed over to that program: the
+    // later start ends at once instead of becoming a program of its own.
+    void laterStartDuringTheSplashHandsOver()
+    {
+        const QString program = QString::fromStdString(libload::programFolder()) + "tarnavel";
+        QVERIFY(QFileInfo(program).isExecutable());
+        const QString socket = TInstanceLink::socketPath(TInstanceLink::nameFor({}));
+        QVERIFY(!QFileInfo::exists(socket));
+        QTemporaryDir dir;
+        const QString file = dir.filePath("второй.txt");
+        QFile text(file);
+        QVERIFY(text.open(QIODevice::WriteOnly) && text.write("текст") > 0);
+        text.close();
+        const QByteArray programBytes = QFile::encodeName(program);
+        const QByteArray fileBytes = QFile::encodeName(file);
+        const auto start = [&](bool withFile) {
+            char *const argv[] = {const_cast<char *>(programBytes.constData()),
+                                  withFile ? const_cast<char *>(fileBytes.constData()) : nullptr,
+                                  nullptr};
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::execv(programBytes.constData(), argv);
+                ::_exit(127);
+            }
+            return child;
+        };
+        const pid_t first = start(false);
+        QVERIFY(first > 0);
+        const auto endFirst = qScopeGuard([first] {
+            ::kill(first, SIGKILL);
+            ::waitpid(first, nullptr, 0);
+        });
+        // Well before its splash's 7.5 s are over.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 5000);
+        const pid_t second = start(true);
+        QVERIFY(second > 0);
+        auto endSecond = qScopeGuard([second] {
+            ::kill(second, SIGKILL);
+            ::waitpid(second, nullptr, 0);
+        });
+        int status = -1;
+        bool ended = false; // the check runs once more after it held
+        QTRY_VERIFY_WITH_TIMEOUT(ended || (ended = ::waitpid(second, &status, WNOHANG) == second),
+                                 5000);
+        endSecond.dismiss();
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+    }
+
     // What is not a file to open is said to be what it is, by its name as
     // people read it; the files beside it open all the same.
     void whatIsNotAFileIsNamed_data()
