@@ -85,6 +85,11 @@ void rearmWarning()
     warned = false;
 }
 
+void endWarnings()
+{
+    warned = true;
+}
+
 void warnOnce(QWidget *parent, const QString &error)
 {
     if (warned)

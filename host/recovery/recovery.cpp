@@ -149,6 +149,9 @@ bool nameTaken(const DocumentList &documents, const QString &name)
 void writeFreshCopies(DocumentList &documents, int signalNumber)
 {
     qCInfo(lcRecovery, "Signal %d: writing safety copies before ending", signalNumber);
+    // Nobody may be there to answer a question now: a copy that fails is
+    // only logged.
+    autosave::endWarnings();
     // Changed documents get a fresh copy, kept with its journal entry for the
     // next start; an unchanged one has nothing to recover and leaves nothing,
     // as when its window closes.

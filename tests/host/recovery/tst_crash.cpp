@@ -89,6 +89,7 @@ private slots:
     void killedProgramLosesNothing();
     void terminatedProgramWritesFreshCopies_data();
     void terminatedProgramWritesFreshCopies();
+    void terminatedProgramEndsWhenCopiesFail();
 
 private:
     // Starts the child; returns once it said "ready".
@@ -190,6 +191,28 @@ void CrashTest::terminatedProgramWritesFreshCopies()
         texts << copy.documentName + ": " + readRtf(copy.copyPath);
     texts.sort();
     QCOMPARE(texts, (QStringList{m_file + ": " + fileText + typedMore, "Документ1: " + typedNew}));
+}
+
+// The copies cannot be written when the session ends (their folder is taken
+// by a file, as a full or broken disk would refuse them): the program ends all
+// the same, without a message box nobody is there to answer.
+void CrashTest::terminatedProgramEndsWhenCopiesFail()
+{
+    QProcess child;
+    QVERIFY(startChild(child, "term", 600000));
+    const QString state = AutoSaveJournal::defaultFolder();
+    QVERIFY(QDir().mkpath(state));
+    QFile blocker(state + "/copies");
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ::kill(pid_t(child.processId()), SIGTERM);
+    const bool ended = child.waitForFinished(10000);
+    if (!ended) {
+        child.kill();
+        child.waitForFinished();
+    }
+    QVERIFY2(ended, "the program waits on a question at its end");
+    QCOMPARE(child.exitCode(), 128 + SIGTERM);
 }
 
 int main(int argc, char **argv)
