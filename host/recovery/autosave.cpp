@@ -85,11 +85,6 @@ void rearmWarning()
     warned = false;
 }
 
-void endWarnings()
-{
-    warned = true;
-}
-
 void warnOnce(QWidget *parent, const QString &error)
 {
     if (warned)

@@ -47,9 +47,5 @@ QString fileStamp(const QString &documentName);
 void warnOnce(QWidget *parent, const QString &error);
 // Lets the next failure warn again, as in a new run.
 void rearmWarning();
-// No warning from now on: the program is ending (the session ends), and a
-// message box would hold it up with nobody to answer. Failures still go to
-// the log.
-void endWarnings();
 
 } // namespace autosave

@@ -146,12 +146,25 @@ bool nameTaken(const DocumentList &documents, const QString &name)
     return false;
 }
 
+// A message while the program ends on a signal: logged, and a question takes
+// its most cautious answer, as a box closed with Escape would.
+QMessageBox::StandardButton unattended(const prompts::Message &message)
+{
+    qCWarning(lcRecovery, "Not asked while ending: %s: %s", qUtf8Printable(message.caption),
+              qUtf8Printable(message.text));
+    for (const QMessageBox::StandardButton button :
+         {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Ok})
+        if (message.buttons & button)
+            return button;
+    return QMessageBox::NoButton;
+}
+
 void writeFreshCopies(DocumentList &documents, int signalNumber)
 {
     qCInfo(lcRecovery, "Signal %d: writing safety copies before ending", signalNumber);
-    // Nobody may be there to answer a question now: a copy that fails is
-    // only logged.
-    autosave::endWarnings();
+    // Nobody may be there to answer now: what the program would show from
+    // here to its end (a copy that failed, settings not stored) is logged.
+    prompts::setHandler(unattended);
     // Changed documents get a fresh copy, kept with its journal entry for the
     // next start; an unchanged one has nothing to recover and leaves nothing,
     // as when its window closes.
