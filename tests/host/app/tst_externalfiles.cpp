@@ -56,6 +56,20 @@ class TestExternalFiles : public QObject
         return path;
     }
 
+    // Waits at most `timeoutMs` for a started program to end; one that does
+    // not is killed. True when it ended with status 0.
+    static bool endedWithSuccess(pid_t child, int timeoutMs)
+    {
+        int status = -1;
+        const bool ended =
+            QTest::qWaitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; }, timeoutMs);
+        if (!ended) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+        return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -454,13 +468,8 @@ private slots:
             }
         });
         QVERIFY(received.wait(20000));
-        int status = -1;
-        bool ended = false; // the check runs once more after it held
-        QTRY_VERIFY_WITH_TIMEOUT(ended || (ended = ::waitpid(child, &status, WNOHANG) == child),
-                                 20000);
         reap.dismiss();
-        QVERIFY(WIFEXITED(status));
-        QCOMPARE(WEXITSTATUS(status), 0);
+        QVERIFY(endedWithSuccess(child, 20000));
         const QStringList names = received.first().first().toStringList();
         QCOMPARE(names, QStringList{path});
         QCOMPARE(filenames::toNative(names.first()), filenames::toNative(path));
@@ -503,17 +512,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 5000);
         const pid_t second = start(true);
         QVERIFY(second > 0);
-        auto endSecond = qScopeGuard([second] {
-            ::kill(second, SIGKILL);
-            ::waitpid(second, nullptr, 0);
-        });
-        int status = -1;
-        bool ended = false; // the check runs once more after it held
-        QTRY_VERIFY_WITH_TIMEOUT(ended || (ended = ::waitpid(second, &status, WNOHANG) == second),
-                                 5000);
-        endSecond.dismiss();
-        QVERIFY(WIFEXITED(status));
-        QCOMPARE(WEXITSTATUS(status), 0);
+        QVERIFY(endedWithSuccess(second, 5000));
     }
 
     // What is not a file to open is said to be what it is, by its name as
