@@ -93,27 +93,38 @@ TfmTavEditor *DiskChangesTest::open(const QByteArray &rtf)
 void DiskChangesTest::toldWhenNextActive_data()
 {
     QTest::addColumn<Outside>("what");
+    QTest::addColumn<bool>("typed"); // the user has typed in the window since it was read
     QTest::addColumn<QMessageBox::StandardButton>("answer");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("modified");
-    QTest::newRow("written, read again") << Outside::Writes << QMessageBox::Yes << "their version"
-                                         << false;
-    QTest::newRow("written, kept") << Outside::Writes << QMessageBox::No << "mine" << true;
+    QTest::newRow("written, read again")
+        << Outside::Writes << false << QMessageBox::Yes << "their version" << false;
+    QTest::newRow("written, kept") << Outside::Writes << false << QMessageBox::No << "mine" << true;
     QTest::newRow("renamed over, read again")
-        << Outside::Replaces << QMessageBox::Yes << "their version" << false;
-    QTest::newRow("renamed over, kept") << Outside::Replaces << QMessageBox::No << "mine" << true;
-    QTest::newRow("removed") << Outside::Removes << QMessageBox::Ok << "mine" << true;
+        << Outside::Replaces << false << QMessageBox::Yes << "their version" << false;
+    QTest::newRow("renamed over, kept")
+        << Outside::Replaces << false << QMessageBox::No << "mine" << true;
+    QTest::newRow("removed") << Outside::Removes << false << QMessageBox::Ok << "mine" << true;
+    QTest::newRow("typed, written, kept")
+        << Outside::Writes << true << QMessageBox::No << "typed mine" << true;
+    QTest::newRow("typed, renamed over, read again")
+        << Outside::Replaces << true << QMessageBox::Yes << "their version" << false;
+    QTest::newRow("typed, removed")
+        << Outside::Removes << true << QMessageBox::Ok << "typed mine" << true;
 }
 
 void DiskChangesTest::toldWhenNextActive()
 {
     QFETCH(Outside, what);
+    QFETCH(bool, typed);
     QFETCH(QMessageBox::StandardButton, answer);
     QFETCH(QString, text);
     QFETCH(bool, modified);
     MessageRecorder messages(QMessageBox::Cancel);
     TfmTavEditor *window = open("{\\rtf1 mine}");
     QVERIFY(window);
+    if (typed)
+        window->Editor()->insertPlainText(QStringLiteral("typed "));
     TfmTavEditor *other = m_main->FileNew();
     outside(what, m_path, "{\\rtf1 their version}");
     QVERIFY(messages.messages.isEmpty()); // not the active window: nothing yet
@@ -129,11 +140,16 @@ void DiskChangesTest::toldWhenNextActive()
                                            "потерять.")
                                 .arg(m_path));
     } else {
+        // Reading again would throw away what was typed: the question says
+        // so, and Enter keeps the text.
         QCOMPARE(told.caption, QStringLiteral("Подтвердить"));
         QCOMPARE(told.text,
-                 QStringLiteral("Файл %1 изменен другой программой. Загрузить его заново?")
-                     .arg(m_path));
+                 QStringLiteral("Файл %1 изменен другой программой. Загрузить его заново?%2")
+                     .arg(m_path, typed ? QStringLiteral(" Несохраненные изменения в этом окне "
+                                                         "будут потеряны.")
+                                        : QString()));
         QCOMPARE(told.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(told.defaultButton, typed ? QMessageBox::No : QMessageBox::Yes);
     }
     QCOMPARE(editorText(window), text);
     QCOMPARE(window->Editor()->document()->isModified(), modified);
