@@ -138,6 +138,12 @@ TfmTavEditor *TfmTavMain::CreateDocumentWindow()
 {
     auto *window = new TfmTavEditor(m_actions);
     window->setSaveDialog(m_saveDialog);
+    window->setOpenElsewhere([this, window](const QString &path) {
+        for (const TfmTavEditor *other : std::as_const(m_documents))
+            if (other != window && other->ShowsFile(path))
+                return true;
+        return false;
+    });
     if (!m_hintHandler)
         setHintHandler([this](const QString &hint) { ShowHint(hint); });
     watchDocumentWindow(window);
