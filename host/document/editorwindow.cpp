@@ -423,9 +423,14 @@ void TfmTavEditor::forgetSafetyCopy()
     m_lastCopy.clear();
 }
 
+bool TfmTavEditor::HoldsUnsavedText() const
+{
+    return m_editor->document()->isModified() || m_diskFile->vanished();
+}
+
 bool TfmTavEditor::FormCloseQuery()
 {
-    if (!m_editor->document()->isModified())
+    if (!HoldsUnsavedText())
         return true;
     prompts::Message question;
     question.parent = this;

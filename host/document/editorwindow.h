@@ -86,7 +86,12 @@ public:
     // does, and writes no more.
     void DropSafetyCopy();
 
-    // Asks whether a changed document may close; true when it may.
+    // Whether closing would lose text: the document changed since it was
+    // read or saved, or its file has gone since (another program removed or
+    // renamed it), so the window holds the only copy.
+    bool HoldsUnsavedText() const;
+    // Asks whether a document holding unsaved text may close; true when it
+    // may.
     bool FormCloseQuery();
     // Closes a window whose close query was already answered.
     void closeWithoutQuery();

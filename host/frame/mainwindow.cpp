@@ -217,7 +217,7 @@ void TfmTavMain::closeEvent(QCloseEvent *event)
     const QList<TfmTavEditor *> windows = m_documents;
     for (TfmTavEditor *window : windows) {
         // The user sees the document the question is about.
-        if (window->Editor()->document()->isModified())
+        if (window->HoldsUnsavedText())
             bringToFront(window);
         if (!window->FormCloseQuery()) {
             event->ignore();

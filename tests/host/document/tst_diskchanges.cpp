@@ -57,6 +57,8 @@ private slots:
     void ownSaveAsksNothing();
     void saveAsksBeforeOverwriting_data();
     void saveAsksBeforeOverwriting();
+    void closingAfterTheFileWentAsks_data();
+    void closingAfterTheFileWentAsks();
 
 private:
     TfmTavEditor *open(const QByteArray &rtf);
@@ -298,6 +300,47 @@ void DiskChangesTest::saveAsksBeforeOverwriting()
     // Once written, the file is the window's own again.
     m_main->actions().FileSaveCmd->trigger();
     QCOMPARE(messages.messages.size(), 2);
+}
+
+void DiskChangesTest::closingAfterTheFileWentAsks_data()
+{
+    QTest::addColumn<bool>("exit"); // the program's exit, else the window's own close
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::newRow("close, saved again") << false << QMessageBox::Yes;
+    QTest::newRow("close, let go") << false << QMessageBox::No;
+    QTest::newRow("close, cancelled") << false << QMessageBox::Cancel;
+    QTest::newRow("exit, saved again") << true << QMessageBox::Yes;
+    QTest::newRow("exit, cancelled") << true << QMessageBox::Cancel;
+}
+
+// Another program removed the file of a window the user has not looked at
+// since: nothing was typed, but the window holds the only copy of the text,
+// so closing it, alone or with the program, asks as for a changed document.
+void DiskChangesTest::closingAfterTheFileWentAsks()
+{
+    QFETCH(bool, exit);
+    QFETCH(QMessageBox::StandardButton, answer);
+    MessageRecorder messages(QMessageBox::Cancel);
+    TfmTavEditor *window = open("{\\rtf1 the only copy}");
+    QVERIFY(window);
+    m_main->FileNew();
+    outside(Outside::Removes, m_path, "");
+    QVERIFY(!window->Editor()->document()->isModified());
+
+    messages.answer(answer);
+    if (exit)
+        m_main->close();
+    else
+        window->close();
+    QCOMPARE(messages.messages.size(), 1);
+    QCOMPARE(messages.messages[0].text,
+             QStringLiteral("Сохранить изменения в файле %1?").arg(m_path));
+    QCOMPARE(m_main->documentWindows().contains(window), answer == QMessageBox::Cancel);
+    QCOMPARE(QFile::exists(m_path), answer == QMessageBox::Yes);
+    if (answer == QMessageBox::Yes)
+        QVERIFY(fileBytes(m_path).contains("the only copy"));
+    if (exit && answer == QMessageBox::Cancel) // the window asked about is the one shown
+        QCOMPARE(m_main->mdiArea()->currentSubWindow(), window);
 }
 
 TARNAVEL_TEST_MAIN(DiskChangesTest)
