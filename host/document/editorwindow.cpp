@@ -387,8 +387,9 @@ QString TfmTavEditor::AutoSaveName() const
 
 void TfmTavEditor::tmrAutoSaveTimer()
 {
-    // A document as it was opened or saved has nothing to recover.
-    if (!m_editor->document()->isModified()) {
+    // A document as it was opened or saved has nothing to recover, unless
+    // its file has gone since.
+    if (!HoldsUnsavedText()) {
         forgetSafetyCopy();
         return;
     }

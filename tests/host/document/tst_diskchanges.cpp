@@ -315,7 +315,8 @@ void DiskChangesTest::closingAfterTheFileWentAsks_data()
 
 // Another program removed the file of a window the user has not looked at
 // since: nothing was typed, but the window holds the only copy of the text,
-// so closing it, alone or with the program, asks as for a changed document.
+// so it has a safety copy and closing it, alone or with the program, asks as
+// for a changed document.
 void DiskChangesTest::closingAfterTheFileWentAsks()
 {
     QFETCH(bool, exit);
@@ -326,6 +327,10 @@ void DiskChangesTest::closingAfterTheFileWentAsks()
     m_main->FileNew();
     outside(Outside::Removes, m_path, "");
     QVERIFY(!window->Editor()->document()->isModified());
+    // Until then the text has a safety copy as a changed one has.
+    const QString copy = window->AutoSaveName();
+    window->tmrAutoSaveTimer();
+    QVERIFY(QFile::exists(copy));
 
     messages.answer(answer);
     if (exit)
@@ -339,6 +344,7 @@ void DiskChangesTest::closingAfterTheFileWentAsks()
     QCOMPARE(QFile::exists(m_path), answer == QMessageBox::Yes);
     if (answer == QMessageBox::Yes)
         QVERIFY(fileBytes(m_path).contains("the only copy"));
+    QCOMPARE(QFile::exists(copy), answer == QMessageBox::Cancel);
     if (exit && answer == QMessageBox::Cancel) // the window asked about is the one shown
         QCOMPARE(m_main->mdiArea()->currentSubWindow(), window);
 }
