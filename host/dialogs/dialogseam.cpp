@@ -53,7 +53,9 @@ protected:
             QFileDialog::accept();
             return;
         }
-        QString path = directory().absoluteFilePath(text);
+        // "~/..." is the home folder's, as the dialog reads it.
+        const bool home = text == QLatin1String("~") || text.startsWith(QLatin1String("~/"));
+        QString path = home ? QDir::homePath() + text.mid(1) : directory().absoluteFilePath(text);
         const QFileInfo info(path);
         if (info.isDir()) { // a folder typed is entered, as the dialog does
             setDirectory(path);

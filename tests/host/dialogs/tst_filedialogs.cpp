@@ -166,6 +166,8 @@ void FileDialogsTest::nameWithQuotesTakenWhole_data()
     QTest::newRow("save: in another folder, with its extension")
         << true << "DIR/sub/-Глава \"Сон\".txt"
         << "sub/-Глава \"Сон\".txt";
+    QTest::newRow("save: in the home folder") << true << "~/Глава \"Сон\""
+                                              << "HOME/Глава \"Сон\".rtf";
     QTest::newRow("open: a file named with quotes") << false << "a\"b\".rtf"
                                                     << "a\"b\".rtf";
 }
@@ -187,7 +189,9 @@ void FileDialogsTest::nameWithQuotesTakenWhole()
     state->setFilterIndex(save ? dialogfilters::SaveRtf : dialogfilters::OpenAllDocuments);
     Seen seen;
     QVERIFY(runDialog(*state, save, &seen, typed.replace(QStringLiteral("DIR"), dir.path()), 0));
-    QCOMPARE(state->fileName(), dir.filePath(chosen));
+    QCOMPARE(state->fileName(),
+             chosen.startsWith(QLatin1String("HOME/")) ? QDir::homePath() + chosen.mid(4)
+                                                        : dir.filePath(chosen));
 }
 
 TARNAVEL_TEST_MAIN(FileDialogsTest)
