@@ -55,8 +55,17 @@ bool runDialog(FileDialogState &state, bool save, Seen *seen, const QString &typ
             emit types->activated(choose - 1);
             emit types->textActivated(types->currentText());
         }
-        if (!typed.isEmpty())
-            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(typed);
+        if (!typed.isEmpty()) {
+            // Typed as the user types: into the name field that has the focus.
+            // Without it, the dialog puts the file it picked from the text
+            // into the field in place of the text (a quoted name then loses
+            // everything but its last quoted part).
+            auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            dialog->activateWindow();
+            edit->setFocus();
+            QTest::qWaitFor([edit] { return edit->hasFocus(); }, 5000);
+            edit->setText(typed);
+        }
         QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
     });
     const bool accepted =
