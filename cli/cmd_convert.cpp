@@ -7,6 +7,7 @@
 #include "command.h"
 
 #include "documentio.h"
+#include "filenames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -55,8 +56,17 @@ bool officeUsable(Batch &batch)
 // Converts one file; false when it failed (reported).
 bool convertOne(const QString &in, const QString &out, docio::Format format, Batch &batch)
 {
-    if (!QFileInfo(in).isFile()) {
+    switch (filenames::kindOf(in)) {
+    case filenames::Kind::File:
+        break;
+    case filenames::Kind::Missing:
         complain(in, QStringLiteral("no such file"));
+        return false;
+    case filenames::Kind::Folder:
+        complain(in, QStringLiteral("a folder, not a file"));
+        return false;
+    case filenames::Kind::Other:
+        complain(in, QStringLiteral("not a regular file (a FIFO, a device or a socket)"));
         return false;
     }
     const bool needsOffice = docio::needsOffice(format) || docio::needsOffice(docio::formatOfFile(in));

@@ -85,6 +85,29 @@ std::unique_ptr<linetext::LineText> windows1251Lines(const QStringList &lines)
     return builder.finish();
 }
 
+enum class Content
+{
+    Text,     // plain text, read by the tool itself
+    Document, // rich text or an office document, read as the editor reads it
+    Foreign,  // what the editor refuses: a PDF, a picture, an archive, a program
+};
+
+Content contentOf(const linetext::FileBytes &file)
+{
+    constexpr size_t HeadBytes = 8192;
+    if (docio::formatOfContent(rawBytes(file.bytes())) != docio::Format::Text)
+        return Content::Document;
+    return docio::isForeignContent(rawBytes(file.bytes().substr(0, HeadBytes))) ? Content::Foreign
+                                                                                : Content::Text;
+}
+
+void refuseForeign(const std::string &path, std::string *error)
+{
+    if (error)
+        *error =
+            "cannot read " + path + ": not a document (a PDF, a picture, an archive or a program?)";
+}
+
 bool marksStresses(std::string_view utf8)
 {
     return utf8.find("\xCC\x81") != std::string_view::npos; // U+0301
@@ -98,8 +121,15 @@ std::unique_ptr<linetext::LineText> readDocument(const std::string &path, std::s
     std::unique_ptr<linetext::FileBytes> file = linetext::FileBytes::open(path, error);
     if (!file)
         return nullptr;
-    if (docio::formatOfContent(rawBytes(file->bytes())) == docio::Format::Text)
+    switch (contentOf(*file)) {
+    case Content::Text:
         return linetext::plainText1251(std::move(file), threads);
+    case Content::Foreign:
+        refuseForeign(path, error);
+        return nullptr;
+    case Content::Document:
+        break;
+    }
     const auto lines = documentLines(file->bytes(), error);
     return lines ? windows1251Lines(*lines) : nullptr;
 }
@@ -110,7 +140,12 @@ bool readMarkedDocument(const std::string &path, MarkedText *text, std::string *
     std::unique_ptr<linetext::FileBytes> file = linetext::FileBytes::open(path, error);
     if (!file)
         return false;
-    if (docio::formatOfContent(rawBytes(file->bytes())) != docio::Format::Text) {
+    const Content content = contentOf(*file);
+    if (content == Content::Foreign) {
+        refuseForeign(path, error);
+        return false;
+    }
+    if (content == Content::Document) {
         const auto lines = documentLines(file->bytes(), error);
         if (!lines)
             return false;

@@ -1,7 +1,8 @@
 // tarnavel: the program's entry. A start with files while the program runs
-// hands them over and ends; otherwise it shows the splash, builds the main
-// window while the splash is up, then runs the main window, opening the files
-// of its command line, of later starts and dropped onto it.
+// (or shows its splash) hands them over and ends; otherwise it shows the
+// splash, builds the main window while the splash is up, then runs the main
+// window, opening the files of its command line, of later starts and dropped
+// onto it.
 #include "app/externalfiles.h"
 #include "app/helpguide.h"
 #include "app/instancelink.h"
@@ -34,6 +35,16 @@ int main(int argc, char *argv[])
         return EXIT_SUCCESS;
     office::warmUpFor(files); // starting while the main window is made
 
+    // Listening from the start: a file opened while the splash is up (a second
+    // double click in the file manager) joins this program instead of
+    // starting another one. What comes before the main window waits for it.
+    auto *link = new TInstanceLink(instanceName, &app);
+    link->listen();
+    QStringList handedEarly;
+    const QMetaObject::Connection early =
+        QObject::connect(link, &TInstanceLink::filesReceived, &app,
+                         [&handedEarly](const QStringList &paths) { handedEarly << paths; });
+
     std::unique_ptr<QWidget> window =
         startup::run([] { return std::make_unique<TfmTavMain>(); }, arguments);
     auto *mainWindow = static_cast<TfmTavMain *>(window.get());
@@ -45,8 +56,7 @@ int main(int argc, char *argv[])
     auto *external = new TExternalFiles(mainWindow, [mainWindow](const QString &path) {
         mainWindow->fileCommands()->openFile(path);
     });
-    auto *link = new TInstanceLink(instanceName, mainWindow);
-    link->listen();
+    QObject::disconnect(early);
     QObject::connect(link, &TInstanceLink::filesReceived, mainWindow,
                      [mainWindow, external](const QStringList &paths) {
                          mainWindow->setWindowState(
@@ -55,6 +65,7 @@ int main(int argc, char *argv[])
                          mainWindow->activateWindow();
                          external->openFiles(paths);
                      });
-    QTimer::singleShot(0, mainWindow, [external, files] { external->openFiles(files); });
+    QTimer::singleShot(0, mainWindow,
+                       [external, opening = files + handedEarly] { external->openFiles(opening); });
     return app.exec();
 }

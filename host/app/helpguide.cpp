@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -121,7 +122,11 @@ QUrl launchUrl(const QString &section)
 bool open(QWidget *parent, const QString &section)
 {
     const QString page = pagePath();
-    if (QFileInfo::exists(page) && dialogs::openUrl(launchUrl(section)))
+    // The desktop's opener may find no program for HTML only after a while
+    // (xdg-open without a browser): the user hears of it then.
+    const QPointer<QWidget> over(parent);
+    const auto noViewer = [over, page] { tellWhereItLies(over, page); };
+    if (QFileInfo::exists(page) && dialogs::openUrl(launchUrl(section), noViewer))
         return true;
     // No viewer for HTML (or no page): the user can still open it by hand.
     tellWhereItLies(parent, page);

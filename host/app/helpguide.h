@@ -41,7 +41,9 @@ QUrl launchUrl(const QString &section);
 
 // Opens the guide at the section through the desktop (dialogs::openUrl). When
 // the guide is missing or nothing can show it, tells the user where it lies,
-// in a message box over `parent`. True when the desktop took it.
+// in a message box over `parent`: at once, or when the desktop's opener
+// reports later that no program took the page. True when the desktop took it
+// (or may yet).
 bool open(QWidget *parent, const QString &section);
 
 // Opens the guide at the section of the widget that has the keyboard focus

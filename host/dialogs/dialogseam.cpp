@@ -1,5 +1,6 @@
 #include "dialogs/dialogseam.h"
 
+#include "dialogs/desktoplaunch.h"
 #include "dialogs/filedialogstate.h"
 #include "dialogs/fontdialog.h"
 #include "officebridge.h"
@@ -199,10 +200,19 @@ bool chooseFont(QWidget *parent, FontChoice &choice)
     return true;
 }
 
-bool openUrl(const QUrl &url)
+bool openUrl(const QUrl &url, std::function<void()> failedLater)
 {
     if (current().openUrl)
         return current().openUrl(url);
+    if (failedLater) {
+        if (TDesktopLaunch *launch = TDesktopLaunch::start(url, qApp)) {
+            QObject::connect(launch, &TDesktopLaunch::finished, launch, [failedLater](bool shown) {
+                if (!shown)
+                    failedLater();
+            });
+            return true;
+        }
+    }
     if (!desktopHasLauncher(url))
         return false;
     return QDesktopServices::openUrl(url);

@@ -32,8 +32,10 @@ bool saveFile(QWidget *parent, FileDialogState &state);
 bool chooseFont(QWidget *parent, FontChoice &choice);
 
 // Hands a file, web or mail address to the desktop's handler. Returns false
-// when the desktop has no handler; nothing is reported either way.
-bool openUrl(const QUrl &url);
+// when the desktop has no handler; nothing is reported either way. With
+// `failedLater`, that runs (on this thread, later) when the desktop's opener
+// reports that no program took the address (desktoplaunch.h).
+bool openUrl(const QUrl &url, std::function<void()> failedLater = {});
 
 struct Handlers
 {

@@ -1,5 +1,6 @@
 #include "recovery/autosave.h"
 
+#include "document/diskfile.h"
 #include "privatefiles.h"
 #include "prompts.h"
 #include "recovery/autosavejournal.h"
@@ -52,12 +53,27 @@ void noteCopy(const void *owner, const QString &path, const QString &documentNam
     copy.untitled = !documentName.contains(QLatin1Char('/'));
     copy.modified = modified;
     copy.written = QDateTime::currentDateTimeUtc();
+    copy.fileStamp = fileStamp(documentName);
     AutoSaveJournal::instance().record(owner, copy);
 }
 
 void forgetCopy(const void *owner)
 {
     AutoSaveJournal::instance().forget(owner);
+}
+
+QString fileStamp(const QString &documentName)
+{
+    if (!documentName.contains(QLatin1Char('/')))
+        return {};
+    const FileStamp stamp = FileStamp::of(documentName);
+    if (!stamp.exists)
+        return QStringLiteral("none");
+    return QStringLiteral("%1:%2:%3:%4")
+        .arg(stamp.device)
+        .arg(stamp.inode)
+        .arg(stamp.size)
+        .arg(stamp.modifiedNs);
 }
 
 namespace {

@@ -30,11 +30,17 @@ int interval(int normalMs);
 
 // Notes in the journal that `owner` (a document window) wrote its copy of
 // `documentName` to `path` just now, with the form of the document's file
-// (docio::formName) that a restored document is saved in again; forgetCopy
-// notes that it is gone.
+// (docio::formName) that a restored document is saved in again, and the
+// file's stamp, by which recovery tells whether another program changed the
+// file since; forgetCopy notes that it is gone.
 void noteCopy(const void *owner, const QString &path, const QString &documentName,
               const QString &fileForm, bool modified = true);
 void forgetCopy(const void *owner);
+
+// The file `documentName` names as it is on disk now, as a journal keeps it
+// (device, inode, size and modification time); "none" when there is no file,
+// empty for an untitled document.
+QString fileStamp(const QString &documentName);
 
 // Tells the user, once per run, that safety copies cannot be written; the
 // work goes on.

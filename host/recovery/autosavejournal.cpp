@@ -102,7 +102,8 @@ QJsonObject toJson(const SafetyCopy &copy)
         {QStringLiteral("form"), copy.fileForm},
         {QStringLiteral("untitled"), copy.untitled},
         {QStringLiteral("modified"), copy.modified},
-        {QStringLiteral("written"), copy.written.toUTC().toString(Qt::ISODateWithMs)}};
+        {QStringLiteral("written"), copy.written.toUTC().toString(Qt::ISODateWithMs)},
+        {QStringLiteral("file"), copy.fileStamp}};
 }
 
 bool writeJournal(const QString &fileName, const QString &instance, const QList<SafetyCopy> &copies)
@@ -144,6 +145,7 @@ bool readEntry(const QJsonObject &object, const QString &folder, const QString &
     copy->modified = object.value(QStringLiteral("modified")).toBool(true);
     copy->written = QDateTime::fromString(object.value(QStringLiteral("written")).toString(),
                                           Qt::ISODateWithMs);
+    copy->fileStamp = object.value(QStringLiteral("file")).toString().left(128);
     return true;
 }
 

@@ -6,7 +6,7 @@
 //   whichever PID namespace it ran in;
 // - "autosave-<instance>.json", the copies it wrote (the copy's file name, the
 //   document's name and the form of its file, untitled or not, modified or
-//   not, when written), written
+//   not, when written, and the stamp of the document's file then), written
 //   whole and renamed into place, deleted when left empty;
 // - its copies in "copies/" (0700), named "<instance>-<number>.rtf" (0600), one
 //   per document window.
@@ -33,6 +33,9 @@ struct SafetyCopy
     bool modified = true;
     QDateTime written;
     QString fileForm; // what the document's file is (docio::formName); empty: unknown
+    // The document's file on disk when the copy was written
+    // (autosave::fileStamp); empty: unknown.
+    QString fileStamp;
 };
 
 class AutoSaveJournal

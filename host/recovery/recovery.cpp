@@ -3,6 +3,7 @@
 #include "document/editorwindow.h"
 #include "document/richedit.h"
 #include "documentio.h"
+#include "filenames.h"
 #include "frame/documentlist.h"
 #include "privatefiles.h"
 #include "prompts.h"
@@ -47,12 +48,43 @@ bool confirmDelete(QWidget *parent, int count)
                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+// Whether another program changed or removed the document's file after the
+// copy was written: the restored text lacks that change, and saving it under
+// its name writes over it. Unknown (an untitled document, an older journal)
+// counts as unchanged.
+QString changeSinceCopy(const SafetyCopy &copy)
+{
+    if (copy.untitled || copy.fileStamp.isEmpty())
+        return {};
+    const QString now = autosave::fileStamp(copy.documentName);
+    if (now == copy.fileStamp)
+        return {};
+    return now == QLatin1String("none") ? QStringLiteral("удален или переименован")
+                                        : QStringLiteral("изменен");
+}
+
+void tellChangedFiles(QWidget *parent, const QStringList &changed)
+{
+    prompts::Message message;
+    message.parent = parent;
+    message.icon = QMessageBox::Warning;
+    message.caption = QStringLiteral("Предупреждение");
+    message.text =
+        QStringLiteral("После того как были записаны страховые копии, другая программа "
+                       "изменила или удалила файлы:\n%1\n\nВ окнах восстановлен текст копий, без "
+                       "этих изменений. «Сохранить» запишет его под прежним именем, поверх "
+                       "файла; чтобы сохранить обе версии, выберите «Сохранить как».")
+            .arg(changed.join(QLatin1Char('\n')));
+    prompts::show(message);
+}
+
 void restoreCopies(DocumentList &documents, const QList<SafetyCopy> &copies,
                    autosavejournal::Orphans &orphans)
 {
     QList<SafetyCopy> restored;
-    QStringList unreadable;
+    QStringList unreadable, changed;
     for (const SafetyCopy &copy : copies) {
+        const QString change = changeSinceCopy(copy);
         QString error;
         TfmTavEditor *window = restore(documents, copy, &error);
         if (!window) {
@@ -61,6 +93,8 @@ void restoreCopies(DocumentList &documents, const QList<SafetyCopy> &copies,
             unreadable << QStringLiteral("%1 (%2)").arg(RecoveryDialog::documentText(copy), error);
             continue;
         }
+        if (!change.isEmpty())
+            changed << QStringLiteral("%1 (%2)").arg(filenames::display(copy.documentName), change);
         // The window now keeps a copy of its own under this program.
         restored << copy;
     }
@@ -70,6 +104,8 @@ void restoreCopies(DocumentList &documents, const QList<SafetyCopy> &copies,
                        QStringLiteral("Не удалось прочитать страховые копии; они сохранены до "
                                       "следующего запуска:\n%1")
                            .arg(unreadable.join(QLatin1Char('\n'))));
+    if (!changed.isEmpty())
+        tellChangedFiles(documents.frameWidget(), changed);
 }
 
 QList<SafetyCopy> pick(const QList<SafetyCopy> &copies, const QList<int> &rows)
@@ -89,6 +125,19 @@ int untitledNumber(const QString &name)
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
+// The window that shows the copy's file unchanged (the file was opened from
+// the command line or handed over while the recovery dialog was up): the copy
+// goes into it, so that the file keeps one window.
+TfmTavEditor *windowShowing(const DocumentList &documents, const SafetyCopy &copy)
+{
+    if (copy.untitled)
+        return nullptr;
+    for (TfmTavEditor *window : documents.documentWindows())
+        if (window->ShowsFile(copy.documentName) && !window->Editor()->document()->isModified())
+            return window;
+    return nullptr;
+}
+
 bool nameTaken(const DocumentList &documents, const QString &name)
 {
     for (const TfmTavEditor *window : documents.documentWindows())
@@ -97,9 +146,25 @@ bool nameTaken(const DocumentList &documents, const QString &name)
     return false;
 }
 
+// A message while the program ends on a signal: logged, and a question takes
+// its most cautious answer, as a box closed with Escape would.
+QMessageBox::StandardButton unattended(const prompts::Message &message)
+{
+    qCWarning(lcRecovery, "Not asked while ending: %s: %s", qUtf8Printable(message.caption),
+              qUtf8Printable(message.text));
+    for (const QMessageBox::StandardButton button :
+         {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Ok})
+        if (message.buttons & button)
+            return button;
+    return QMessageBox::NoButton;
+}
+
 void writeFreshCopies(DocumentList &documents, int signalNumber)
 {
     qCInfo(lcRecovery, "Signal %d: writing safety copies before ending", signalNumber);
+    // Nobody may be there to answer now: what the program would show from
+    // here to its end (a copy that failed, settings not stored) is logged.
+    prompts::setHandler(unattended);
     // Changed documents get a fresh copy, kept with its journal entry for the
     // next start; an unchanged one has nothing to recover and leaves nothing,
     // as when its window closes.
@@ -131,9 +196,12 @@ TfmTavEditor *restore(DocumentList &documents, const SafetyCopy &copy, QString *
             *error = QStringLiteral("не RTF");
         return nullptr;
     }
-    TfmTavEditor *window = nullptr;
+    TfmTavEditor *window = windowShowing(documents, copy);
+    const bool reused = window != nullptr;
     const int number = copy.untitled ? untitledNumber(copy.documentName) : 0;
-    if (copy.untitled && (number == 0 || nameTaken(documents, copy.documentName))) {
+    if (window) {
+        documents.bringToFront(window);
+    } else if (copy.untitled && (number == 0 || nameTaken(documents, copy.documentName))) {
         window = documents.FileNew();
     } else {
         window = documents.CreateDocumentWindow();
@@ -142,8 +210,10 @@ TfmTavEditor *restore(DocumentList &documents, const SafetyCopy &copy, QString *
     }
     QTextDocument *document = window->Editor()->document();
     rtf::read(bytes, document, error);
-    // Saved again as its file was: a Windows-1251 text stays Windows-1251.
-    window->setFileForm(docio::formFromName(copy.fileForm));
+    // Saved again as its file was: a Windows-1251 text stays Windows-1251. A
+    // window that read the file just now knows its form already.
+    if (!reused)
+        window->setFileForm(docio::formFromName(copy.fileForm));
     document->setModified(copy.modified);
     window->ShowModifiedMark(copy.modified);
     window->tmrAutoSaveTimer();

@@ -26,11 +26,15 @@ using Chooser = std::function<Answer(QWidget *parent, const QList<SafetyCopy> &c
 Chooser setChooser(Chooser chooser);
 
 // Offers the copies left in the journal folder, if any, and does what the
-// user chose. "Удалить" asks first; a refusal shows the list again.
+// user chose. "Удалить" asks first; a refusal shows the list again. After a
+// restore, the user is told of files another program changed or removed
+// since their copies were written.
 void offer(DocumentList &documents, const QString &folder = AutoSaveJournal::defaultFolder());
 
-// Opens one copy in a new document window of `documents`. Null, with the reason in
-// *error, when the copy cannot be read; no window is left then.
+// Opens one copy in a new document window of `documents`, or in the window
+// that shows the copy's file as it is on disk (opened meanwhile), so that a
+// file has one window. Null, with the reason in *error, when the copy cannot
+// be read; no window is left then.
 TfmTavEditor *restore(DocumentList &documents, const SafetyCopy &copy, QString *error = nullptr);
 
 // For the running program, once its main window is shown: offers the copies

@@ -7,9 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 Q_LOGGING_CATEGORY(lcPersonalWords, "tarnavel.spelling")
 
@@ -37,27 +39,17 @@ QStringList decodedLines(const QByteArray &bytes, int *undecoded = nullptr)
     return lines;
 }
 
+// The list as it is on disk: none when there is no file. Only a regular file
+// of the user's, never through a link nor waiting on a FIFO, and of a size a
+// word list can have.
 bool readAll(const QString &path, QByteArray &bytes, QString *error)
 {
-    QFile file(path);
-    if (!file.exists()) {
+    struct stat info = {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 && errno == ENOENT) {
         bytes.clear();
         return true;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    if (file.size() > kMostBytes) {
-        *error = QStringLiteral("the file is larger than %1 bytes").arg(kMostBytes);
-        return false;
-    }
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return privatefiles::read(path, {kMostBytes, true, false}, &bytes, error);
 }
 
 } // namespace
@@ -122,15 +114,13 @@ bool PersonalWords::add(const QString &word, QString *error) const
     if (decodedLines(bytes).contains(word))
         return true;
 
-    if (!QDir().mkpath(QFileInfo(m_path).path()))
-        return fail(QStringLiteral("cannot create the folder %1")
-                        .arg(QDir::toNativeSeparators(QFileInfo(m_path).path())));
+    // The words are the user's alone: a private folder, a file of mode 0600.
+    if (!privatefiles::ensureFolder(QFileInfo(m_path).path(), &reason))
+        return fail(reason);
     if (!bytes.isEmpty() && !bytes.endsWith('\n'))
         bytes += '\n';
     bytes += word.toUtf8() + '\n';
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-        !privatefiles::commitWhole(file))
-        return fail(file.errorString());
+    if (!privatefiles::write(m_path, bytes, &reason))
+        return fail(reason);
     return true;
 }

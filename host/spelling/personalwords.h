@@ -2,7 +2,9 @@
 // line, in $XDG_DATA_HOME/tarnavel/ (~/.local/share/tarnavel/ by default).
 // Lines that are no word (a damaged or hand-edited file) are passed over when
 // reading and kept as they are when a word is added; adding writes the whole
-// file anew, atomically.
+// file anew, atomically. The words are the user's alone: the folder is 0700,
+// the file 0600, and only a regular file of the user's is read, never through
+// a link (privatefiles.h).
 #pragma once
 
 #include <QString>

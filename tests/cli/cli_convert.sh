@@ -32,6 +32,12 @@ cmp -s "$work/file.out" "$work/stdin.out" || fail "standard input read otherwise
 
 "$cli" convert "$work/missing.rtf" "$work/x.txt" 2>"$work/err"; rc=$?
 [ $rc -eq 1 ] && grep -q "no such file" "$work/err" || fail "missing file: status $rc"
+# What is there but no file is named for what it is.
+mkfifo "$work/pipe"
+"$cli" convert "$work/pipe" "$work/x.txt" 2>"$work/err"; rc=$?
+[ $rc -eq 1 ] && grep -q "pipe: not a regular file" "$work/err" || fail "FIFO: status $rc, $(cat "$work/err")"
+"$cli" convert "$work" "$work/x.txt" 2>"$work/err"; rc=$?
+[ $rc -eq 1 ] && grep -q "a folder, not a file" "$work/err" || fail "folder: status $rc, $(cat "$work/err")"
 "$cli" convert "$work/a.rtf" "$work/x.pdf" 2>"$work/err"; rc=$?
 [ $rc -eq 2 ] && grep -q "unknown output format" "$work/err" || fail "unknown format: status $rc"
 PATH=/nonexistent "$cli" convert "$work/a.rtf" "$work/x.doc" 2>"$work/err"; rc=$?

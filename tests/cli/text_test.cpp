@@ -68,6 +68,29 @@ TEST(TextSummary, OneRowPerFileAndTheMissingOneOnStandardError)
     EXPECT_EQ(split(split(ukr.out, '\n')[1], '\t').size(), 3u + 46u);
 }
 
+// A file the editor refuses gives no statistics of its bytes: it is named as
+// what it is not, and the other files go on.
+TEST(TextSummary, WhatIsNoDocumentIsRefused)
+{
+    const std::string folder = ::testing::TempDir();
+    const std::vector<std::pair<std::string, std::string>> foreign{
+        {"report.pdf", "%PDF-1.4\n% текст\n"},
+        {"program", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0", 16) + "дом"},
+        {"picture.png", "\x89PNG\r\n\x1a\n"}};
+    for (const auto &[name, bytes] : foreign) {
+        const std::string path = folder + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        for (const char *command : {"text", "textprofile"}) {
+            const CliRun run = runCli({command, path, kUtf8});
+            EXPECT_EQ(run.status, 1) << command << " " << name;
+            EXPECT_EQ(run.err, "tarnavel-cli: cannot read " + path +
+                                   ": not a document (a PDF, a picture, an archive or a program?)\n")
+                << command << " " << name;
+            EXPECT_NE(run.out.find("\t"), std::string::npos) << "the text file is still read";
+        }
+    }
+}
+
 TEST(TextSummary, StandardInputReadsAsAFile)
 {
     for (const std::string &path : {kUtf8, k1251, kBom}) {

@@ -56,6 +56,20 @@ class TestExternalFiles : public QObject
         return path;
     }
 
+    // Waits at most `timeoutMs` for a started program to end; one that does
+    // not is killed. True when it ended with status 0.
+    static bool endedWithSuccess(pid_t child, int timeoutMs)
+    {
+        int status = -1;
+        const bool ended =
+            QTest::qWaitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; }, timeoutMs);
+        if (!ended) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+        return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -454,16 +468,51 @@ private slots:
             }
         });
         QVERIFY(received.wait(20000));
-        int status = -1;
-        bool ended = false; // the check runs once more after it held
-        QTRY_VERIFY_WITH_TIMEOUT(ended || (ended = ::waitpid(child, &status, WNOHANG) == child),
-                                 20000);
         reap.dismiss();
-        QVERIFY(WIFEXITED(status));
-        QCOMPARE(WEXITSTATUS(status), 0);
+        QVERIFY(endedWithSuccess(child, 20000));
         const QStringList names = received.first().first().toStringList();
         QCOMPARE(names, QStringList{path});
         QCOMPARE(filenames::toNative(names.first()), filenames::toNative(path));
+    }
+
+    // A file opened while the first start still shows its splash (a second
+    // double click in the file manager) is handed over to that program: the
+    // later start ends at once instead of becoming a program of its own.
+    void laterStartDuringTheSplashHandsOver()
+    {
+        const QString program = QString::fromStdString(libload::programFolder()) + "tarnavel";
+        QVERIFY(QFileInfo(program).isExecutable());
+        const QString socket = TInstanceLink::socketPath(TInstanceLink::nameFor({}));
+        QVERIFY(!QFileInfo::exists(socket));
+        QTemporaryDir dir;
+        const QString file = dir.filePath("второй.txt");
+        QFile text(file);
+        QVERIFY(text.open(QIODevice::WriteOnly) && text.write("текст") > 0);
+        text.close();
+        const QByteArray programBytes = QFile::encodeName(program);
+        const QByteArray fileBytes = QFile::encodeName(file);
+        const auto start = [&](bool withFile) {
+            char *const argv[] = {const_cast<char *>(programBytes.constData()),
+                                  withFile ? const_cast<char *>(fileBytes.constData()) : nullptr,
+                                  nullptr};
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::execv(programBytes.constData(), argv);
+                ::_exit(127);
+            }
+            return child;
+        };
+        const pid_t first = start(false);
+        QVERIFY(first > 0);
+        const auto endFirst = qScopeGuard([first] {
+            ::kill(first, SIGKILL);
+            ::waitpid(first, nullptr, 0);
+        });
+        // Well before its splash's 7.5 s are over.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 5000);
+        const pid_t second = start(true);
+        QVERIFY(second > 0);
+        QVERIFY(endedWithSuccess(second, 5000));
     }
 
     // What is not a file to open is said to be what it is, by its name as

@@ -4,6 +4,7 @@
 // handed is the small page in the runtime folder that leads on to the guide's
 // section.
 #include "app/helpguide.h"
+#include "dialogs/desktoplaunch.h"
 #include "document/editorwindow.h"
 #include "document/richedit.h"
 #include "frame/mainwindow.h"
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -230,6 +232,50 @@ private slots:
         QCOMPARE(messages.messages[0].parent, &window);
         QVERIFY2(messages.messages[0].text.contains(helpguide::pagePath()),
                  qPrintable(messages.messages[0].text));
+    }
+
+    // The desktop's own opener, with no program for HTML (xdg-open without a
+    // browser ends with status 3 or 4 after a moment): the user is told which
+    // file to open, once the opener has answered. An opener that showed the
+    // page says nothing.
+    void openerWithoutABrowserIsTold_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("no program for HTML") << 4;
+        QTest::newRow("the page shown") << 0;
+    }
+    void openerWithoutABrowserIsTold()
+    {
+        QFETCH(int, status);
+        QTemporaryDir bin;
+        const QString opened = bin.filePath(QStringLiteral("opened"));
+        QFile opener(bin.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nexit %2\n")
+                         .arg(opened)
+                         .arg(status)
+                         .toUtf8());
+        opener.close();
+        QVERIFY(opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        ScopedEnv path("PATH", bin.path() + QStringLiteral(":") + qEnvironmentVariable("PATH"));
+        DialogHandlers desktop(dialogs::Handlers{}); // the real desktop, not the test's
+        MessageRecorder messages;
+        QWidget window;
+        window.show();
+        if (status != 0)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be opened")));
+        QVERIFY(helpguide::open(&window, QStringLiteral("settings")));
+        auto *launch = qApp->findChild<TDesktopLaunch *>();
+        QVERIFY(launch);
+        QSignalSpy finished(launch, &TDesktopLaunch::finished);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished[0][0].toBool(), status == 0);
+        QVERIFY(fileBytes(opened).endsWith("/settings.html"));
+        QCOMPARE(messages.messages.size(), status == 0 ? 0 : 1);
+        if (status != 0) {
+            QCOMPARE(messages.messages[0].parent, &window);
+            QVERIFY(messages.messages[0].text.contains(helpguide::pagePath()));
+        }
     }
 
     // A link in the place of the help pages' folder is not written through:

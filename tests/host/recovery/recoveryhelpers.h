@@ -2,6 +2,7 @@
 // text of a copy or a window.
 #pragma once
 
+#include "recovery/autosave.h"
 #include "recovery/autosavejournal.h"
 #include "rtfcodec.h"
 
@@ -38,8 +39,8 @@ inline QStringList journalFiles(const QString &folder)
 }
 
 // A program that wrote copies and then died: its journal in `folder` lists
-// each (document name, text) as the copy of window 1, 2, ... Returns the
-// copies' paths.
+// each (document name, text) as the copy of window 1, 2, ..., with the
+// document's file as it is now. Returns the copies' paths.
 inline QStringList deadProgram(const QString &folder,
                                const QList<std::pair<QString, QString>> &documents,
                                bool modified = true)
@@ -56,7 +57,8 @@ inline QStringList deadProgram(const QString &folder,
             return {};
         dead.record(reinterpret_cast<const void *>(quintptr(number)),
                     SafetyCopy{path, name, !name.contains('/'), modified,
-                               now.addSecs(number - int(documents.size())), {}});
+                               now.addSecs(number - int(documents.size())), {},
+                               autosave::fileStamp(name)});
         paths << path;
     }
     return paths;

@@ -10,6 +10,7 @@
 #include "recoveryhelpers.h"
 #include "settingsstore.h"
 #include "testhelpers.h"
+#include "teststore.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -40,7 +41,8 @@ void typeText(QWidget *widget, const QString &text)
 }
 
 // The child: the program's windows, typed into; says "ready" once the
-// copies hold what was typed ("crash") or at once ("term").
+// copies hold what was typed ("crash") or at once ("term"; with
+// "term-nostore", the settings refuse every write from then on).
 int runChild(const QString &mode, const QString &file)
 {
     TfmTavMain main(QSize(1024, 768));
@@ -74,6 +76,13 @@ int runChild(const QString &mode, const QString &file)
         std::fflush(stdout);
     });
     poll.start(10);
+    // Kept until the process ends: the frame stores its placement as it goes.
+    static std::unique_ptr<FakeStore> store;
+    if (mode == "term-nostore") {
+        store = std::make_unique<FakeStore>();
+        SettingsStore::SetBoolValue("SaveFormPosition", true);
+        store->failWritesWith(ENOSPC);
+    }
     return QApplication::exec();
 }
 
@@ -89,6 +98,8 @@ private slots:
     void killedProgramLosesNothing();
     void terminatedProgramWritesFreshCopies_data();
     void terminatedProgramWritesFreshCopies();
+    void terminatedProgramEndsWhenWritesFail_data();
+    void terminatedProgramEndsWhenWritesFail();
 
 private:
     // Starts the child; returns once it said "ready".
@@ -190,6 +201,37 @@ void CrashTest::terminatedProgramWritesFreshCopies()
         texts << copy.documentName + ": " + readRtf(copy.copyPath);
     texts.sort();
     QCOMPARE(texts, (QStringList{m_file + ": " + fileText + typedMore, "Документ1: " + typedNew}));
+}
+
+// The copies or the settings cannot be written when the session ends (a full
+// disk, a copies folder taken by a file): the program ends all the same,
+// without a message box nobody is there to answer.
+void CrashTest::terminatedProgramEndsWhenWritesFail_data()
+{
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("the copies") << "copies";
+    QTest::newRow("the settings") << "settings";
+}
+
+void CrashTest::terminatedProgramEndsWhenWritesFail()
+{
+    QFETCH(QString, refused);
+    QProcess child;
+    QVERIFY(startChild(child, refused == "settings" ? "term-nostore" : "term", 600000));
+    if (refused == "copies") {
+        const QString state = AutoSaveJournal::defaultFolder();
+        QVERIFY(QDir().mkpath(state));
+        QFile blocker(state + "/copies");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    ::kill(pid_t(child.processId()), SIGTERM);
+    const bool ended = child.waitForFinished(10000);
+    if (!ended) {
+        child.kill();
+        child.waitForFinished();
+    }
+    QVERIFY2(ended, "the program waits on a question at its end");
+    QCOMPARE(child.exitCode(), 128 + SIGTERM);
 }
 
 int main(int argc, char **argv)

@@ -83,7 +83,7 @@ void JournalTest::rules()
             QVERIFY(journal.prepare());
             QVERIFY(writeRtf(copy, step));
             journal.record(owner, SafetyCopy{copy, "/texts/" + words[1] + ".rtf", false, true,
-                                             QDateTime::currentDateTimeUtc(), {}});
+                                             QDateTime::currentDateTimeUtc(), {}, {}});
         } else {
             QFile::remove(copy);
             journal.forget(owner);
@@ -110,9 +110,9 @@ void JournalTest::entriesKeepWhatWasNoted()
         QVERIFY(dead.prepare());
         QVERIFY(writeRtf(dead.copyPath(3), "x"));
         QVERIFY(writeRtf(dead.copyPath(7), "y"));
-        dead.record(this, SafetyCopy{dead.copyPath(3), "Документ3", true, true, when, {}});
+        dead.record(this, SafetyCopy{dead.copyPath(3), "Документ3", true, true, when, {}, {}});
         dead.record(&dir, SafetyCopy{dead.copyPath(7), "/Мои тексты/сеанс #1.rtf", false, false,
-                                     when.addSecs(60), {}});
+                                     when.addSecs(60), {}, "2049:131:17:1767225600123456789"});
         // Only the owner may read a journal of document names.
         QCOMPARE(QFile::permissions(dead.fileName()) & (QFile::ReadGroup | QFile::ReadOther),
                  QFile::Permissions());
@@ -126,6 +126,7 @@ void JournalTest::entriesKeepWhatWasNoted()
     QCOMPARE(copies[1].documentName, QString("/Мои тексты/сеанс #1.rtf"));
     QVERIFY(!copies[1].untitled);
     QVERIFY(!copies[1].modified);
+    QCOMPARE(copies[1].fileStamp, QString("2049:131:17:1767225600123456789"));
 
     // A journal that is not one is left alone and hides nothing else.
     QFile junk(state + "/autosave-00000000000000ff.json");
@@ -176,7 +177,7 @@ void JournalTest::plantedFiles()
     QVERIFY(dead->prepare());
     const QString copy = dead->copyPath(1);
     QVERIFY(writeRtf(copy, "копия"));
-    SafetyCopy entry{copy, victim, false, true, QDateTime::currentDateTimeUtc(), {}};
+    SafetyCopy entry{copy, victim, false, true, QDateTime::currentDateTimeUtc(), {}, {}};
     const QString journal = dead->fileName();
     const auto writeJournal = [&](const QString &copyName) {
         QFile file(journal);
@@ -317,7 +318,7 @@ void JournalTest::privateFolderAndFiles()
             QVERIFY2(privatefiles::isPrivateFolder(folder), qPrintable(folder));
         QCOMPARE(QFileInfo(copy).permissions() & 0x0077, QFile::Permissions());
         QVERIFY(!QFileInfo(copy).isSymLink());
-        journal.record(this, SafetyCopy{copy, "Документ1", true, true, QDateTime::currentDateTimeUtc(), {}});
+        journal.record(this, SafetyCopy{copy, "Документ1", true, true, QDateTime::currentDateTimeUtc(), {}, {}});
         QCOMPARE(QFileInfo(journal.fileName()).permissions() & 0x0077, QFile::Permissions());
     }
     QCOMPARE(readRtf(victim), QString("мой файл"));

@@ -3,6 +3,7 @@
 #include "document/editorwindow.h"
 #include "document/richedit.h"
 #include "filenames.h"
+#include "frame/filecommands.h"
 #include "frame/mainwindow.h"
 #include "prerequisites.h"
 #include "qtestmain.h"
@@ -22,6 +23,7 @@
 
 #include <QScopeGuard>
 
+#include <cstdio>
 #include <memory>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -50,6 +52,9 @@ private slots:
     void unwritableSettingsStillOfferRecovery();
     void restoredTextKeepsItsEncoding_data();
     void restoredTextKeepsItsEncoding();
+    void restoredIntoTheFilesOwnWindow();
+    void fileChangedSinceItsCopyIsTold_data();
+    void fileChangedSinceItsCopyIsTold();
 
 private:
     // Leaves the copies of a crashed program: a named document and an untitled one.
@@ -534,7 +539,8 @@ void RecoveryWindowsTest::restoredTextKeepsItsEncoding()
         QVERIFY(dead.prepare());
         QVERIFY(QFile::copy(written.copyPath, dead.copyPath(1)));
         dead.record(this, SafetyCopy{dead.copyPath(1), file, false, true, written.written,
-                                     noted ? written.fileForm : QString()});
+                                     noted ? written.fileForm : QString(),
+                                     noted ? written.fileStamp : QString()});
     }
     window->Editor()->document()->setModified(false);
     window->close();
@@ -544,7 +550,10 @@ void RecoveryWindowsTest::restoredTextKeepsItsEncoding()
     recovery::setChooser([](QWidget *, const QList<SafetyCopy> &) {
         return recovery::Answer{recovery::Action::Restore, {0}};
     });
+    MessageRecorder messages;
     recovery::offer(*m_main, m_state);
+    // The file gone since its copy was written is said.
+    QCOMPARE(messages.messages.size(), fileGone ? 1 : 0);
     QCOMPARE(windows().size(), 1);
     TfmTavEditor *restored = windows()[0];
     QCOMPARE(restored->DocumentName(), file);
@@ -552,6 +561,73 @@ void RecoveryWindowsTest::restoredTextKeepsItsEncoding()
     QFile saved(file);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), "\xC6" + old);
+}
+
+// A file opened while the recovery dialog is up (from the command line, or
+// handed over by a later start) has one window: its copy is restored into it.
+void RecoveryWindowsTest::restoredIntoTheFilesOwnWindow()
+{
+    crashedProgram();
+    QVERIFY(m_main->fileCommands()->openFile(m_named));
+    recovery::setChooser([](QWidget *, const QList<SafetyCopy> &) {
+        return recovery::Answer{recovery::Action::Restore, {0, 1}};
+    });
+    recovery::offer(*m_main, m_state);
+    QCOMPARE(windows().size(), 2);
+    TfmTavEditor *file = windows()[0];
+    QCOMPARE(file->DocumentName(), m_named);
+    QCOMPARE(file->Editor()->toPlainText(), QString("Сохраненный текст и несохраненная правка"));
+    QVERIFY(file->Editor()->document()->isModified());
+    QCOMPARE(readRtf(file->AutoSaveName()), file->Editor()->toPlainText());
+    QCOMPARE(windows()[1]->DocumentName(), QString("Документ1"));
+    QCOMPARE(readRtf(m_named), QString("Сохраненный текст"));
+    QVERIFY(autosavejournal::orphanedCopies(m_state).isEmpty());
+}
+
+// Another program changed or removed a document's file after its copy was
+// written: the restored text lacks that change, and the user hears so before
+// a save writes over it. A file as it was says nothing.
+void RecoveryWindowsTest::fileChangedSinceItsCopyIsTold_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("told"); // empty: nothing said
+    QTest::newRow("the file as it was") << "none" << "";
+    QTest::newRow("written by another program") << "write" << "(изменен)";
+    QTest::newRow("replaced by a new file of the same size") << "replace" << "(изменен)";
+    QTest::newRow("removed") << "remove" << "(удален или переименован)";
+}
+
+void RecoveryWindowsTest::fileChangedSinceItsCopyIsTold()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, told);
+    crashedProgram();
+    if (change == "write") {
+        QVERIFY(writeRtf(m_named, "Сохраненный текст и правка коллеги"));
+    } else if (change == "replace") {
+        const QString other = m_dir->filePath("другое.rtf");
+        QVERIFY(writeRtf(other, "Сохраненный текст"));
+        QVERIFY(::rename(QFile::encodeName(other), QFile::encodeName(m_named)) == 0);
+    } else if (change == "remove") {
+        QVERIFY(QFile::remove(m_named));
+    }
+    recovery::setChooser([](QWidget *, const QList<SafetyCopy> &) {
+        return recovery::Answer{recovery::Action::Restore, {0, 1}};
+    });
+    MessageRecorder messages;
+    recovery::offer(*m_main, m_state);
+    QCOMPARE(windows().size(), 2);
+    QCOMPARE(windows()[0]->Editor()->toPlainText(),
+             QString("Сохраненный текст и несохраненная правка"));
+    if (told.isEmpty()) {
+        QCOMPARE(messages.messages.size(), 0);
+        return;
+    }
+    QCOMPARE(messages.messages.size(), 1);
+    const QString text = messages.messages[0].text;
+    QVERIFY2(text.contains("письмо.rtf " + told), qPrintable(text));
+    QVERIFY2(!text.contains("Документ1"), qPrintable(text));
+    QVERIFY(text.contains("«Сохранить как»"));
 }
 
 TARNAVEL_TEST_MAIN(RecoveryWindowsTest)

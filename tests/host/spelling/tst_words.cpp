@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 class WordsTest : public QObject
@@ -29,6 +30,8 @@ private slots:
     void damagedList();
     void unwritableList_data();
     void unwritableList();
+    void listIsPrivate_data();
+    void listIsPrivate();
 
 private:
     // A service over the small dictionary, its dictionaries loaded.
@@ -156,8 +159,8 @@ void WordsTest::unwritableList_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason"); // why the list is not read, when it is not
-    QTest::newRow("too large to be a list") << "large" << "the file is larger than 16777216 bytes";
-    QTest::newRow("a folder in its place") << "folder" << "file to open is a directory";
+    QTest::newRow("too large to be a list") << "large" << "Файл больше 16 МБ";
+    QTest::newRow("a folder in its place") << "folder" << "Это папка, а не файл";
     QTest::newRow("a full disk") << "full" << "";
 }
 
@@ -218,6 +221,67 @@ void WordsTest::unwritableList()
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll() == before);
     }
+}
+
+// The list names words of the user's texts: only they may read it, and it is
+// never read or written through something planted in its place.
+void WordsTest::listIsPrivate_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::addColumn<QString>("reason"); // why the planted thing is not read
+    QTest::newRow("nothing") << "" << "";
+    QTest::newRow("a link to another file") << "link" << "Это ссылка, а не файл";
+    QTest::newRow("a FIFO") << "fifo" << "Это не обычный файл";
+}
+
+void WordsTest::listIsPrivate()
+{
+    QFETCH(QString, planted);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("data/tarnavel"));
+    const QString path = folder + QStringLiteral("/personal-dictionary.txt");
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.txt"));
+    if (!planted.isEmpty()) {
+        QVERIFY(QDir().mkpath(folder));
+        QFile other(elsewhere);
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("малако\n");
+    }
+    if (planted == QLatin1String("link"))
+        QVERIFY(QFile::link(elsewhere, path));
+    else if (planted == QLatin1String("fifo"))
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!reason.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg,
+                             qPrintable(QStringLiteral("Word list %1 not read: %2").arg(shown, reason)));
+    // A FIFO nobody writes into holds the reading up for good.
+    std::unique_ptr<SpellService> service = startService(path);
+    QVERIFY(service->checker().hasDictionary(spelling::Language::Russian));
+    QVERIFY(service->checker().isMisspelt(QStringLiteral("малако")));
+    struct stat info = {};
+    if (planted.isEmpty()) {
+        QVERIFY(service->addToDictionary(QStringLiteral("дамага")));
+        QCOMPARE(::lstat(QFile::encodeName(path).constData(), &info), 0);
+        QVERIFY(S_ISREG(info.st_mode));
+        QCOMPARE(info.st_mode & 07777, mode_t(0600));
+        QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0700));
+        QCOMPARE(PersonalWords(path).read(), QStringList{QStringLiteral("дамага")});
+        return;
+    }
+    // What is planted is not written through nor replaced; the word passes
+    // for this run.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Word \"дамага\" not added to %1: %2$")
+                                                              .arg(QRegularExpression::escape(shown), reason)));
+    QVERIFY(!service->addToDictionary(QStringLiteral("дамага")));
+    QVERIFY(!service->checker().isMisspelt(QStringLiteral("дамага")));
+    QCOMPARE(::lstat(QFile::encodeName(path).constData(), &info), 0);
+    QVERIFY(planted == QLatin1String("link") ? S_ISLNK(info.st_mode) : S_ISFIFO(info.st_mode));
+    QFile other(elsewhere);
+    QVERIFY(other.open(QIODevice::ReadOnly));
+    QCOMPARE(other.readAll(), QByteArray("малако\n"));
 }
 
 TARNAVEL_TEST_GUILESS_MAIN(WordsTest)
