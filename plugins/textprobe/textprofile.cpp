@@ -17,6 +17,7 @@ using namespace sonprobe;
 namespace {
 
 constexpr unsigned char NoLetter = 0;
+constexpr unsigned char SoftHyphen = 0xAD; // in Windows-1251 as in Unicode
 
 // Lower-case Windows-1251 byte of a UTF-16 character; NoLetter for what the
 // code page lacks (and for NUL). A table covers Latin and Cyrillic.
@@ -178,6 +179,8 @@ void WordTally::addCp1251(std::string_view text)
     int stress = 0;
     for (char c : text) {
         const unsigned char lower = cp1251::toLower(static_cast<unsigned char>(c));
+        if (lower == SoftHyphen)
+            continue; // an optional break inside a word
         if (isCyrillicLetter(lower))
             word += char(lower);
         else
@@ -207,6 +210,8 @@ void WordTally::forEachWord(std::u16string_view text,
     };
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t ch = text[i];
+        if (isInvisibleInWord(ch))
+            continue; // the word goes on after it
         if (ch == StressMark) {
             if (!key.Word.empty() && Vowels.contains(key.Word.back()) && stress == 0) {
                 stress = int(key.Word.size());

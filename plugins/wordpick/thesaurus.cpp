@@ -2,6 +2,7 @@
 
 #include "language.h"
 #include "spelling/spellchecker.h"
+#include "wordinput.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -42,6 +43,16 @@ Thesaurus::Stemmer dictionaryStemmer(ThesaurusLanguage language)
         }
         return *dictionary ? (*dictionary)->stems(word) : QStringList();
     };
+}
+
+// The word without what a text may hold inside it that is no letter: stress
+// marks and the invisible breaks and joiners.
+QString lookUpForm(const QString &word)
+{
+    QString form = word.trimmed();
+    form.removeIf(
+        [](QChar c) { return c.unicode() == 0x0301 || sonprobe::isInvisibleInWord(c.unicode()); });
+    return form;
 }
 
 } // namespace
@@ -139,7 +150,7 @@ ThesaurusEntry Thesaurus::lookUp(const QString &word)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     ThesaurusEntry entry;
-    const QString written = word.trimmed();
+    const QString written = lookUpForm(word);
     if (written.isEmpty())
         return entry;
     const auto found = [&](const QString &form, ThesaurusEntry::Found how) {

@@ -75,6 +75,9 @@ public:
     // (looked for again at the next call).
     static Thesaurus *shared(ThesaurusLanguage language);
 
+    // The entry of a word as a text holds it: a stress mark (U+0301), a soft
+    // hyphen or a zero-width character inside it is no part of how the
+    // thesaurus and the dictionary write it.
     ThesaurusEntry lookUp(const QString &word);
     ThesaurusLanguage language() const { return m_language; }
 

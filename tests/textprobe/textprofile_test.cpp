@@ -370,3 +370,27 @@ TEST_F(TextProfileTest, MarkedStressMakesItsOwnWord)
     }
     EXPECT_EQ(stresses, (std::map<int, std::uint32_t>{{1, 2}, {4, 1}}));
 }
+
+// A soft hyphen (an optional break, as word processors keep it) or a
+// zero-width character inside a word leaves it one word, and the word's place
+// in the text still covers all of it.
+TEST_F(TextProfileTest, InvisibleBreaksKeepAWordWhole)
+{
+    const std::u16string text = u"при\u00ADвет при\u200Bвет привет \u00ADпривет\u00AD";
+    WordTally words;
+    words.addUtf16(text);
+    ASSERT_EQ(words.words().size(), 1u);
+    EXPECT_EQ(words.words().begin()->first.Word, cp("привет"));
+    EXPECT_EQ(words.words().begin()->second, 4u);
+
+    std::vector<std::pair<size_t, size_t>> places;
+    WordTally::forEachWord(text, [&](size_t start, size_t length, const WordTally::Key &) {
+        places.emplace_back(start, length);
+    });
+    EXPECT_EQ(places, (std::vector<std::pair<size_t, size_t>>{{0, 7}, {8, 7}, {16, 6}, {24, 6}}));
+
+    WordTally bytes; // Windows-1251 text: the soft hyphen is byte 0xAD
+    bytes.addCp1251(cp("при") + '\xAD' + cp("вет привет"));
+    ASSERT_EQ(bytes.words().size(), 1u);
+    EXPECT_EQ(bytes.words().begin()->second, 2u);
+}

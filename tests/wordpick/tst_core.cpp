@@ -77,6 +77,13 @@ private slots:
         QTest::newRow("in capitals") << "ДОМ" << int(F::LowerCase) << QStringList{"дом"};
         QTest::newRow("inflected") << "домами" << int(F::Stem) << QStringList{"дом"};
         QTest::newRow("inflected, capitalised") << "Хаты" << int(F::Stem) << QStringList{"хата"};
+        // A writer's stress mark or an optional break inside the word is no
+        // part of how the thesaurus writes it.
+        QTest::newRow("stress marked") << "до\u0301м" << int(F::AsWritten) << QStringList{"дом"};
+        QTest::newRow("stress marked, inflected")
+            << "Ха\u0301ты" << int(F::Stem) << QStringList{"хата"};
+        QTest::newRow("soft hyphen inside")
+            << "ха\u00ADта" << int(F::AsWritten) << QStringList{"хата"};
         QTest::newRow("unknown") << "лодка" << int(F::Nothing) << QStringList{};
         QTest::newRow("blank") << "  " << int(F::Nothing) << QStringList{};
     }
