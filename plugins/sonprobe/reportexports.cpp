@@ -46,9 +46,9 @@ ReportTarget reportTarget(const QString &typedName, int filterIndex)
     if (named >= 0)
         return {typedName, formats[named]};
     if (filterIndex == 1)
-        return {replaceExtension(typedName, QStringLiteral(".doc")), ReportFormat::Word};
+        return {pluginkit::replaceExtension(typedName, QStringLiteral(".doc")), ReportFormat::Word};
     if (filterIndex == 2)
-        return {replaceExtension(typedName, QStringLiteral(".htm")), ReportFormat::Html};
+        return {pluginkit::replaceExtension(typedName, QStringLiteral(".htm")), ReportFormat::Html};
     return {typedName, ReportFormat::Html};
 }
 
@@ -97,7 +97,10 @@ void ReportExports::saveReport()
         return;
     const ReportTarget target = reportTarget(m_reportDialog.fileName, m_reportDialog.filterIndex);
     m_reportDialog.fileName = target.fileName;
-    if (!pluginkit::mayReplace(m_report, target.fileName))
+    QStringList written{target.fileName};
+    if (target.format == ReportFormat::Html)
+        written << pictureOf(target.fileName);
+    if (!pluginkit::mayReplace(m_report, written))
         return;
     if (target.format == ReportFormat::Html)
         writeHtmlReport(target.fileName);
@@ -130,15 +133,17 @@ QImage ReportExports::paperChart() const
     return image;
 }
 
+QString ReportExports::pictureOf(const QString &fileName) const
+{
+    return m_report->pointCount() > 0 ? pluginkit::pictureBeside(fileName, QStringLiteral(".bmp"))
+                                      : QString();
+}
+
 bool ReportExports::writeHtmlFiles(const QString &fileName, QString *error,
                                    ChartResolution resolution)
 {
-    QString picture;
-    if (m_report->pointCount() > 0) {
-        picture = replaceExtension(fileName, QStringLiteral(".bmp"));
-        // A report saved as NAME.bmp keeps its picture apart.
-        if (QFileInfo(picture).absoluteFilePath() == QFileInfo(fileName).absoluteFilePath())
-            picture += QStringLiteral(".bmp");
+    const QString picture = pictureOf(fileName);
+    if (!picture.isEmpty()) {
         if (resolution == ChartResolution::Paper) {
             m_report->showChartPage();
             if (!writePicture(paperChart(), picture, "BMP", error))

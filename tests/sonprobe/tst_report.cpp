@@ -179,6 +179,8 @@ private slots:
     void chartBitmapIsTheChartAreaOnWhite();
     void overwriteQuestion_data();
     void overwriteQuestion();
+    void pictureBesideThePageIsAskedFor_data();
+    void pictureBesideThePageIsAskedFor();
     void chartAsPngAndSvg();
     void reportTargets_data();
     void reportTargets();
@@ -537,6 +539,41 @@ void ReportTest::overwriteQuestion()
         QCOMPARE(messages.messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(readAll(path) != "old", replaced);
     }
+}
+
+void ReportTest::pictureBesideThePageIsAskedFor_data()
+{
+    overwriteQuestion_data();
+}
+
+// An HTML report writes its picture beside it under the page's name: a file of
+// that name (a picture of the user's own) is asked for as the page is, in the
+// same one question, and No leaves both as they were.
+void ReportTest::pictureBesideThePageIsAskedFor()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, replaced);
+    QTemporaryDir dir;
+    const ReportProfile profile = domProfile();
+    FilledReport report(profile);
+    report.show();
+    const QString page = dir.filePath(QStringLiteral("глава 1.htm"));
+    const QString picture = dir.filePath(QStringLiteral("глава 1.bmp"));
+    QFile file(picture);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("old");
+    file.close();
+    MessageRecorder messages{QMessageBox::StandardButton(answer)};
+    {
+        SaveAnswer save(page, 2);
+        report.btSaveReportClick();
+    }
+    QCOMPARE(messages.messages.size(), 1);
+    QCOMPARE(messages.messages[0].caption, QStringLiteral("Подтвердить"));
+    QCOMPARE(messages.messages[0].text, QStringLiteral("Такой файл существует. Заменить?"));
+    QCOMPARE(messages.messages[0].details, QDir::toNativeSeparators(picture));
+    QCOMPARE(readAll(picture) != "old", replaced);
+    QCOMPARE(QFileInfo::exists(page), replaced);
 }
 
 void ReportTest::chartAsPngAndSvg()
