@@ -34,6 +34,17 @@ QString nativePath(const QString &fileName)
     return QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
 }
 
+// The designed message, with the file and the reason under it; the reason
+// also goes to the log.
+void showReportError(QWidget *parent, const QString &caption, const QString &fileName,
+                     const QString &error)
+{
+    qWarning("cannot write the report %s: %s", qPrintable(fileName), qPrintable(error));
+    prompts::error(
+        parent, ReportError, caption,
+        QStringLiteral("Не удалось записать файл \"%1\".\n%2").arg(nativePath(fileName), error));
+}
+
 } // namespace
 
 ReportTarget reportTarget(const QString &typedName, int filterIndex)
@@ -162,8 +173,7 @@ bool ReportExports::writeHtmlReport(const QString &fileName)
     QString error;
     if (writeHtmlFiles(fileName, &error))
         return true;
-    qWarning("cannot write the report %s: %s", qPrintable(fileName), qPrintable(error));
-    prompts::error(m_report, ReportError, QStringLiteral("Внимание!"));
+    showReportError(m_report, QStringLiteral("Внимание!"), fileName, error);
     return false;
 }
 
@@ -182,8 +192,7 @@ bool ReportExports::writeWordReport(const QString &fileName, ReportFormat format
     if (format == ReportFormat::Rtf) {
         if (pluginkit::saveBytes(fileName, rtf, &error))
             return true;
-        qWarning("cannot write the report %s: %s", qPrintable(fileName), qPrintable(error));
-        prompts::error(m_report, ReportError, QStringLiteral("Ошибка!"));
+        showReportError(m_report, QStringLiteral("Ошибка!"), fileName, error);
         return false;
     }
     QTemporaryDir folder;
