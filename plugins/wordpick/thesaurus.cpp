@@ -55,6 +55,22 @@ QString lookUpForm(const QString &word)
     return form;
 }
 
+// The word as written, then with each of its apostrophes (', ’, ʼ) as ’, then
+// as '.
+QStringList apostropheForms(const QString &word)
+{
+    QStringList forms{word};
+    for (const QChar apostrophe : {QChar(0x2019), QChar(u'\'')}) {
+        QString form = word;
+        for (QChar &c : form)
+            if (c == u'\'' || c.unicode() == 0x2019 || c.unicode() == 0x02BC)
+                c = apostrophe;
+        if (!forms.contains(form))
+            forms << form;
+    }
+    return forms;
+}
+
 } // namespace
 
 ThesaurusLanguage processLanguage()
@@ -162,11 +178,15 @@ ThesaurusEntry Thesaurus::lookUp(const QString &word)
         entry.meanings << meanings;
         return true;
     };
-    if (found(written, ThesaurusEntry::Found::AsWritten))
-        return entry;
+    // The thesaurus writes an apostrophe mostly as ’, now and then as '.
+    for (const QString &form : apostropheForms(written)) {
+        if (found(form, ThesaurusEntry::Found::AsWritten))
+            return entry;
+        const QString lower = form.toLower();
+        if (lower != form && found(lower, ThesaurusEntry::Found::LowerCase))
+            return entry;
+    }
     const QString lower = written.toLower();
-    if (lower != written && found(lower, ThesaurusEntry::Found::LowerCase))
-        return entry;
     // Stems are of single words of a length a dictionary knows.
     if (!m_stemmer || written.contains(u' ') || written.size() > 100)
         return entry;

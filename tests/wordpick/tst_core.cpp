@@ -110,6 +110,16 @@ private slots:
         QTest::newRow("Лес") << ru << "Лес" << "лес" << "роща";
         QTest::newRow("нежной") << ru << "нежной" << "нежный" << "ласковый";
         QTest::newRow("ліс") << uk << "ліс" << "ліс" << "бір";
+        // The thesaurus writes the apostrophe as ’; a text may have ' or ʼ.
+        QTest::newRow("сім’я") << uk << "сім’я"
+                               << "сім’я"
+                               << "родина";
+        QTest::newRow("сім'я") << uk << "сім'я"
+                               << "сім’я"
+                               << "родина";
+        QTest::newRow("сімʼя") << uk << "сімʼя"
+                               << "сім’я"
+                               << "родина";
     }
     void lookUpInstalled()
     {
