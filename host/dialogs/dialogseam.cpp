@@ -6,6 +6,8 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStandardPaths>
@@ -25,9 +27,57 @@ FontHandler &fontHandler()
     return h;
 }
 
+// Qt's own file dialog reads a typed name that holds a double quote as a list
+// of quoted names ("a" "b"), so 'Глава "Сон"' would be taken for Сон in the
+// dialog's folder, and a file named so could not be opened at all. These
+// dialogs choose one file: a name with a quote is the whole text as typed.
+class OneFileDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    // The file chosen: the name typed when it holds a quote, else the one
+    // Qt's dialog selected.
+    QString chosenFile() const
+    {
+        return m_typed.isEmpty() ? selectedFiles().value(0) : m_typed;
+    }
+
+protected:
+    void accept() override
+    {
+        m_typed.clear();
+        auto *edit = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        const QString text = edit ? edit->text() : QString();
+        if (!text.contains(QLatin1Char('"'))) {
+            QFileDialog::accept();
+            return;
+        }
+        // "~/..." is the home folder's, as the dialog reads it.
+        const bool home = text == QLatin1String("~") || text.startsWith(QLatin1String("~/"));
+        QString path = home ? QDir::homePath() + text.mid(1) : directory().absoluteFilePath(text);
+        const QFileInfo info(path);
+        if (info.isDir()) { // a folder typed is entered, as the dialog does
+            setDirectory(path);
+            edit->clear();
+            return;
+        }
+        if (fileMode() == QFileDialog::ExistingFile && !info.isFile())
+            return; // nothing to open: the dialog stays for another name
+        if (acceptMode() == QFileDialog::AcceptSave && info.suffix().isEmpty() &&
+            !defaultSuffix().isEmpty())
+            path += QLatin1Char('.') + defaultSuffix();
+        m_typed = path;
+        QDialog::accept();
+    }
+
+private:
+    QString m_typed;
+};
+
 bool runFileDialog(QWidget *parent, FileDialogState &state, QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(parent);
+    OneFileDialog dialog(parent);
     dialog.setProperty("helpSection", QStringLiteral("files"));
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
@@ -55,9 +105,9 @@ bool runFileDialog(QWidget *parent, FileDialogState &state, QFileDialog::AcceptM
     // The name given last in this run, as the dialog offered it when it closed.
     if (!state.fileName().isEmpty())
         dialog.selectFile(state.fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted || dialog.chosenFile().isEmpty())
         return false;
-    state.setFileName(dialog.selectedFiles().constFirst());
+    state.setFileName(dialog.chosenFile());
     state.setFilterIndex(int(filters.indexOf(dialog.selectedNameFilter())) + 1);
     return true;
 }

@@ -178,4 +178,9 @@ bool TDiskFile::changedSinceRead() const
     return now.exists && now != m_read;
 }
 
+bool TDiskFile::vanished() const
+{
+    return !m_path.isEmpty() && m_read.exists && !FileStamp::of(m_path).exists;
+}
+
 #include "diskfile.moc"

@@ -58,6 +58,9 @@ public:
     // Whether the file on disk is other than the window last read or wrote
     // (false when it is gone: then nothing would be overwritten).
     bool changedSinceRead() const;
+    // Whether the file was there when the window last read or wrote it and
+    // is gone now (removed, renamed, its disk taken away).
+    bool vanished() const;
 
     // Whether two paths name one file.
     static bool sameFile(const QString &a, const QString &b);

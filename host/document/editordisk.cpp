@@ -85,12 +85,21 @@ void TfmTavEditor::CheckDiskFile()
     case TDiskFile::Change::Changed:
         break;
     }
-    const auto answer =
-        prompts::question(this, QStringLiteral("Подтвердить"),
-                          QStringLiteral("Файл %1 изменен другой программой. Загрузить его заново?")
-                              .arg(filenames::display(m_documentName)),
-                          QMessageBox::Yes | QMessageBox::No);
-    if (answer == QMessageBox::Yes)
+    // Reading the file again replaces the text, undo history and all: text
+    // typed since the last save would be gone for good, so the question says
+    // so and the default keeps it.
+    const bool typed = m_editor->document()->isModified();
+    prompts::Message question;
+    question.parent = this;
+    question.icon = typed ? QMessageBox::Warning : QMessageBox::Question;
+    question.caption = QStringLiteral("Подтвердить");
+    question.text = QStringLiteral("Файл %1 изменен другой программой. Загрузить его заново?")
+                        .arg(filenames::display(m_documentName));
+    if (typed)
+        question.text += QStringLiteral(" Несохраненные изменения в этом окне будут потеряны.");
+    question.buttons = QMessageBox::Yes | QMessageBox::No;
+    question.defaultButton = typed ? QMessageBox::No : QMessageBox::Yes;
+    if (prompts::show(question) == QMessageBox::Yes)
         ReloadDocumentFile();
     else
         m_editor->document()->setModified(true); // the text no longer is the file's

@@ -9,8 +9,10 @@
 #include "document/editorwindow.h"
 #include "document/richedit.h"
 #include "documentio.h"
+#include "filenames.h"
 #include "prompts.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -203,6 +205,14 @@ bool TfmTavEditor::saveAs(const QString &asRtf)
             return saveAs(target.name);
         if (answer != QMessageBox::Yes)
             return false;
+    }
+    // Another window's text, saved or not, would be overwritten behind its
+    // back, and two windows would then hold one file.
+    if (m_openElsewhere && m_openElsewhere(target.name)) {
+        prompts::error(this, QStringLiteral("Файл %1 открыт в другом окне. Закройте то окно или "
+                                            "сохраните документ под другим именем.")
+                                 .arg(QDir::toNativeSeparators(filenames::display(target.name))));
+        return false;
     }
     if (QFileInfo::exists(target.name)) {
         const auto answer = prompts::question(

@@ -387,8 +387,9 @@ QString TfmTavEditor::AutoSaveName() const
 
 void TfmTavEditor::tmrAutoSaveTimer()
 {
-    // A document as it was opened or saved has nothing to recover.
-    if (!m_editor->document()->isModified()) {
+    // A document as it was opened or saved has nothing to recover, unless
+    // its file has gone since.
+    if (!HoldsUnsavedText()) {
         forgetSafetyCopy();
         return;
     }
@@ -423,9 +424,14 @@ void TfmTavEditor::forgetSafetyCopy()
     m_lastCopy.clear();
 }
 
+bool TfmTavEditor::HoldsUnsavedText() const
+{
+    return m_editor->document()->isModified() || m_diskFile->vanished();
+}
+
 bool TfmTavEditor::FormCloseQuery()
 {
-    if (!m_editor->document()->isModified())
+    if (!HoldsUnsavedText())
         return true;
     prompts::Message question;
     question.parent = this;

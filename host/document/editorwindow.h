@@ -14,6 +14,8 @@
 #include <QString>
 #include <QTextCharFormat>
 
+#include <functional>
+
 class QMenu;
 class QTextDocument;
 class QTimer;
@@ -51,6 +53,11 @@ public:
     // The main window's save dialog, whose filter and folder Save and Save As
     // follow and keep for the whole run. Set once, right after creation.
     void setSaveDialog(FileDialogState *dialog) { m_saveDialog = dialog; }
+    // Tells whether another document window shows a file (by any path), so
+    // that Save As never writes over a document open elsewhere. Set once,
+    // right after creation; without it no file counts as open elsewhere.
+    using OpenElsewhere = std::function<bool(const QString &path)>;
+    void setOpenElsewhere(OpenElsewhere openElsewhere) { m_openElsewhere = std::move(openElsewhere); }
     // Sets the name and the caption "<file name> - Тарнавел".
     void AssignDocumentName(const QString &name);
 
@@ -79,7 +86,12 @@ public:
     // does, and writes no more.
     void DropSafetyCopy();
 
-    // Asks whether a changed document may close; true when it may.
+    // Whether closing would lose text: the document changed since it was
+    // read or saved, or its file has gone since (another program removed or
+    // renamed it), so the window holds the only copy.
+    bool HoldsUnsavedText() const;
+    // Asks whether a document holding unsaved text may close; true when it
+    // may.
     bool FormCloseQuery();
     // Closes a window whose close query was already answered.
     void closeWithoutQuery();
@@ -191,6 +203,7 @@ private:
     QTimer *m_autoSaveTimer = nullptr;
     QString m_documentName;
     FileDialogState *m_saveDialog = nullptr;
+    OpenElsewhere m_openElsewhere;
     docio::FileForm m_fileForm;
     bool m_plainTextAgreed = false; // formatting may go in plain-text saves
     TDiskFile *m_diskFile = nullptr;

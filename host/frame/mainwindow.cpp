@@ -138,6 +138,12 @@ TfmTavEditor *TfmTavMain::CreateDocumentWindow()
 {
     auto *window = new TfmTavEditor(m_actions);
     window->setSaveDialog(m_saveDialog);
+    window->setOpenElsewhere([this, window](const QString &path) {
+        for (const TfmTavEditor *other : std::as_const(m_documents))
+            if (other != window && other->ShowsFile(path))
+                return true;
+        return false;
+    });
     if (!m_hintHandler)
         setHintHandler([this](const QString &hint) { ShowHint(hint); });
     watchDocumentWindow(window);
@@ -211,7 +217,7 @@ void TfmTavMain::closeEvent(QCloseEvent *event)
     const QList<TfmTavEditor *> windows = m_documents;
     for (TfmTavEditor *window : windows) {
         // The user sees the document the question is about.
-        if (window->Editor()->document()->isModified())
+        if (window->HoldsUnsavedText())
             bringToFront(window);
         if (!window->FormCloseQuery()) {
             event->ignore();

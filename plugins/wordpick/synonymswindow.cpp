@@ -1,5 +1,6 @@
 #include "synonymswindow.h"
 
+#include "inflection.h"
 #include "polechooser.h"
 
 #include "stressdialog.h"
@@ -40,7 +41,8 @@ QString stressShown(const QString &word, int stress)
 
 SynonymsWindow::SynonymsWindow(QTextEdit *editor, const DocumentWord &word, const ThesaurusEntry &entry,
                                QWidget *parent)
-    : QDialog(parent), m_editor(editor), m_word(word), m_list(word.text, entry)
+    : QDialog(parent), m_editor(editor), m_word(word), m_forms(entry.headwords),
+      m_list(word.text, entry)
 {
     setObjectName(QStringLiteral("fmSynonyms"));
     setWindowTitle(QStringLiteral("Подбор слова по звучанию"));
@@ -205,7 +207,9 @@ bool SynonymsWindow::replaceWith(int row)
 {
     if (row < 0 || row >= m_list.candidates().size() || m_list.candidates()[row].self)
         return false;
-    if (!replaceWord(m_editor, m_word, m_list.candidates()[row].text))
+    const QString synonym =
+        inflectLike(processLanguage(), m_word.text, m_forms, m_list.candidates()[row].text);
+    if (!replaceWord(m_editor, m_word, synonym))
         return false;
     accept();
     return true;

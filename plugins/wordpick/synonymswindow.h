@@ -44,7 +44,8 @@ public:
     void showPole(int pole);
     // Moves the stress of the candidate in a row of the list and ranks again.
     bool setStress(int row, int stress);
-    // Puts the candidate of a row in place of the word; closes the window.
+    // Puts the candidate of a row in place of the word, in the word's form
+    // where the dictionary knows it; closes the window.
     bool replaceWith(int row);
 
 private:
@@ -54,6 +55,7 @@ private:
 
     QPointer<QTextEdit> m_editor;
     DocumentWord m_word;
+    QStringList m_forms; // the dictionary forms the word was found by
     SynonymList m_list;
     QLabel *m_leading;
     PoleChooser *m_chooser;

@@ -28,21 +28,30 @@ spelling::Language spellingLanguage(ThesaurusLanguage language)
                                                   : spelling::Language::Ukrainian;
 }
 
-// The stems of the spelling dictionary of a language, opened on first use.
-Thesaurus::Stemmer dictionaryStemmer(ThesaurusLanguage language)
+// The spelling dictionary of a language, opened on first use and shared by
+// the stems of the look-up and the check of inflected synonyms. A Hunspell
+// dictionary answers one thread at a time.
+struct LanguageDictionary
 {
-    auto dictionary = std::make_shared<std::unique_ptr<spelling::Dictionary>>();
-    auto tried = std::make_shared<bool>(false);
-    return [=](const QString &word) {
-        if (!*tried) {
-            *tried = true;
-            const QString aff =
-                spelling::findDictionary(spellingLanguage(language), spelling::dictionaryFolders());
-            if (!aff.isEmpty())
-                *dictionary = spelling::Dictionary::open(aff);
-        }
-        return *dictionary ? (*dictionary)->stems(word) : QStringList();
-    };
+    std::mutex mutex;
+    bool tried = false;
+    std::unique_ptr<spelling::Dictionary> dictionary;
+};
+
+template<typename Use>
+auto withDictionary(ThesaurusLanguage language, Use use)
+{
+    static LanguageDictionary dictionaries[2];
+    LanguageDictionary &d = dictionaries[language == ThesaurusLanguage::Russian ? 0 : 1];
+    std::lock_guard<std::mutex> lock(d.mutex);
+    if (!d.tried) {
+        d.tried = true;
+        const QString aff =
+            spelling::findDictionary(spellingLanguage(language), spelling::dictionaryFolders());
+        if (!aff.isEmpty())
+            d.dictionary = spelling::Dictionary::open(aff);
+    }
+    return use(d.dictionary.get());
 }
 
 // The word without what a text may hold inside it that is no letter: stress
@@ -77,6 +86,13 @@ ThesaurusLanguage processLanguage()
 {
     return language::selectsUkrainian(language::processArguments()) ? ThesaurusLanguage::Ukrainian
                                                                       : ThesaurusLanguage::Russian;
+}
+
+QStringList dictionaryStems(ThesaurusLanguage language, const QString &word)
+{
+    return withDictionary(language, [&](spelling::Dictionary *dictionary) {
+        return dictionary ? dictionary->stems(word) : QStringList();
+    });
 }
 
 QString thesaurusPackage(ThesaurusLanguage language)
@@ -135,7 +151,8 @@ Thesaurus *Thesaurus::shared(ThesaurusLanguage language)
     std::lock_guard<std::mutex> lock(mutex);
     std::unique_ptr<Thesaurus> &thesaurus = opened[language];
     if (!thesaurus)
-        thesaurus = open(language, thesaurusFolders(), dictionaryStemmer(language));
+        thesaurus = open(language, thesaurusFolders(),
+                          [language](const QString &word) { return dictionaryStems(language, word); });
     return thesaurus.get();
 }
 

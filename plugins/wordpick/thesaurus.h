@@ -27,6 +27,10 @@ enum class ThesaurusLanguage
 // (as the sound tables decide it), else Russian.
 ThesaurusLanguage processLanguage();
 
+// The dictionary forms of a word in the language's spelling dictionary
+// ("нежной" gives "нежный"); empty without a dictionary.
+QStringList dictionaryStems(ThesaurusLanguage language, const QString &word);
+
 // The Debian package that brings the thesaurus of a language.
 QString thesaurusPackage(ThesaurusLanguage language);
 

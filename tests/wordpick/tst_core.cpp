@@ -3,6 +3,7 @@
 // the ranking on a pole with its ties and a moved stress, what cannot be
 // analysed, a word without an entry, no thesaurus at all, and the words of a
 // pole.
+#include "inflection.h"
 #include "polewords.h"
 #include "qtestmain.h"
 #include "synonymlist.h"
@@ -184,6 +185,87 @@ private slots:
         QFETCH(QString, replacement);
         QFETCH(QString, result);
         QCOMPARE(keepCase(original, replacement), result);
+    }
+
+    // The replaced word's ending on its synonym, only where the dictionary
+    // takes the result for a form of that synonym: the fake dictionary knows
+    // the forms each row lists with their dictionary forms.
+    void inflected_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QStringList>("forms");
+        QTest::addColumn<QString>("synonym");
+        QTest::addColumn<QStringList>("known"); // form, its dictionary form, ...
+        QTest::addColumn<QString>("result");
+        QTest::newRow("the same ending") << "нежной" << QStringList{"нежный"} << "ласковый"
+                                         << QStringList{"ласковой", "ласковый"} << "ласковой";
+        QTest::newRow("an ending added") << "домах" << QStringList{"дом"} << "терем"
+                                         << QStringList{"теремах", "терем"} << "теремах";
+        QTest::newRow("last letters replaced") << "нежной" << QStringList{"нежный"} << "мягкий"
+                                               << QStringList{"мягкой", "мягкий"} << "мягкой";
+        QTest::newRow("a one-letter ending on another ending: as listed")
+            << "лесу" << QStringList{"лес"} << "роща" << QStringList{"рощу", "роща"} << "роща";
+        QTest::newRow("a one-letter ending made the same way")
+            << "лесу" << QStringList{"лес"} << "бор" << QStringList{"бору", "бор"} << "бору";
+        QTest::newRow("a word of another meaning: as listed")
+            << "полом" << QStringList{"пол"} << "пар" << QStringList{"паром", "паром"} << "пар";
+        QTest::newRow("no such form: as listed")
+            << "домах" << QStringList{"дом"} << "изба" << QStringList{} << "изба";
+        QTest::newRow("the word in its dictionary form")
+            << "лес" << QStringList{"лес"} << "бор" << QStringList{"боры", "бор"} << "бор";
+        QTest::newRow("a phrase as listed") << "домах" << QStringList{"дом"} << "жилой дом"
+                                            << QStringList{"жилой домах", "жилой дом"} << "жилой дом";
+        QTest::newRow("capitalised, stress mark") << "Не́жной" << QStringList{"нежный"} << "ласковый"
+                                                  << QStringList{"ласковой", "ласковый"} << "ласковой";
+        QTest::newRow("a synonym with capitals") << "странах" << QStringList{"страна"} << "ООН"
+                                                 << QStringList{"оонах", "оон"} << "ООНах";
+        QTest::newRow("no forms") << "нежной" << QStringList{} << "ласковый"
+                                  << QStringList{"ласковой", "ласковый"} << "ласковый";
+    }
+    void inflected()
+    {
+        QFETCH(QString, word);
+        QFETCH(QStringList, forms);
+        QFETCH(QString, synonym);
+        QFETCH(QStringList, known);
+        QFETCH(QString, result);
+        const auto stemsOf = [&](const QString &w) {
+            QStringList stems;
+            for (int i = 0; i + 1 < known.size(); i += 2)
+                if (known[i] == w)
+                    stems << known[i + 1];
+            return stems;
+        };
+        QCOMPARE(inflectLike(word, forms, synonym, stemsOf), result);
+    }
+
+    // The same with the installed spelling dictionaries.
+    void inflectedInstalled_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("synonym");
+        QTest::addColumn<QString>("result");
+        const int ru = int(ThesaurusLanguage::Russian), uk = int(ThesaurusLanguage::Ukrainian);
+        QTest::newRow("нежной: ласковой") << ru << "нежной" << "ласковый" << "ласковой";
+        QTest::newRow("светлыми: лучистыми") << ru << "светлыми" << "лучистый" << "лучистыми";
+        QTest::newRow("нежной: мягкой") << ru << "нежной" << "мягкий" << "мягкой";
+        QTest::newRow("домах: хижинах") << ru << "домах" << "хижина" << "хижинах";
+        QTest::newRow("домах: дворец as listed") << ru << "домах" << "дворец" << "дворец";
+        QTest::newRow("лесу: рощу never") << ru << "лесу" << "роща" << "роща";
+        QTest::newRow("лісом: пралісом") << uk << "лісом" << "праліс" << "пралісом";
+        QTest::newRow("лісом: бір as listed") << uk << "лісом" << "бір" << "бір";
+    }
+    void inflectedInstalled()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, word);
+        QFETCH(QString, synonym);
+        QFETCH(QString, result);
+        Thesaurus *thesaurus = Thesaurus::shared(ThesaurusLanguage(language));
+        QVERIFY2(thesaurus, "mythes-ru and mythes-uk are installed (scripts/deps.sh)");
+        const ThesaurusEntry entry = thesaurus->lookUp(word);
+        QCOMPARE(inflectLike(ThesaurusLanguage(language), word, entry.headwords, synonym), result);
     }
 
     // The order on a pole: by the value as shown, the word itself first in a

@@ -195,18 +195,22 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("synonym");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("caret inside") << "Тихий лес." << 7 << -1 << "Тихий бор.";
-        QTest::newRow("caret after") << "Тихий лес." << 9 << -1 << "Тихий бор.";
-        QTest::newRow("capitalised") << "Лес шумит" << 0 << -1 << "Бор шумит";
-        QTest::newRow("capitals") << "ТИХИЙ ЛЕС" << 6 << 9 << "ТИХИЙ БОР";
-        QTest::newRow("selection with a blank") << "Тихий лес шумит" << 5 << 10 << "Тихий бор шумит";
+        QTest::newRow("caret inside") << "Тихий лес." << 7 << -1 << "бор" << "Тихий бор.";
+        QTest::newRow("caret after") << "Тихий лес." << 9 << -1 << "бор" << "Тихий бор.";
+        QTest::newRow("capitalised") << "Лес шумит" << 0 << -1 << "бор" << "Бор шумит";
+        QTest::newRow("capitals") << "ТИХИЙ ЛЕС" << 6 << 9 << "бор" << "ТИХИЙ БОР";
+        QTest::newRow("selection with a blank") << "Тихий лес шумит" << 5 << 10 << "бор" << "Тихий бор шумит";
+        QTest::newRow("in the word's form") << "Нежной рукой" << 2 << -1 << "ласковый" << "Ласковой рукой";
+        QTest::newRow("no such form: as listed") << "Тихих домах" << 7 << -1 << "дворец" << "Тихих дворец";
     }
     void replaceKeepsCaseAndFormat()
     {
         QFETCH(QString, text);
         QFETCH(int, from);
         QFETCH(int, to);
+        QFETCH(QString, synonym);
         QFETCH(QString, expected);
         TfmTavEditor *window = m_main->FileNew();
         QTextEdit *editor = window->Editor();
@@ -229,13 +233,14 @@ private slots:
         const QString before = editor->toPlainText();
 
         SynonymsWindow synonyms(editor, word, Thesaurus::shared(ThesaurusLanguage::Russian)->lookUp(word.text));
-        QVERIFY(synonyms.replaceWith(rowOf(synonyms, QStringLiteral("бор"))));
+        QVERIFY(synonyms.replaceWith(rowOf(synonyms, synonym)));
         QCOMPARE(editor->toPlainText(), expected);
         QTextCursor replaced(editor->document());
         replaced.setPosition(word.start + 2);
         QCOMPARE(replaced.charFormat().fontWeight(), int(QFont::Bold));
         QCOMPARE(replaced.charFormat().foreground().color(), QColor(Qt::red));
-        QCOMPARE(editor->textCursor().selectedText(), expected.mid(word.start, 3));
+        const int landed = int(expected.size() - (before.size() - word.text.size()));
+        QCOMPARE(editor->textCursor().selectedText(), expected.mid(word.start, landed));
         // One undo step.
         editor->undo();
         QCOMPARE(editor->toPlainText(), before);

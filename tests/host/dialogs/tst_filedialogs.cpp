@@ -2,13 +2,15 @@
 // open dialog lists every document the program reads the first time; the
 // save dialog starts with the last name and filter given in the run and adds
 // the chosen filter's extension to a name typed without one; and the file a
-// Save As writes for the name and filter given.
+// Save As writes for the name and filter given; a name with double quotes is
+// one name.
 #include "dialogs/dialogseam.h"
 #include "dialogs/filedialogstate.h"
 #include "modaldriver.h"
 #include "qtestmain.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -24,6 +26,8 @@ private slots:
     void saveDialogStartsWithTheLastName();
     void saveTargetByFilter_data();
     void saveTargetByFilter();
+    void nameWithQuotesTakenWhole_data();
+    void nameWithQuotesTakenWhole();
 };
 
 namespace {
@@ -51,8 +55,17 @@ bool runDialog(FileDialogState &state, bool save, Seen *seen, const QString &typ
             emit types->activated(choose - 1);
             emit types->textActivated(types->currentText());
         }
-        if (!typed.isEmpty())
-            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(typed);
+        if (!typed.isEmpty()) {
+            // Typed as the user types: into the name field that has the focus.
+            // Without it, the dialog puts the file it picked from the text
+            // into the field in place of the text (a quoted name then loses
+            // everything but its last quoted part).
+            auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            dialog->activateWindow();
+            edit->setFocus();
+            QTest::qWaitFor([edit] { return edit->hasFocus(); }, 5000);
+            edit->setText(typed);
+        }
         QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
     });
     const bool accepted =
@@ -150,6 +163,44 @@ void FileDialogsTest::saveTargetByFilter()
     const dialogfilters::SaveTarget target = dialogfilters::saveTarget(given, filter);
     QCOMPARE(target.name, name);
     QCOMPARE(int(target.format), format);
+}
+
+void FileDialogsTest::nameWithQuotesTakenWhole_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("typed"); // "DIR/" stands for the dialog's folder
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("save: quotes inside") << true << "Мой \"текст\" ї"
+                                         << "Мой \"текст\" ї.rtf";
+    QTest::newRow("save: in another folder, with its extension")
+        << true << "DIR/sub/-Глава \"Сон\".txt"
+        << "sub/-Глава \"Сон\".txt";
+    QTest::newRow("save: in the home folder") << true << "~/Глава \"Сон\""
+                                              << "HOME/Глава \"Сон\".rtf";
+    QTest::newRow("open: a file named with quotes") << false << "a\"b\".rtf"
+                                                    << "a\"b\".rtf";
+}
+
+// Qt's dialog reads a name with double quotes as a list of quoted names (here
+// it would save "текст" and open b); one file is chosen, named as typed.
+void FileDialogsTest::nameWithQuotesTakenWhole()
+{
+    QFETCH(bool, save);
+    QFETCH(QString, typed);
+    QFETCH(QString, chosen);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    for (const char *name : {"a\"b\".rtf", "b", "b.rtf", "текст"})
+        QFile(dir.filePath(QString::fromUtf8(name))).open(QIODevice::WriteOnly);
+    std::unique_ptr<FileDialogState> state(save ? dialogfilters::makeSaveDialog(nullptr)
+                                                : dialogfilters::makeOpenDialog(nullptr));
+    state->setInitialDir(dir.path());
+    state->setFilterIndex(save ? dialogfilters::SaveRtf : dialogfilters::OpenAllDocuments);
+    Seen seen;
+    QVERIFY(runDialog(*state, save, &seen, typed.replace(QStringLiteral("DIR"), dir.path()), 0));
+    QCOMPARE(state->fileName(),
+             chosen.startsWith(QLatin1String("HOME/")) ? QDir::homePath() + chosen.mid(4)
+                                                        : dir.filePath(chosen));
 }
 
 TARNAVEL_TEST_MAIN(FileDialogsTest)

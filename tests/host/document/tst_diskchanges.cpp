@@ -57,6 +57,8 @@ private slots:
     void ownSaveAsksNothing();
     void saveAsksBeforeOverwriting_data();
     void saveAsksBeforeOverwriting();
+    void closingAfterTheFileWentAsks_data();
+    void closingAfterTheFileWentAsks();
 
 private:
     TfmTavEditor *open(const QByteArray &rtf);
@@ -93,27 +95,38 @@ TfmTavEditor *DiskChangesTest::open(const QByteArray &rtf)
 void DiskChangesTest::toldWhenNextActive_data()
 {
     QTest::addColumn<Outside>("what");
+    QTest::addColumn<bool>("typed"); // the user has typed in the window since it was read
     QTest::addColumn<QMessageBox::StandardButton>("answer");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("modified");
-    QTest::newRow("written, read again") << Outside::Writes << QMessageBox::Yes << "their version"
-                                         << false;
-    QTest::newRow("written, kept") << Outside::Writes << QMessageBox::No << "mine" << true;
+    QTest::newRow("written, read again")
+        << Outside::Writes << false << QMessageBox::Yes << "their version" << false;
+    QTest::newRow("written, kept") << Outside::Writes << false << QMessageBox::No << "mine" << true;
     QTest::newRow("renamed over, read again")
-        << Outside::Replaces << QMessageBox::Yes << "their version" << false;
-    QTest::newRow("renamed over, kept") << Outside::Replaces << QMessageBox::No << "mine" << true;
-    QTest::newRow("removed") << Outside::Removes << QMessageBox::Ok << "mine" << true;
+        << Outside::Replaces << false << QMessageBox::Yes << "their version" << false;
+    QTest::newRow("renamed over, kept")
+        << Outside::Replaces << false << QMessageBox::No << "mine" << true;
+    QTest::newRow("removed") << Outside::Removes << false << QMessageBox::Ok << "mine" << true;
+    QTest::newRow("typed, written, kept")
+        << Outside::Writes << true << QMessageBox::No << "typed mine" << true;
+    QTest::newRow("typed, renamed over, read again")
+        << Outside::Replaces << true << QMessageBox::Yes << "their version" << false;
+    QTest::newRow("typed, removed")
+        << Outside::Removes << true << QMessageBox::Ok << "typed mine" << true;
 }
 
 void DiskChangesTest::toldWhenNextActive()
 {
     QFETCH(Outside, what);
+    QFETCH(bool, typed);
     QFETCH(QMessageBox::StandardButton, answer);
     QFETCH(QString, text);
     QFETCH(bool, modified);
     MessageRecorder messages(QMessageBox::Cancel);
     TfmTavEditor *window = open("{\\rtf1 mine}");
     QVERIFY(window);
+    if (typed)
+        window->Editor()->insertPlainText(QStringLiteral("typed "));
     TfmTavEditor *other = m_main->FileNew();
     outside(what, m_path, "{\\rtf1 their version}");
     QVERIFY(messages.messages.isEmpty()); // not the active window: nothing yet
@@ -129,11 +142,16 @@ void DiskChangesTest::toldWhenNextActive()
                                            "потерять.")
                                 .arg(m_path));
     } else {
+        // Reading again would throw away what was typed: the question says
+        // so, and Enter keeps the text.
         QCOMPARE(told.caption, QStringLiteral("Подтвердить"));
         QCOMPARE(told.text,
-                 QStringLiteral("Файл %1 изменен другой программой. Загрузить его заново?")
-                     .arg(m_path));
+                 QStringLiteral("Файл %1 изменен другой программой. Загрузить его заново?%2")
+                     .arg(m_path, typed ? QStringLiteral(" Несохраненные изменения в этом окне "
+                                                         "будут потеряны.")
+                                        : QString()));
         QCOMPARE(told.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(told.defaultButton, typed ? QMessageBox::No : QMessageBox::Yes);
     }
     QCOMPARE(editorText(window), text);
     QCOMPARE(window->Editor()->document()->isModified(), modified);
@@ -282,6 +300,53 @@ void DiskChangesTest::saveAsksBeforeOverwriting()
     // Once written, the file is the window's own again.
     m_main->actions().FileSaveCmd->trigger();
     QCOMPARE(messages.messages.size(), 2);
+}
+
+void DiskChangesTest::closingAfterTheFileWentAsks_data()
+{
+    QTest::addColumn<bool>("exit"); // the program's exit, else the window's own close
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::newRow("close, saved again") << false << QMessageBox::Yes;
+    QTest::newRow("close, let go") << false << QMessageBox::No;
+    QTest::newRow("close, cancelled") << false << QMessageBox::Cancel;
+    QTest::newRow("exit, saved again") << true << QMessageBox::Yes;
+    QTest::newRow("exit, cancelled") << true << QMessageBox::Cancel;
+}
+
+// Another program removed the file of a window the user has not looked at
+// since: nothing was typed, but the window holds the only copy of the text,
+// so it has a safety copy and closing it, alone or with the program, asks as
+// for a changed document.
+void DiskChangesTest::closingAfterTheFileWentAsks()
+{
+    QFETCH(bool, exit);
+    QFETCH(QMessageBox::StandardButton, answer);
+    MessageRecorder messages(QMessageBox::Cancel);
+    TfmTavEditor *window = open("{\\rtf1 the only copy}");
+    QVERIFY(window);
+    m_main->FileNew();
+    outside(Outside::Removes, m_path, "");
+    QVERIFY(!window->Editor()->document()->isModified());
+    // Until then the text has a safety copy as a changed one has.
+    const QString copy = window->AutoSaveName();
+    window->tmrAutoSaveTimer();
+    QVERIFY(QFile::exists(copy));
+
+    messages.answer(answer);
+    if (exit)
+        m_main->close();
+    else
+        window->close();
+    QCOMPARE(messages.messages.size(), 1);
+    QCOMPARE(messages.messages[0].text,
+             QStringLiteral("Сохранить изменения в файле %1?").arg(m_path));
+    QCOMPARE(m_main->documentWindows().contains(window), answer == QMessageBox::Cancel);
+    QCOMPARE(QFile::exists(m_path), answer == QMessageBox::Yes);
+    if (answer == QMessageBox::Yes)
+        QVERIFY(fileBytes(m_path).contains("the only copy"));
+    QCOMPARE(QFile::exists(copy), answer == QMessageBox::Cancel);
+    if (exit && answer == QMessageBox::Cancel) // the window asked about is the one shown
+        QCOMPARE(m_main->mdiArea()->currentSubWindow(), window);
 }
 
 TARNAVEL_TEST_MAIN(DiskChangesTest)

@@ -1,7 +1,8 @@
 // One window per file: whichever way a file open already comes again (the
 // Open dialog, the recent list, a later start of the program, a drop, another
 // path to the same file), its window comes to the front with what was typed
-// in it, and no second window is made.
+// in it, and no second window is made; nor does Save As of another window
+// make one by writing over that file.
 #include "app/externalfiles.h"
 #include "app/instancelink.h"
 #include "filestesthelpers.h"
@@ -25,6 +26,8 @@ private slots:
     void initTestCase();
     void sameFileOneWindow_data();
     void sameFileOneWindow();
+    void saveAsOntoAnotherWindowsFile_data();
+    void saveAsOntoAnotherWindowsFile();
 
 private:
     FakeStore m_store;
@@ -116,6 +119,69 @@ void OneWindowTest::sameFileOneWindow()
     QCOMPARE(first->DocumentName(), name);
     MessageRecorder no(QMessageBox::No);
     main.close();
+}
+
+void OneWindowTest::saveAsOntoAnotherWindowsFile_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("its own name") << "name";
+    QTest::newRow("through a link") << "link";
+    QTest::newRow("after another program removed it") << "removed";
+}
+
+// Save As onto the file another window shows is refused with a message: that
+// window's text (typed but not saved, here) stays whole, the file stays as it
+// was, and the saving document keeps its name and its changes. Onto its own
+// file a window saves as always.
+void OneWindowTest::saveAsOntoAnotherWindowsFile()
+{
+    QFETCH(QString, way);
+    m_store.reset();
+    const QString name = m_dir.filePath(QStringLiteral("открыт.rtf"));
+    writeBytes(name, "{\\rtf1 original}");
+    FileAnswers answers;
+    answers.openName = name;
+    DialogHandlers handlers(answers.handlers());
+    MessageRecorder messages(QMessageBox::Yes);
+    TfmTavMain main;
+    TfmTavEditor *holder = main.fileCommands()->FileOpen();
+    QVERIFY(holder);
+    holder->Editor()->moveCursor(QTextCursor::End);
+    holder->Editor()->insertPlainText(QStringLiteral(" typed"));
+    TfmTavEditor *saving = main.FileNew();
+    saving->Editor()->insertPlainText(QStringLiteral("other text"));
+
+    answers.saveName = name;
+    answers.saveFilter = 2;
+    if (way == QLatin1String("link")) {
+        answers.saveName = m_dir.filePath(QStringLiteral("ссылка2.rtf"));
+        QFile::remove(answers.saveName);
+        QVERIFY(QFile::link(name, answers.saveName));
+    } else if (way == QLatin1String("removed")) {
+        QVERIFY(QFile::remove(name));
+    }
+    QVERIFY(!saving->SaveDocumentAs());
+
+    QCOMPARE(messages.messages.size(), 1);
+    QCOMPARE(messages.messages[0].caption, QStringLiteral("Ошибка"));
+    QCOMPARE(messages.messages[0].text,
+             QStringLiteral("Файл %1 открыт в другом окне. Закройте то окно или сохраните "
+                            "документ под другим именем.")
+                 .arg(answers.saveName));
+    QCOMPARE(QFile::exists(name), way != QLatin1String("removed"));
+    if (way != QLatin1String("removed"))
+        QCOMPARE(fileBytes(name), QByteArray("{\\rtf1 original}"));
+    QCOMPARE(saving->DocumentName(), QStringLiteral("Документ1"));
+    QVERIFY(saving->Editor()->document()->isModified());
+    QCOMPARE(editorText(holder), QStringLiteral("original typed"));
+
+    // The window that shows the file saves over it through Save As.
+    messages.messages.clear();
+    answers.saveName = name;
+    QVERIFY(holder->SaveDocumentAs());
+    QVERIFY(fileBytes(name).contains("original typed"));
+    for (TfmTavEditor *window : main.documentWindows())
+        window->Editor()->document()->setModified(false);
 }
 
 TARNAVEL_TEST_MAIN(OneWindowTest)
