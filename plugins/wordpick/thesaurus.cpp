@@ -54,16 +54,6 @@ auto withDictionary(ThesaurusLanguage language, Use use)
     return use(d.dictionary.get());
 }
 
-// The word without what a text may hold inside it that is no letter: stress
-// marks and the invisible breaks and joiners.
-QString lookUpForm(const QString &word)
-{
-    QString form = word.trimmed();
-    form.removeIf(
-        [](QChar c) { return c.unicode() == 0x0301 || sonprobe::isInvisibleInWord(c.unicode()); });
-    return form;
-}
-
 // The word as written, then with each of its apostrophes (', ’, ʼ) as ’, then
 // as '.
 QStringList apostropheForms(const QString &word)
@@ -177,6 +167,14 @@ QList<Meaning> Thesaurus::meaningsOf(const QString &word)
     if (count > 0)
         m_thes->CleanUpAfterLookup(&entries, count);
     return out;
+}
+
+QString lookUpForm(const QString &word)
+{
+    QString form = word.trimmed();
+    form.removeIf(
+        [](QChar c) { return c.unicode() == 0x0301 || sonprobe::isInvisibleInWord(c.unicode()); });
+    return form;
 }
 
 ThesaurusEntry Thesaurus::lookUp(const QString &word)

@@ -217,6 +217,8 @@ private slots:
                                             << QStringList{"жилой домах", "жилой дом"} << "жилой дом";
         QTest::newRow("capitalised, stress mark") << "Не́жной" << QStringList{"нежный"} << "ласковый"
                                                   << QStringList{"ласковой", "ласковый"} << "ласковой";
+        QTest::newRow("soft hyphen inside") << "неж\u00ADной" << QStringList{"нежный"} << "ласковый"
+                                            << QStringList{"ласковой", "ласковый"} << "ласковой";
         QTest::newRow("a synonym with capitals") << "странах" << QStringList{"страна"} << "ООН"
                                                  << QStringList{"оонах", "оон"} << "ООНах";
         QTest::newRow("no forms") << "нежной" << QStringList{} << "ласковый"
