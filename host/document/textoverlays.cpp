@@ -218,14 +218,19 @@ bool TextOverlays::markBlock(LayerState &state, int blockNumber)
     return true;
 }
 
-// The paragraphs in view, found by two hit tests and kept until the text,
-// its layout, the scrolling or the editor's size change.
+// The paragraphs in view, and the characters from the top left corner to the
+// bottom right one, found by two hit tests and kept until the text, its
+// layout, the scrolling or the editor's size change.
 void TextOverlays::visibleBlocks(int &first, int &last)
 {
     if (!m_rangeKnown) {
         const QRect area = m_editor->viewport()->rect();
-        m_firstVisible = m_editor->cursorForPosition(area.topLeft()).blockNumber();
-        m_lastVisible = m_editor->cursorForPosition(area.bottomRight()).blockNumber();
+        const QTextCursor topLeft = m_editor->cursorForPosition(area.topLeft());
+        const QTextCursor bottomRight = m_editor->cursorForPosition(area.bottomRight());
+        m_firstVisible = topLeft.blockNumber();
+        m_lastVisible = bottomRight.blockNumber();
+        m_firstPosition = topLeft.position();
+        m_lastPosition = bottomRight.position();
         m_rangeKnown = true;
     }
     first = m_firstVisible;
@@ -330,8 +335,11 @@ void TextOverlays::show()
     showBlocks(first, last);
 }
 
-// Shows the marks of the paragraphs from `first` to `last` and the
-// underlines; the editor is told only when they differ from what it shows.
+// Shows the marks of the paragraphs from `first` to `last` that lie in view,
+// and the underlines; the editor is told only when they differ from what it
+// shows. A paragraph longer than the view gets only the marks in view: every
+// selection over a paragraph costs each repaint of it (the caret's blink
+// among them) a pass over its lines.
 void TextOverlays::showBlocks(int first, int last)
 {
     QList<QTextEdit::ExtraSelection> selections;
@@ -345,6 +353,9 @@ void TextOverlays::showBlocks(int first, int last)
                 for (const Mark &m : state.blocks[n].marks) {
                     if (m.start + m.length > block.length() - 1)
                         continue; // moved past the text until it is marked again
+                    const int start = block.position() + m.start;
+                    if (start > m_lastPosition || start + m.length < m_firstPosition)
+                        continue; // out of view
                     QTextCursor cursor(block);
                     cursor.setPosition(block.position() + m.start);
                     cursor.setPosition(block.position() + m.start + m.length, QTextCursor::KeepAnchor);
