@@ -198,8 +198,7 @@ void TextOverlays::contentsChange(int position, int removed, int added)
     m_blockCount = count;
     m_idleTimer->stop();
     m_restTimer->start();
-    if (!m_layers.empty())
-        m_visibleTimer->start(); // marks the paragraph in view and shows the marks
+    m_visibleTimer->start(); // marks the paragraph in view and shows what is in view
 }
 
 bool TextOverlays::markBlock(LayerState &state, int blockNumber)
@@ -239,8 +238,12 @@ void TextOverlays::visibleBlocks(int &first, int &last)
 
 void TextOverlays::markVisible()
 {
-    if (!m_document || m_layers.empty())
+    if (!m_document)
         return;
+    if (m_layers.empty()) {
+        show(); // the underlines of what came into view
+        return;
+    }
     const QDeadlineTimer deadline(SliceMs, Qt::PreciseTimer);
     int first = 0, last = 0;
     visibleBlocks(first, last);
@@ -330,16 +333,16 @@ void TextOverlays::setUnderlines(const QList<QTextEdit::ExtraSelection> &selecti
 void TextOverlays::show()
 {
     int first = 0, last = -1;
-    if (m_document && !m_layers.empty())
+    if (m_document)
         visibleBlocks(first, last);
     showBlocks(first, last);
 }
 
-// Shows the marks of the paragraphs from `first` to `last` that lie in view,
-// and the underlines; the editor is told only when they differ from what it
-// shows. A paragraph longer than the view gets only the marks in view: every
-// selection over a paragraph costs each repaint of it (the caret's blink
-// among them) a pass over its lines.
+// Shows the marks of the paragraphs from `first` to `last` and the underlines
+// that lie in view; the editor is told only when they differ from what it
+// shows. A paragraph longer than the view gets only the marks and underlines
+// in view: every selection over a paragraph costs each repaint of it (the
+// caret's blink among them) a pass over its lines.
 void TextOverlays::showBlocks(int first, int last)
 {
     QList<QTextEdit::ExtraSelection> selections;
@@ -364,7 +367,12 @@ void TextOverlays::showBlocks(int first, int last)
             }
         }
     }
-    selections << m_underlines;
+    if (m_document) {
+        for (const QTextEdit::ExtraSelection &underline : std::as_const(m_underlines))
+            if (underline.cursor.selectionStart() <= m_lastPosition &&
+                underline.cursor.selectionEnd() >= m_firstPosition)
+                selections << underline;
+    }
     if (std::equal(selections.cbegin(), selections.cend(), m_selections.cbegin(), m_selections.cend(),
                    sameSelection))
         return;

@@ -276,6 +276,46 @@ private slots:
         overlays->removeLayer(id);
     }
 
+    // The same for the spell underlines, with no layer at all.
+    void aLongParagraphShowsTheUnderlinesInView()
+    {
+        QTextEdit editor;
+        editor.resize(600, 400);
+        QString text;
+        for (int i = 0; i < 20000; ++i)
+            text += QStringLiteral("двв три ");
+        editor.setPlainText(text);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        auto *overlays = new TextOverlays(&editor);
+        QTextCharFormat wave;
+        wave.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        QList<QTextEdit::ExtraSelection> underlines;
+        for (int i = 0; i < 20000; ++i) {
+            QTextCursor cursor(editor.document());
+            cursor.setPosition(8 * i);
+            cursor.setPosition(8 * i + 3, QTextCursor::KeepAnchor);
+            underlines.append({cursor, wave});
+        }
+        overlays->setUnderlines(underlines);
+        const auto shownFrom = [&editor] {
+            QList<int> starts;
+            for (const QTextEdit::ExtraSelection &s : editor.extraSelections())
+                starts << s.cursor.selectionStart();
+            return starts;
+        };
+        QVERIFY(!shownFrom().isEmpty());
+        QVERIFY2(shownFrom().size() < 2000, qPrintable(QString::number(shownFrom().size())));
+        QCOMPARE(shownFrom().constFirst(), 0);
+
+        QTextCursor end(editor.document());
+        end.movePosition(QTextCursor::End);
+        editor.setTextCursor(end);
+        editor.ensureCursorVisible();
+        QTRY_VERIFY(shownFrom().contains(8 * 19999));
+        QVERIFY(!shownFrom().contains(0));
+    }
+
 private:
     std::unique_ptr<TfmTavMain> m_main;
 };
