@@ -180,6 +180,9 @@ int replaceByBytes(const QString &file, const QByteArray &bytes)
     const QByteArray folder = slash < 0 ? QByteArray(".") : target.left(qMax<qsizetype>(1, slash));
     struct stat old = {};
     const bool hadOld = ::stat(target.constData(), &old) == 0 && S_ISREG(old.st_mode);
+    // A file the user may not write is not replaced behind its mode.
+    if (hadOld && ::access(target.constData(), W_OK) != 0)
+        return errno;
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {

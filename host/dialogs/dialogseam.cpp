@@ -3,7 +3,9 @@
 #include "dialogs/filedialogstate.h"
 #include "dialogs/fontdialog.h"
 #include "officebridge.h"
+#include "prompts.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -62,8 +64,19 @@ protected:
             edit->clear();
             return;
         }
-        if (fileMode() == QFileDialog::ExistingFile && !info.isFile())
-            return; // nothing to open: the dialog stays for another name
+        if (fileMode() == QFileDialog::ExistingFile && !info.isFile()) {
+            // Nothing to open: said as the dialog says it of other names, and
+            // the dialog stays for another name.
+            prompts::Message message;
+            message.parent = this;
+            message.icon = QMessageBox::Warning;
+            message.caption = windowTitle();
+            message.text = QCoreApplication::translate(
+                               "QFileDialog", "%1\nFile not found.\nPlease verify the correct file name was given.")
+                               .arg(info.fileName());
+            prompts::show(message);
+            return;
+        }
         if (acceptMode() == QFileDialog::AcceptSave && info.suffix().isEmpty() &&
             !defaultSuffix().isEmpty())
             path += QLatin1Char('.') + defaultSuffix();

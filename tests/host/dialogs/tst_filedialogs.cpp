@@ -7,6 +7,7 @@
 #include "dialogs/dialogseam.h"
 #include "dialogs/filedialogstate.h"
 #include "modaldriver.h"
+#include "testhelpers.h"
 #include "qtestmain.h"
 
 #include <QComboBox>
@@ -28,6 +29,7 @@ private slots:
     void saveTargetByFilter();
     void nameWithQuotesTakenWhole_data();
     void nameWithQuotesTakenWhole();
+    void missingQuotedNameTold();
 };
 
 namespace {
@@ -201,6 +203,36 @@ void FileDialogsTest::nameWithQuotesTakenWhole()
     QCOMPARE(state->fileName(),
              chosen.startsWith(QLatin1String("HOME/")) ? QDir::homePath() + chosen.mid(4)
                                                         : dir.filePath(chosen));
+}
+
+// A quoted name that names no file: the open dialog says so, as Qt's dialog
+// does for other names, and stays open for another name.
+void FileDialogsTest::missingQuotedNameTold()
+{
+    QTemporaryDir dir;
+    std::unique_ptr<FileDialogState> state(dialogfilters::makeOpenDialog(nullptr));
+    state->setInitialDir(dir.path());
+    MessageRecorder messages;
+    bool stayed = false;
+    ModalDriver driver;
+    driver.expect(QStringLiteral("QFileDialog"), [&](QWidget *w) {
+        auto *dialog = static_cast<QFileDialog *>(w);
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        dialog->activateWindow();
+        edit->setFocus();
+        QTest::qWaitFor([edit] { return edit->hasFocus(); }, 5000);
+        edit->setText(QStringLiteral("нет \"такого\".rtf"));
+        QMetaObject::invokeMethod(dialog, "accept"); // as the Open button does
+        stayed = dialog->isVisible();
+        dialog->reject();
+    });
+    QVERIFY(!dialogs::openFile(nullptr, *state));
+    QVERIFY(driver.finished());
+    QVERIFY(stayed);
+    QCOMPARE(messages.messages.size(), 1);
+    QCOMPARE(messages.messages[0].icon, QMessageBox::Warning);
+    QVERIFY2(messages.messages[0].text.startsWith(QStringLiteral("нет \"такого\".rtf\n")),
+             qPrintable(messages.messages[0].text));
 }
 
 TARNAVEL_TEST_MAIN(FileDialogsTest)

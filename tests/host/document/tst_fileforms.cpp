@@ -5,6 +5,8 @@
 // document are refused without a window; and a document in a folder that
 // takes no new files is written in place.
 #include "filestesthelpers.h"
+#include "filenames.h"
+#include "nativenames.h"
 #include "frame/mainactions.h"
 #include "frame/recentfiles.h"
 #include "prerequisites.h"
@@ -18,6 +20,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -120,6 +123,8 @@ private slots:
     void foreignFilesRefused();
     void folderTakingNoNewFiles_data();
     void folderTakingNoNewFiles();
+    void readOnlyFileAsQtDoes_data();
+    void readOnlyFileAsQtDoes();
 
 private:
     FakeStore m_store;
@@ -499,6 +504,36 @@ void FileFormsTest::folderTakingNoNewFiles()
     QCOMPARE(fileBytes(name), old);
     QVERIFY(window->Editor()->document()->isModified());
     window->Editor()->document()->setModified(false);
+}
+
+void FileFormsTest::readOnlyFileAsQtDoes_data()
+{
+    QTest::addColumn<QByteArray>("name"); // the name's own bytes
+    QTest::newRow("a UTF-8 name") << QByteArray("Только чтение.txt");
+    QTest::newRow("a name that is not UTF-8") << QByteArray("\xD7\xF2\xE5\xED\xE8\xE5.txt");
+}
+
+// A file its mode makes read-only is refused (the user is not root) or
+// written (root) whatever its name is made of, as Qt's own saves decide.
+void FileFormsTest::readOnlyFileAsQtDoes()
+{
+    QFETCH(QByteArray, name);
+    const QString file = filenames::fromNative(filenames::toNative(m_dir->path()) + '/' + name);
+    QVERIFY(nativenames::write(file, "old"));
+    QCOMPARE(::chmod(filenames::toNative(file).constData(), 0444), 0);
+    const QString probe = path("probe.txt");
+    writeBytes(probe, "old");
+    QVERIFY(QFile::setPermissions(probe, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    QSaveFile qtSave(probe);
+    const bool qtWrites = qtSave.open(QIODevice::WriteOnly) && qtSave.commit();
+
+    QString error;
+    if (!qtWrites)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Writing .* failed"));
+    QCOMPARE(safesave::write(file, "new", &error), qtWrites);
+    QCOMPARE(nativenames::read(file), qtWrites ? QByteArray("new") : QByteArray("old"));
+    if (!qtWrites)
+        QVERIFY2(error.startsWith("Не удалось записать файл"), qPrintable(error));
 }
 
 TARNAVEL_TEST_MAIN(FileFormsTest)
