@@ -198,8 +198,7 @@ void TextOverlays::contentsChange(int position, int removed, int added)
     m_blockCount = count;
     m_idleTimer->stop();
     m_restTimer->start();
-    if (!m_layers.empty())
-        m_visibleTimer->start(); // marks the paragraph in view and shows the marks
+    m_visibleTimer->start(); // marks the paragraph in view and shows what is in view
 }
 
 bool TextOverlays::markBlock(LayerState &state, int blockNumber)
@@ -218,14 +217,19 @@ bool TextOverlays::markBlock(LayerState &state, int blockNumber)
     return true;
 }
 
-// The paragraphs in view, found by two hit tests and kept until the text,
-// its layout, the scrolling or the editor's size change.
+// The paragraphs in view, and the characters from the top left corner to the
+// bottom right one, found by two hit tests and kept until the text, its
+// layout, the scrolling or the editor's size change.
 void TextOverlays::visibleBlocks(int &first, int &last)
 {
     if (!m_rangeKnown) {
         const QRect area = m_editor->viewport()->rect();
-        m_firstVisible = m_editor->cursorForPosition(area.topLeft()).blockNumber();
-        m_lastVisible = m_editor->cursorForPosition(area.bottomRight()).blockNumber();
+        const QTextCursor topLeft = m_editor->cursorForPosition(area.topLeft());
+        const QTextCursor bottomRight = m_editor->cursorForPosition(area.bottomRight());
+        m_firstVisible = topLeft.blockNumber();
+        m_lastVisible = bottomRight.blockNumber();
+        m_firstPosition = topLeft.position();
+        m_lastPosition = bottomRight.position();
         m_rangeKnown = true;
     }
     first = m_firstVisible;
@@ -234,8 +238,12 @@ void TextOverlays::visibleBlocks(int &first, int &last)
 
 void TextOverlays::markVisible()
 {
-    if (!m_document || m_layers.empty())
+    if (!m_document)
         return;
+    if (m_layers.empty()) {
+        show(); // the underlines of what came into view
+        return;
+    }
     const QDeadlineTimer deadline(SliceMs, Qt::PreciseTimer);
     int first = 0, last = 0;
     visibleBlocks(first, last);
@@ -325,13 +333,16 @@ void TextOverlays::setUnderlines(const QList<QTextEdit::ExtraSelection> &selecti
 void TextOverlays::show()
 {
     int first = 0, last = -1;
-    if (m_document && !m_layers.empty())
+    if (m_document)
         visibleBlocks(first, last);
     showBlocks(first, last);
 }
 
-// Shows the marks of the paragraphs from `first` to `last` and the
-// underlines; the editor is told only when they differ from what it shows.
+// Shows the marks of the paragraphs from `first` to `last` and the underlines
+// that lie in view; the editor is told only when they differ from what it
+// shows. A paragraph longer than the view gets only the marks and underlines
+// in view: every selection over a paragraph costs each repaint of it (the
+// caret's blink among them) a pass over its lines.
 void TextOverlays::showBlocks(int first, int last)
 {
     QList<QTextEdit::ExtraSelection> selections;
@@ -345,6 +356,9 @@ void TextOverlays::showBlocks(int first, int last)
                 for (const Mark &m : state.blocks[n].marks) {
                     if (m.start + m.length > block.length() - 1)
                         continue; // moved past the text until it is marked again
+                    const int start = block.position() + m.start;
+                    if (start > m_lastPosition || start + m.length < m_firstPosition)
+                        continue; // out of view
                     QTextCursor cursor(block);
                     cursor.setPosition(block.position() + m.start);
                     cursor.setPosition(block.position() + m.start + m.length, QTextCursor::KeepAnchor);
@@ -353,7 +367,12 @@ void TextOverlays::showBlocks(int first, int last)
             }
         }
     }
-    selections << m_underlines;
+    if (m_document) {
+        for (const QTextEdit::ExtraSelection &underline : std::as_const(m_underlines))
+            if (underline.cursor.selectionStart() <= m_lastPosition &&
+                underline.cursor.selectionEnd() >= m_firstPosition)
+                selections << underline;
+    }
     if (std::equal(selections.cbegin(), selections.cend(), m_selections.cbegin(), m_selections.cend(),
                    sameSelection))
         return;

@@ -115,6 +115,8 @@ private:
     bool m_rangeKnown = false; // the paragraphs in view, while nothing moved them
     int m_firstVisible = 0;
     int m_lastVisible = 0;
+    int m_firstPosition = 0; // the characters in view
+    int m_lastPosition = 0;
     QList<QTextEdit::ExtraSelection> m_underlines;
     QList<QTextEdit::ExtraSelection> m_selections; // what the editor shows
     QTimer *m_visibleTimer;

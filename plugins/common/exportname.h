@@ -14,6 +14,16 @@ namespace pluginkit {
 // extension, and the chosen filter's format otherwise.
 int formatOfName(const QString &fileName, const QList<QStringList> &formats);
 
+// The name with its extension replaced by `extension` (".bmp"), or with it
+// appended when it has none ("a/b.htm" gives "a/b.bmp").
+QString replaceExtension(const QString &fileName, const QString &extension);
+
+// Where a page saved as `pagePath` puts its picture: beside it under its name
+// with `extension` (".bmp") in place of its own, or added to the whole name
+// when the page itself was given that extension (a report saved as NAME.bmp
+// keeps its picture apart).
+QString pictureBeside(const QString &pagePath, const QString &extension);
+
 // How a page at `pagePath` names its picture: the picture's file name,
 // percent-encoded as UTF-8, when it lies in the page's folder (so browsers
 // and office suites find it whatever its letters, also once the two are

@@ -36,11 +36,25 @@ bool saveImage(const QString &fileName, const QImage &image, const char *format,
 
 bool mayReplace(QWidget *parent, const QString &fileName)
 {
-    if (!QFileInfo::exists(fileName))
+    return mayReplace(parent, QStringList{fileName});
+}
+
+bool mayReplace(QWidget *parent, const QStringList &fileNames)
+{
+    QStringList existing;
+    for (const QString &name : fileNames)
+        if (!name.isEmpty() && QFileInfo::exists(name))
+            existing << QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath());
+    if (existing.isEmpty())
         return true;
-    return prompts::question(parent, QStringLiteral("Подтвердить"),
-                             QStringLiteral("Такой файл существует. Заменить?"),
-                             QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    prompts::Message question;
+    question.parent = parent;
+    question.icon = QMessageBox::Question;
+    question.caption = QStringLiteral("Подтвердить");
+    question.text = QStringLiteral("Такой файл существует. Заменить?");
+    question.details = existing.join(QLatin1Char('\n'));
+    question.buttons = QMessageBox::Yes | QMessageBox::No;
+    return prompts::show(question) == QMessageBox::Yes;
 }
 
 void showWriteError(QWidget *parent, const QString &fileName, const QString &error)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QByteArray;
 class QImage;
@@ -21,6 +22,10 @@ bool saveImage(const QString &fileName, const QImage &image, const char *format,
 // True when the file does not exist yet or the user answers "Такой файл
 // существует. Заменить?" with Yes.
 bool mayReplace(QWidget *parent, const QString &fileName);
+// The same for a save that writes several files (a page and the picture
+// beside it): one question when any of them exists, naming those that do
+// under its text. Empty names are passed over.
+bool mayReplace(QWidget *parent, const QStringList &fileNames);
 
 // "Не удалось записать файл "<full path>":\n<reason>" in an error box, and the
 // reason in the log.

@@ -71,14 +71,4 @@ QByteArray htmlReport(const ReportProfile &profile, const QString &picturePath)
     return out.bytes();
 }
 
-QString replaceExtension(const QString &fileName, const QString &extension)
-{
-    const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    // A dot that opens the file's name marks a hidden file, not an extension.
-    if (dot > slash + 1)
-        return fileName.left(dot) + extension;
-    return fileName + extension;
-}
-
 } // namespace sonprobe

@@ -16,8 +16,4 @@ struct ReportProfile;
 // character reference); empty for a page without a picture.
 QByteArray htmlReport(const ReportProfile &profile, const QString &picturePath);
 
-// The picture that goes beside a report: the name with its extension replaced
-// by ".bmp", or ".bmp" appended when it has none ("a/b.htm" gives "a/b.bmp").
-QString replaceExtension(const QString &fileName, const QString &extension);
-
 } // namespace sonprobe

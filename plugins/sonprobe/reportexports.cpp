@@ -34,6 +34,17 @@ QString nativePath(const QString &fileName)
     return QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
 }
 
+// The designed message, with the file and the reason under it; the reason
+// also goes to the log.
+void showReportError(QWidget *parent, const QString &caption, const QString &fileName,
+                     const QString &error)
+{
+    qWarning("cannot write the report %s: %s", qPrintable(fileName), qPrintable(error));
+    prompts::error(
+        parent, ReportError, caption,
+        QStringLiteral("Не удалось записать файл \"%1\".\n%2").arg(nativePath(fileName), error));
+}
+
 } // namespace
 
 ReportTarget reportTarget(const QString &typedName, int filterIndex)
@@ -46,9 +57,9 @@ ReportTarget reportTarget(const QString &typedName, int filterIndex)
     if (named >= 0)
         return {typedName, formats[named]};
     if (filterIndex == 1)
-        return {replaceExtension(typedName, QStringLiteral(".doc")), ReportFormat::Word};
+        return {pluginkit::replaceExtension(typedName, QStringLiteral(".doc")), ReportFormat::Word};
     if (filterIndex == 2)
-        return {replaceExtension(typedName, QStringLiteral(".htm")), ReportFormat::Html};
+        return {pluginkit::replaceExtension(typedName, QStringLiteral(".htm")), ReportFormat::Html};
     return {typedName, ReportFormat::Html};
 }
 
@@ -97,7 +108,10 @@ void ReportExports::saveReport()
         return;
     const ReportTarget target = reportTarget(m_reportDialog.fileName, m_reportDialog.filterIndex);
     m_reportDialog.fileName = target.fileName;
-    if (!pluginkit::mayReplace(m_report, target.fileName))
+    QStringList written{target.fileName};
+    if (target.format == ReportFormat::Html)
+        written << pictureOf(target.fileName);
+    if (!pluginkit::mayReplace(m_report, written))
         return;
     if (target.format == ReportFormat::Html)
         writeHtmlReport(target.fileName);
@@ -130,15 +144,17 @@ QImage ReportExports::paperChart() const
     return image;
 }
 
+QString ReportExports::pictureOf(const QString &fileName) const
+{
+    return m_report->pointCount() > 0 ? pluginkit::pictureBeside(fileName, QStringLiteral(".bmp"))
+                                      : QString();
+}
+
 bool ReportExports::writeHtmlFiles(const QString &fileName, QString *error,
                                    ChartResolution resolution)
 {
-    QString picture;
-    if (m_report->pointCount() > 0) {
-        picture = replaceExtension(fileName, QStringLiteral(".bmp"));
-        // A report saved as NAME.bmp keeps its picture apart.
-        if (QFileInfo(picture).absoluteFilePath() == QFileInfo(fileName).absoluteFilePath())
-            picture += QStringLiteral(".bmp");
+    const QString picture = pictureOf(fileName);
+    if (!picture.isEmpty()) {
         if (resolution == ChartResolution::Paper) {
             m_report->showChartPage();
             if (!writePicture(paperChart(), picture, "BMP", error))
@@ -157,8 +173,7 @@ bool ReportExports::writeHtmlReport(const QString &fileName)
     QString error;
     if (writeHtmlFiles(fileName, &error))
         return true;
-    qWarning("cannot write the report %s: %s", qPrintable(fileName), qPrintable(error));
-    prompts::error(m_report, ReportError, QStringLiteral("Внимание!"));
+    showReportError(m_report, QStringLiteral("Внимание!"), fileName, error);
     return false;
 }
 
@@ -177,8 +192,7 @@ bool ReportExports::writeWordReport(const QString &fileName, ReportFormat format
     if (format == ReportFormat::Rtf) {
         if (pluginkit::saveBytes(fileName, rtf, &error))
             return true;
-        qWarning("cannot write the report %s: %s", qPrintable(fileName), qPrintable(error));
-        prompts::error(m_report, ReportError, QStringLiteral("Ошибка!"));
+        showReportError(m_report, QStringLiteral("Ошибка!"), fileName, error);
         return false;
     }
     QTemporaryDir folder;

@@ -67,6 +67,9 @@ private:
         Screen, // the chart area as the window shows it (CopyChartToFile)
         Paper   // paperChart()
     };
+    // The picture NAME.bmp the HTML report NAME.htm writes beside it; empty
+    // when the chart has no points.
+    QString pictureOf(const QString &fileName) const;
     // The HTML report's page and picture NAME.bmp, as writeHtmlReport writes
     // them, without a message; false with the reason in *error.
     bool writeHtmlFiles(const QString &fileName, QString *error,

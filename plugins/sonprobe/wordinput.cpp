@@ -71,6 +71,11 @@ unsigned char lastByte(const std::string &word)
 
 } // namespace
 
+bool isInvisibleInWord(char32_t ch)
+{
+    return ch == 0xAD || (ch >= 0x200B && ch <= 0x200F) || ch == 0x2060 || ch == 0xFEFF;
+}
+
 int readYo(std::string &word, int markedStress)
 {
     int first = 0;
@@ -92,6 +97,8 @@ EnteredWord readEnteredWord(std::string_view utf8, bool plusMarks)
     int marks = 0, marked = 0;
     bool plusPending = false;
     for (const char32_t ch : decoded(utf8)) {
+        if (isInvisibleInWord(ch))
+            continue;
         if (ch == CombiningAcute || (plusMarks && ch == '+')) {
             ++marks;
             if (ch == '+')

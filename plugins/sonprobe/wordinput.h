@@ -10,7 +10,9 @@
 //   dropped; so is "+" before the stressed vowel when the caller allows it;
 // - ё (also е with a combining diaeresis) is read as е carrying the stress,
 //   since ё is always stressed, unless another stress is marked;
-// - и with a combining breve is й.
+// - и with a combining breve is й;
+// - a soft hyphen (an optional break, as word processors keep it) or a
+//   zero-width character inside the word is no letter of it and is dropped.
 // Everything else is left for the word check (TFonoSemWord::CheckWord): ъ,
 // Latin letters, digits and hyphens inside a word are still refused there.
 #pragma once
@@ -31,6 +33,11 @@ struct EnteredWord
 // Reads a word given in UTF-8. With `plusMarks`, "+" before a vowel marks the
 // stress as U+0301 after it does.
 EnteredWord readEnteredWord(std::string_view utf8, bool plusMarks = false);
+
+// Whether a character may stand inside a word without being part of it: the
+// soft hyphen, the zero-width space, joiners and direction marks, the word
+// joiner and the zero-width no-break space (a byte-order mark).
+bool isInvisibleInWord(char32_t ch);
 
 // ё in a Windows-1251 word read as е carrying the stress: replaces every ё
 // (either case) by е and returns the stress, `markedStress` when it is

@@ -17,6 +17,7 @@ using namespace sonprobe;
 namespace {
 
 constexpr unsigned char NoLetter = 0;
+constexpr unsigned char SoftHyphen = 0xAD; // in Windows-1251 as in Unicode
 
 // Lower-case Windows-1251 byte of a UTF-16 character; NoLetter for what the
 // code page lacks (and for NUL). A table covers Latin and Cyrillic.
@@ -41,6 +42,18 @@ bool isCyrillicLetter(unsigned char lower)
     // а-я, ё, і, ї, є, ґ, ў, ј, ђ ... : every lower-case letter of the upper half.
     return lower >= 0x80 && cp1251::toUpper(lower) != lower;
 }
+
+// An apostrophe as Ukrainian writes it inside a word (сім’я, м'ясо): the
+// typewriter's, the typographic one and the modifier letter.
+bool isApostrophe(char16_t ch)
+{
+    return ch == u'\'' || ch == 0x2019 || ch == 0x02BC;
+}
+
+// The one byte a word keeps for any of its apostrophes, so that the three
+// spellings are one word.
+constexpr char WordApostrophe = '\'';
+constexpr unsigned char Cp1251Apostrophe = 0x92; // ’
 
 // The rating row of a sound code as the library gives it ("т'", "а").
 const double *ratingsOf(const std::string &code)
@@ -176,8 +189,17 @@ void WordTally::addCp1251(std::string_view text)
 {
     std::string word;
     int stress = 0;
-    for (char c : text) {
-        const unsigned char lower = cp1251::toLower(static_cast<unsigned char>(c));
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const unsigned char lower = cp1251::toLower(byte);
+        if (lower == SoftHyphen)
+            continue; // an optional break inside a word
+        if ((byte == WordApostrophe || byte == Cp1251Apostrophe) && !word.empty() &&
+            i + 1 < text.size() &&
+            isCyrillicLetter(cp1251::toLower(static_cast<unsigned char>(text[i + 1])))) {
+            word += WordApostrophe;
+            continue;
+        }
         if (isCyrillicLetter(lower))
             word += char(lower);
         else
@@ -207,6 +229,13 @@ void WordTally::forEachWord(std::u16string_view text,
     };
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t ch = text[i];
+        if (isInvisibleInWord(ch))
+            continue; // the word goes on after it
+        if (isApostrophe(ch) && !key.Word.empty() && i + 1 < text.size() &&
+            isCyrillicLetter(lowerByte(text[i + 1]))) {
+            key.Word += WordApostrophe;
+            continue;
+        }
         if (ch == StressMark) {
             if (!key.Word.empty() && Vowels.contains(key.Word.back()) && stress == 0) {
                 stress = int(key.Word.size());

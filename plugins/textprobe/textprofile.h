@@ -107,9 +107,11 @@ TextProfile profileOf(const cli::Phonostat &library, const linetext::LineText &t
 std::unique_ptr<linetext::LineText> unmarkedLines(std::u16string_view text);
 
 // The distinct words of a text with how often each occurs. A word is a run of
-// Cyrillic letters (a stress mark inside it belongs to it), lower-cased, with
-// ё read as е carrying the stress (sonprobe::readYo); a marked stress is part
-// of the word's identity.
+// Cyrillic letters (a stress mark inside it belongs to it, so does an
+// apostrophe between two of its letters, kept as "'" however it was written;
+// a soft hyphen or a zero-width character inside it is passed over),
+// lower-cased, with ё read as е carrying the stress (sonprobe::readYo); a
+// marked stress is part of the word's identity.
 class WordTally
 {
 public:

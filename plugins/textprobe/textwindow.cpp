@@ -125,15 +125,19 @@ bool TextWindow::writeChart(const QString &fileName, QString *error, int filterI
     }
 }
 
+QString TextWindow::pictureOf(const QString &fileName, int filterIndex) const
+{
+    if (!hasChart() || formatFor(fileName, filterIndex, ReportFormats) == 1)
+        return QString(); // no chart, or a CSV table
+    return pluginkit::pictureBeside(fileName, QStringLiteral(".png"));
+}
+
 bool TextWindow::writeReport(const QString &fileName, QString *error, int filterIndex) const
 {
     if (formatFor(fileName, filterIndex, ReportFormats) == 1)
         return pluginkit::saveBytes(fileName, csv(), error);
-    QString picture;
-    if (hasChart()) {
-        picture = sonprobe::replaceExtension(fileName, QStringLiteral(".png"));
-        if (QFileInfo(picture).absoluteFilePath() == QFileInfo(fileName).absoluteFilePath())
-            picture += QStringLiteral(".png");
+    QString picture = pictureOf(fileName, filterIndex);
+    if (!picture.isEmpty()) {
         if (!pluginkit::saveImage(picture, chartImage(), "PNG", error))
             return false;
         // The page names its picture beside it, so the two move together.
@@ -186,7 +190,8 @@ void TextWindow::saveReportClicked()
         name += QLatin1Char('.') + ReportFormats[formatFor(name, filter, ReportFormats)].constFirst();
     m_reportDialog.fileName = name;
     QString error;
-    if (pluginkit::mayReplace(this, name) && !writeReport(name, &error, filter))
+    if (pluginkit::mayReplace(this, {name, pictureOf(name, filter)}) &&
+        !writeReport(name, &error, filter))
         pluginkit::showWriteError(this, name, error);
 }
 

@@ -45,6 +45,9 @@ public:
     // Likewise: .htm and .html an HTML page with the chart beside it as
     // NAME.png, .csv CSV; else the filter's (1 HTML, 2 CSV).
     bool writeReport(const QString &fileName, QString *error, int filterIndex = 1) const;
+    // The picture NAME.png writeReport puts beside an HTML page; empty for a
+    // CSV table or without a chart.
+    QString pictureOf(const QString &fileName, int filterIndex = 1) const;
     // Hands the HTML page (with the chart picture) to the preview library.
     using Preview = pluginkit::Preview;
     Preview preview(QString *problem = nullptr) const;

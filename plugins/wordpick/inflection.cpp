@@ -25,8 +25,8 @@ QString inflectLike(const QString &word, const QStringList &forms, const QString
 {
     if (!stemsOf || synonym.contains(u' '))
         return synonym;
-    QString written = word.toLower();
-    written.remove(QChar(0x0301)); // a stress mark is no part of the ending
+    // A stress mark or a soft hyphen is no part of the ending.
+    const QString written = lookUpForm(word).toLower();
     const QString lemma = synonym.toLower();
     const auto isFormOfSynonym = [&](const QString &candidate) {
         return candidate != lemma && stemsOf(candidate).contains(lemma);

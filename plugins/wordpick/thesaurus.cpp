@@ -2,6 +2,7 @@
 
 #include "language.h"
 #include "spelling/spellchecker.h"
+#include "wordinput.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -51,6 +52,22 @@ auto withDictionary(ThesaurusLanguage language, Use use)
             d.dictionary = spelling::Dictionary::open(aff);
     }
     return use(d.dictionary.get());
+}
+
+// The word as written, then with each of its apostrophes (', ’, ʼ) as ’, then
+// as '.
+QStringList apostropheForms(const QString &word)
+{
+    QStringList forms{word};
+    for (const QChar apostrophe : {QChar(0x2019), QChar(u'\'')}) {
+        QString form = word;
+        for (QChar &c : form)
+            if (c == u'\'' || c.unicode() == 0x2019 || c.unicode() == 0x02BC)
+                c = apostrophe;
+        if (!forms.contains(form))
+            forms << form;
+    }
+    return forms;
 }
 
 } // namespace
@@ -152,11 +169,19 @@ QList<Meaning> Thesaurus::meaningsOf(const QString &word)
     return out;
 }
 
+QString lookUpForm(const QString &word)
+{
+    QString form = word.trimmed();
+    form.removeIf(
+        [](QChar c) { return c.unicode() == 0x0301 || sonprobe::isInvisibleInWord(c.unicode()); });
+    return form;
+}
+
 ThesaurusEntry Thesaurus::lookUp(const QString &word)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     ThesaurusEntry entry;
-    const QString written = word.trimmed();
+    const QString written = lookUpForm(word);
     if (written.isEmpty())
         return entry;
     const auto found = [&](const QString &form, ThesaurusEntry::Found how) {
@@ -168,11 +193,15 @@ ThesaurusEntry Thesaurus::lookUp(const QString &word)
         entry.meanings << meanings;
         return true;
     };
-    if (found(written, ThesaurusEntry::Found::AsWritten))
-        return entry;
+    // The thesaurus writes an apostrophe mostly as ’, now and then as '.
+    for (const QString &form : apostropheForms(written)) {
+        if (found(form, ThesaurusEntry::Found::AsWritten))
+            return entry;
+        const QString lower = form.toLower();
+        if (lower != form && found(lower, ThesaurusEntry::Found::LowerCase))
+            return entry;
+    }
     const QString lower = written.toLower();
-    if (lower != written && found(lower, ThesaurusEntry::Found::LowerCase))
-        return entry;
     // Stems are of single words of a length a dictionary knows.
     if (!m_stemmer || written.contains(u' ') || written.size() > 100)
         return entry;

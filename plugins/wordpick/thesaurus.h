@@ -79,6 +79,8 @@ public:
     // (looked for again at the next call).
     static Thesaurus *shared(ThesaurusLanguage language);
 
+    // The entry of a word as a text holds it (its lookUpForm), with any of
+    // its apostrophes (', ’, ʼ) as the thesaurus writes them.
     ThesaurusEntry lookUp(const QString &word);
     ThesaurusLanguage language() const { return m_language; }
 
@@ -94,5 +96,10 @@ private:
 
 // A synonym as the thesaurus writes it, cleaned: "(хвойний) бір" gives "бір".
 QString cleanSynonym(const QString &raw);
+
+// A word as a text holds it, as the thesaurus and the dictionary write it:
+// without blanks around it, stress marks (U+0301), soft hyphens and
+// zero-width characters.
+QString lookUpForm(const QString &word);
 
 } // namespace wordpick

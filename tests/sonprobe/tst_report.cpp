@@ -175,10 +175,13 @@ private slots:
     void pictureLineHoldsTheFullPath_data();
     void pictureLineHoldsTheFullPath();
     void htmlReportWithoutPicture();
+    void failedReportIsReported_data();
     void failedReportIsReported();
     void chartBitmapIsTheChartAreaOnWhite();
     void overwriteQuestion_data();
     void overwriteQuestion();
+    void pictureBesideThePageIsAskedFor_data();
+    void pictureBesideThePageIsAskedFor();
     void chartAsPngAndSvg();
     void reportTargets_data();
     void reportTargets();
@@ -454,22 +457,42 @@ void ReportTest::htmlReportWithoutPicture()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"тихо.htm"});
 }
 
+void ReportTest::failedReportIsReported_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("HTML") << "нет/отчет.htm" << 2 << "Внимание!";
+    QTest::newRow("rich text") << "нет/отчет.rtf" << 3 << "Ошибка!";
+}
+
+// The designed message, with the file and the reason under it, so the user
+// knows where to save instead.
 void ReportTest::failedReportIsReported()
 {
+    QFETCH(QString, name);
+    QFETCH(int, filter);
+    QFETCH(QString, caption);
     QTemporaryDir dir;
     const ReportProfile profile = domProfile();
     FilledReport report(profile);
     MessageRecorder messages;
+    const QString target = dir.filePath(name);
     {
-        const QString target = dir.filePath(QStringLiteral("нет/отчет.htm"));
-        SaveAnswer answer(target, 2);
+        SaveAnswer answer(target, filter);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^cannot write the report " +
                                                               QRegularExpression::escape(target) + ": "));
         report.btSaveReportClick();
     }
     QCOMPARE(messages.messages.size(), 1);
     QCOMPARE(messages.messages[0].text, QStringLiteral("Ошибка при создании отчета"));
-    QCOMPARE(messages.messages[0].caption, QStringLiteral("Внимание!"));
+    QCOMPARE(messages.messages[0].caption, caption);
+    const QStringList details = messages.messages[0].details.split(QLatin1Char('\n'));
+    QCOMPARE(details.size(), 2);
+    QCOMPARE(
+        details[0],
+        QStringLiteral("Не удалось записать файл \"%1\".").arg(QDir::toNativeSeparators(target)));
+    QVERIFY(!details[1].isEmpty());
     QVERIFY(QDir(dir.path()).isEmpty());
 }
 
@@ -537,6 +560,41 @@ void ReportTest::overwriteQuestion()
         QCOMPARE(messages.messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(readAll(path) != "old", replaced);
     }
+}
+
+void ReportTest::pictureBesideThePageIsAskedFor_data()
+{
+    overwriteQuestion_data();
+}
+
+// An HTML report writes its picture beside it under the page's name: a file of
+// that name (a picture of the user's own) is asked for as the page is, in the
+// same one question, and No leaves both as they were.
+void ReportTest::pictureBesideThePageIsAskedFor()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, replaced);
+    QTemporaryDir dir;
+    const ReportProfile profile = domProfile();
+    FilledReport report(profile);
+    report.show();
+    const QString page = dir.filePath(QStringLiteral("глава 1.htm"));
+    const QString picture = dir.filePath(QStringLiteral("глава 1.bmp"));
+    QFile file(picture);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("old");
+    file.close();
+    MessageRecorder messages{QMessageBox::StandardButton(answer)};
+    {
+        SaveAnswer save(page, 2);
+        report.btSaveReportClick();
+    }
+    QCOMPARE(messages.messages.size(), 1);
+    QCOMPARE(messages.messages[0].caption, QStringLiteral("Подтвердить"));
+    QCOMPARE(messages.messages[0].text, QStringLiteral("Такой файл существует. Заменить?"));
+    QCOMPARE(messages.messages[0].details, QDir::toNativeSeparators(picture));
+    QCOMPARE(readAll(picture) != "old", replaced);
+    QCOMPARE(QFileInfo::exists(page), replaced);
 }
 
 void ReportTest::chartAsPngAndSvg()

@@ -370,6 +370,11 @@ void WordFlowTest::wordsAsWritersGiveThem_data()
         << QStringLiteral("дом, ") << 0 << QStringLiteral("ДО\u0301М");
     QTest::newRow("quotes and a full stop")
         << QStringLiteral(" «мама».") << 2 << QStringLiteral("МА\u0301МА");
+    // Word processors keep optional breaks inside words; they are no letters.
+    QTest::newRow("a soft hyphen inside")
+        << QStringLiteral("при\u00ADвет") << 3 << QStringLiteral("ПРИ\u0301ВЕТ");
+    QTest::newRow("a zero-width space inside")
+        << QStringLiteral("до\u200Bм") << 0 << QStringLiteral("ДО\u0301М");
     QTest::newRow("ъ is refused") << QStringLiteral("объём") << -1 << QString();
     QTest::newRow("a hyphen inside is refused") << QStringLiteral("кто-то") << -1 << QString();
     QTest::newRow("a mark on a consonant is refused")

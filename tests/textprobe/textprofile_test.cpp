@@ -370,3 +370,59 @@ TEST_F(TextProfileTest, MarkedStressMakesItsOwnWord)
     }
     EXPECT_EQ(stresses, (std::map<int, std::uint32_t>{{1, 2}, {4, 1}}));
 }
+
+// A soft hyphen (an optional break, as word processors keep it) or a
+// zero-width character inside a word leaves it one word, and the word's place
+// in the text still covers all of it.
+TEST_F(TextProfileTest, InvisibleBreaksKeepAWordWhole)
+{
+    const std::u16string text = u"при\u00ADвет при\u200Bвет привет \u00ADпривет\u00AD";
+    WordTally words;
+    words.addUtf16(text);
+    ASSERT_EQ(words.words().size(), 1u);
+    EXPECT_EQ(words.words().begin()->first.Word, cp("привет"));
+    EXPECT_EQ(words.words().begin()->second, 4u);
+
+    std::vector<std::pair<size_t, size_t>> places;
+    WordTally::forEachWord(text, [&](size_t start, size_t length, const WordTally::Key &) {
+        places.emplace_back(start, length);
+    });
+    EXPECT_EQ(places, (std::vector<std::pair<size_t, size_t>>{{0, 7}, {8, 7}, {16, 6}, {24, 6}}));
+
+    WordTally bytes; // Windows-1251 text: the soft hyphen is byte 0xAD
+    bytes.addCp1251(cp("при") + '\xAD' + cp("вет привет"));
+    ASSERT_EQ(bytes.words().size(), 1u);
+    EXPECT_EQ(bytes.words().begin()->second, 2u);
+}
+
+// An apostrophe between two letters belongs to the word (Ukrainian сім’я,
+// м'ясо): the word is not cut into pieces that the text does not hold, such
+// as "сім" and "ясо". Its three spellings are one word; quotes around a word
+// stay outside it.
+TEST_F(TextProfileTest, AnApostropheInsideKeepsAWordWhole)
+{
+    const std::u16string text = u"сім’я сім'я сімʼя м'ясо 'слово' п’ять’ ’";
+    WordTally words;
+    words.addUtf16(text);
+    std::map<std::string, std::uint32_t> counted;
+    for (const auto &[key, count] : words.words())
+        counted[key.Word] += count;
+    EXPECT_EQ(counted,
+              (std::map<std::string, std::uint32_t>{
+                  {cp("сім'я"), 3}, {cp("м'ясо"), 1}, {cp("слово"), 1}, {cp("п'ять"), 1}}));
+
+    std::vector<std::pair<size_t, size_t>> places;
+    WordTally::forEachWord(text, [&](size_t start, size_t length, const WordTally::Key &) {
+        places.emplace_back(start, length);
+    });
+    EXPECT_EQ(places, (std::vector<std::pair<size_t, size_t>>{
+                          {0, 5}, {6, 5}, {12, 5}, {18, 5}, {25, 5}, {32, 5}}));
+
+    WordTally bytes; // Windows-1251: ' is 0x27, ’ is 0x92
+    bytes.addCp1251(cp("сім") + '\x92' + cp("я м'ясо 'слово'"));
+    counted.clear();
+    for (const auto &[key, count] : bytes.words())
+        counted[key.Word] += count;
+    EXPECT_EQ(counted, (std::map<std::string, std::uint32_t>{
+                           {cp("сім'я"), 1}, {cp("м'ясо"), 1}, {cp("слово"), 1}}));
+}

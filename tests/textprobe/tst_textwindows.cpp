@@ -18,6 +18,7 @@
 #include "cp1251.h"
 #include "roundtext.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -141,6 +142,8 @@ private slots:
     void csvFollowsTheLocale();
     void exportsFollowTheExtension_data();
     void exportsFollowTheExtension();
+    void pictureBesideThePageIsAskedFor_data();
+    void pictureBesideThePageIsAskedFor();
 };
 
 void TextWindowsTest::soundsEqualTheCommandLine_data()
@@ -673,6 +676,50 @@ void TextWindowsTest::exportsFollowTheExtension()
     QFile file(folder.filePath(name));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().startsWith(start));
+}
+
+void TextWindowsTest::pictureBesideThePageIsAskedFor_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("No keeps both") << int(QMessageBox::No);
+    QTest::newRow("Yes writes both") << int(QMessageBox::Yes);
+}
+
+// The HTML report's picture goes beside it under the page's name: a file of
+// that name is asked for before it is replaced, in the one question.
+void TextWindowsTest::pictureBesideThePageIsAskedFor()
+{
+    QFETCH(int, answer);
+    const ProfileReport report = profileOf(Paragraphs);
+    TextProfileWindow window(report);
+    QTemporaryDir folder;
+    const QString page = folder.filePath(QStringLiteral("глава 1.htm"));
+    const QString picture = folder.filePath(QStringLiteral("глава 1.png"));
+    QFile old(picture);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("my own picture");
+    old.close();
+    QList<prompts::Message> asked;
+    const prompts::Handler previousPrompts = prompts::setHandler([&](const prompts::Message &m) {
+        asked << m;
+        return QMessageBox::StandardButton(answer);
+    });
+    const pluginkit::SaveDialogHandler previous =
+        pluginkit::setSaveDialogHandler([&](QWidget *, pluginkit::SaveDialogState &s) {
+            s.fileName = page;
+            s.filterIndex = 1;
+            return true;
+        });
+    window.saveReportClicked();
+    pluginkit::setSaveDialogHandler(previous);
+    prompts::setHandler(previousPrompts);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0].caption, QStringLiteral("Подтвердить"));
+    QCOMPARE(asked[0].text, QStringLiteral("Такой файл существует. Заменить?"));
+    QCOMPARE(asked[0].details, QDir::toNativeSeparators(picture));
+    const bool yes = answer == QMessageBox::Yes;
+    QCOMPARE(QFileInfo::exists(page), yes);
+    QCOMPARE(QImage(picture).isNull(), !yes);
 }
 
 TARNAVEL_TEST_MAIN(TextWindowsTest)

@@ -78,6 +78,13 @@ private slots:
         QTest::newRow("in capitals") << "ДОМ" << int(F::LowerCase) << QStringList{"дом"};
         QTest::newRow("inflected") << "домами" << int(F::Stem) << QStringList{"дом"};
         QTest::newRow("inflected, capitalised") << "Хаты" << int(F::Stem) << QStringList{"хата"};
+        // A writer's stress mark or an optional break inside the word is no
+        // part of how the thesaurus writes it.
+        QTest::newRow("stress marked") << "до\u0301м" << int(F::AsWritten) << QStringList{"дом"};
+        QTest::newRow("stress marked, inflected")
+            << "Ха\u0301ты" << int(F::Stem) << QStringList{"хата"};
+        QTest::newRow("soft hyphen inside")
+            << "ха\u00ADта" << int(F::AsWritten) << QStringList{"хата"};
         QTest::newRow("unknown") << "лодка" << int(F::Nothing) << QStringList{};
         QTest::newRow("blank") << "  " << int(F::Nothing) << QStringList{};
     }
@@ -104,6 +111,16 @@ private slots:
         QTest::newRow("Лес") << ru << "Лес" << "лес" << "роща";
         QTest::newRow("нежной") << ru << "нежной" << "нежный" << "ласковый";
         QTest::newRow("ліс") << uk << "ліс" << "ліс" << "бір";
+        // The thesaurus writes the apostrophe as ’; a text may have ' or ʼ.
+        QTest::newRow("сім’я") << uk << "сім’я"
+                               << "сім’я"
+                               << "родина";
+        QTest::newRow("сім'я") << uk << "сім'я"
+                               << "сім’я"
+                               << "родина";
+        QTest::newRow("сімʼя") << uk << "сімʼя"
+                               << "сім’я"
+                               << "родина";
     }
     void lookUpInstalled()
     {
@@ -200,6 +217,8 @@ private slots:
                                             << QStringList{"жилой домах", "жилой дом"} << "жилой дом";
         QTest::newRow("capitalised, stress mark") << "Не́жной" << QStringList{"нежный"} << "ласковый"
                                                   << QStringList{"ласковой", "ласковый"} << "ласковой";
+        QTest::newRow("soft hyphen inside") << "неж\u00ADной" << QStringList{"нежный"} << "ласковый"
+                                            << QStringList{"ласковой", "ласковый"} << "ласковой";
         QTest::newRow("a synonym with capitals") << "странах" << QStringList{"страна"} << "ООН"
                                                  << QStringList{"оонах", "оон"} << "ООНах";
         QTest::newRow("no forms") << "нежной" << QStringList{} << "ласковый"

@@ -260,6 +260,12 @@ private slots:
         QTest::newRow("at its start") << "Тихий лес." << 6 << -1 << "лес";
         QTest::newRow("after it") << "Тихий лес." << 9 << -1 << "лес";
         QTest::newRow("stress mark") << "Тихий ле\u0301с." << 7 << -1 << "ле\u0301с";
+        // An apostrophe between letters is part of a (Ukrainian) word, as an
+        // optional break is; quotes around a word are not.
+        QTest::newRow("apostrophe inside") << "Ця сім’я." << 4 << -1 << "сім’я";
+        QTest::newRow("after the apostrophe") << "Ця сім'я." << 8 << -1 << "сім'я";
+        QTest::newRow("soft hyphen inside") << "Тихий ле\u00ADсок" << 7 << -1 << "ле\u00ADсок";
+        QTest::newRow("in single quotes") << "'лес'" << 2 << -1 << "лес";
         QTest::newRow("between blanks") << "Тихий  лес" << 6 << -1 << "";
         QTest::newRow("selection in quotes") << "«лес»" << 0 << 5 << "лес";
         QTest::newRow("phrase selected") << "тем более так" << 0 << 9 << "тем более";

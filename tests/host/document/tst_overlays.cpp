@@ -226,6 +226,96 @@ private slots:
         QCOMPARE(asked, before); // a removed layer is asked no more
     }
 
+    // A paragraph many screens long (a text pasted without line ends) shows
+    // only the marks in view: thousands of selections over one paragraph made
+    // every repaint, the caret's blink among them, lay the paragraph out
+    // again, and the program busy while idle. Scrolled on, the marks there
+    // show.
+    void aLongParagraphShowsTheMarksInView()
+    {
+        TfmTavEditor *window = m_main->FileNew();
+        QTextEdit *editor = window->Editor();
+        QString text;
+        for (int i = 0; i < 20000; ++i)
+            text += QStringLiteral("два три ");
+        editor->setPlainText(text);
+        TextOverlays *overlays = TextOverlays::of(editor);
+        QTextCharFormat green;
+        green.setBackground(Qt::green);
+        const int id = overlays->addLayer({{green},
+                                           [](QStringView paragraph) {
+                                               QList<TextOverlays::Mark> marks;
+                                               for (qsizetype at = paragraph.indexOf(u"два");
+                                                    at >= 0; at = paragraph.indexOf(u"два", at + 3))
+                                                   marks.append({int(at), 3, 0});
+                                               return marks;
+                                           },
+                                           {}});
+        QTRY_VERIFY(overlays->isComplete(id));
+        int all = 0;
+        overlays->forEachMark(id, [&](int, QStringView, int) { ++all; });
+        QCOMPARE(all, 20000);
+        const auto shownFrom = [editor] {
+            QList<int> starts;
+            for (const QTextEdit::ExtraSelection &s : editor->extraSelections())
+                if (s.format.background().color() == QColor(Qt::green))
+                    starts << s.cursor.selectionStart();
+            return starts;
+        };
+        QTRY_VERIFY(!shownFrom().isEmpty());
+        QVERIFY2(shownFrom().size() < 2000, qPrintable(QString::number(shownFrom().size())));
+        QCOMPARE(shownFrom().constFirst(), 0);
+
+        QTextCursor end(editor->document());
+        end.movePosition(QTextCursor::End);
+        editor->setTextCursor(end);
+        editor->ensureCursorVisible();
+        const int last = int(text.size()) - 8; // the last "два"
+        QTRY_VERIFY(shownFrom().contains(last));
+        QVERIFY(!shownFrom().contains(0));
+        overlays->removeLayer(id);
+    }
+
+    // The same for the spell underlines, with no layer at all.
+    void aLongParagraphShowsTheUnderlinesInView()
+    {
+        QTextEdit editor;
+        editor.resize(600, 400);
+        QString text;
+        for (int i = 0; i < 20000; ++i)
+            text += QStringLiteral("двв три ");
+        editor.setPlainText(text);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        auto *overlays = new TextOverlays(&editor);
+        QTextCharFormat wave;
+        wave.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        QList<QTextEdit::ExtraSelection> underlines;
+        for (int i = 0; i < 20000; ++i) {
+            QTextCursor cursor(editor.document());
+            cursor.setPosition(8 * i);
+            cursor.setPosition(8 * i + 3, QTextCursor::KeepAnchor);
+            underlines.append({cursor, wave});
+        }
+        overlays->setUnderlines(underlines);
+        const auto shownFrom = [&editor] {
+            QList<int> starts;
+            for (const QTextEdit::ExtraSelection &s : editor.extraSelections())
+                starts << s.cursor.selectionStart();
+            return starts;
+        };
+        QVERIFY(!shownFrom().isEmpty());
+        QVERIFY2(shownFrom().size() < 2000, qPrintable(QString::number(shownFrom().size())));
+        QCOMPARE(shownFrom().constFirst(), 0);
+
+        QTextCursor end(editor.document());
+        end.movePosition(QTextCursor::End);
+        editor.setTextCursor(end);
+        editor.ensureCursorVisible();
+        QTRY_VERIFY(shownFrom().contains(8 * 19999));
+        QVERIFY(!shownFrom().contains(0));
+    }
+
 private:
     std::unique_ptr<TfmTavMain> m_main;
 };
