@@ -65,7 +65,7 @@ bool runDialog(FileDialogState &state, bool save, Seen *seen, const QString &typ
             auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
             dialog->activateWindow();
             edit->setFocus();
-            QTest::qWaitFor([edit] { return edit->hasFocus(); }, 5000);
+            QVERIFY(QTest::qWaitFor([edit] { return edit->hasFocus(); }, 5000));
             edit->setText(typed);
         }
         QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
@@ -220,7 +220,7 @@ void FileDialogsTest::missingQuotedNameTold()
         auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         dialog->activateWindow();
         edit->setFocus();
-        QTest::qWaitFor([edit] { return edit->hasFocus(); }, 5000);
+        QVERIFY(QTest::qWaitFor([edit] { return edit->hasFocus(); }, 5000));
         edit->setText(QStringLiteral("нет \"такого\".rtf"));
         QMetaObject::invokeMethod(dialog, "accept"); // as the Open button does
         stayed = dialog->isVisible();
