@@ -91,6 +91,28 @@ FileStamp FileStamp::of(const QString &path)
     return stamp;
 }
 
+QString FileStamp::toText() const
+{
+    if (!exists)
+        return QStringLiteral("none");
+    return QStringLiteral("%1:%2:%3:%4").arg(device).arg(inode).arg(size).arg(modifiedNs);
+}
+
+FileStamp FileStamp::fromText(const QString &text)
+{
+    FileStamp stamp;
+    const QStringList parts = text.split(QLatin1Char(':'));
+    if (parts.size() != 4)
+        return stamp;
+    bool ok[4] = {};
+    stamp.device = parts[0].toULongLong(&ok[0]);
+    stamp.inode = parts[1].toULongLong(&ok[1]);
+    stamp.size = parts[2].toLongLong(&ok[2]);
+    stamp.modifiedNs = parts[3].toLongLong(&ok[3]);
+    stamp.exists = ok[0] && ok[1] && ok[2] && ok[3];
+    return stamp.exists ? stamp : FileStamp();
+}
+
 bool FileStamp::operator==(const FileStamp &other) const
 {
     if (!exists || !other.exists)
@@ -125,6 +147,13 @@ void TDiskFile::follow(const QString &path)
     m_read = FileStamp::of(m_path);
     m_told = m_read;
     m_settle.stop();
+}
+
+void TDiskFile::followAsOf(const QString &path, const FileStamp &read)
+{
+    follow(path);
+    if (!m_path.isEmpty())
+        m_read = read;
 }
 
 void TDiskFile::watch(bool on)

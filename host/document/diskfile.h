@@ -21,6 +21,11 @@ struct FileStamp
     // The file's state now (by the name's bytes, through links, as reading it
     // would go).
     static FileStamp of(const QString &path);
+    // As a line of text, for the safety copies' journal: "none" for a file
+    // that is not there, else "device:inode:size:modified"; and back (text
+    // that is neither reads as a file not there).
+    QString toText() const;
+    static FileStamp fromText(const QString &text);
     bool operator==(const FileStamp &other) const;
     bool operator!=(const FileStamp &other) const { return !(*this == other); }
 };
@@ -46,7 +51,13 @@ public:
     // Follows `path` (empty: no file), taking the file as it is now as the
     // one the window read or wrote.
     void follow(const QString &path);
+    // Follows `path` as the window read or wrote it when it was as `read`
+    // (a restored safety copy's text is the file as it was then): a change
+    // since then is the user's to hear of before a save writes over it.
+    void followAsOf(const QString &path, const FileStamp &read);
     QString path() const { return m_path; }
+    // The file as the window last read or wrote it.
+    FileStamp readStamp() const { return m_read; }
 
     // Whether `other` names the followed file (the same file through another
     // path or a link counts).

@@ -211,12 +211,12 @@ void TfmTavEditor::AssignDocumentName(const QString &name)
 {
     const bool renamed = name != m_documentName;
     m_documentName = name;
+    // A name with a folder is a file the window now follows on disk.
+    m_diskFile->follow(name.contains(QLatin1Char('/')) ? name : QString());
     // The copy keeps its place; its journal entry follows the name.
     if (renamed && !m_lastCopy.isEmpty())
         autosave::noteCopy(this, m_lastCopy, m_documentName, docio::formName(m_fileForm),
-                           m_editor->document()->isModified());
-    // A name with a folder is a file the window now follows on disk.
-    m_diskFile->follow(name.contains(QLatin1Char('/')) ? name : QString());
+                           m_editor->document()->isModified(), m_diskFile->readStamp().toText());
     const QString fileName = filenames::display(name.mid(name.lastIndexOf(QLatin1Char('/')) + 1));
     setWindowTitle(QStringLiteral("%1 - %2").arg(fileName, QStringLiteral("Тарнавел")));
 }
@@ -402,7 +402,8 @@ void TfmTavEditor::tmrAutoSaveTimer()
         m_lastCopy = path;
         m_copyDue = false;
         m_lastAutoSaveError.clear();
-        autosave::noteCopy(this, path, m_documentName, docio::formName(m_fileForm));
+        autosave::noteCopy(this, path, m_documentName, docio::formName(m_fileForm), true,
+                           m_diskFile->readStamp().toText());
         return;
     }
     // The copy is for a bad day only; a failure is tried again next minute,

@@ -44,7 +44,7 @@ int interval(int normalMs)
 }
 
 void noteCopy(const void *owner, const QString &path, const QString &documentName,
-              const QString &fileForm, bool modified)
+              const QString &fileForm, bool modified, const QString &fileStamp)
 {
     SafetyCopy copy;
     copy.copyPath = path;
@@ -53,7 +53,7 @@ void noteCopy(const void *owner, const QString &path, const QString &documentNam
     copy.untitled = !documentName.contains(QLatin1Char('/'));
     copy.modified = modified;
     copy.written = QDateTime::currentDateTimeUtc();
-    copy.fileStamp = fileStamp(documentName);
+    copy.fileStamp = copy.untitled ? QString() : fileStamp;
     AutoSaveJournal::instance().record(owner, copy);
 }
 
@@ -66,14 +66,7 @@ QString fileStamp(const QString &documentName)
 {
     if (!documentName.contains(QLatin1Char('/')))
         return {};
-    const FileStamp stamp = FileStamp::of(documentName);
-    if (!stamp.exists)
-        return QStringLiteral("none");
-    return QStringLiteral("%1:%2:%3:%4")
-        .arg(stamp.device)
-        .arg(stamp.inode)
-        .arg(stamp.size)
-        .arg(stamp.modifiedNs);
+    return FileStamp::of(documentName).toText();
 }
 
 namespace {

@@ -31,10 +31,11 @@ int interval(int normalMs);
 // Notes in the journal that `owner` (a document window) wrote its copy of
 // `documentName` to `path` just now, with the form of the document's file
 // (docio::formName) that a restored document is saved in again, and the
-// file's stamp, by which recovery tells whether another program changed the
-// file since; forgetCopy notes that it is gone.
+// stamp of the file as the window last read or wrote it (FileStamp::toText),
+// by which recovery tells whether another program changed the file since the
+// text was the file's; forgetCopy notes that it is gone.
 void noteCopy(const void *owner, const QString &path, const QString &documentName,
-              const QString &fileForm, bool modified = true);
+              const QString &fileForm, bool modified, const QString &fileStamp);
 void forgetCopy(const void *owner);
 
 // The file `documentName` names as it is on disk now, as a journal keeps it

@@ -1,5 +1,6 @@
 #include "recovery/recovery.h"
 
+#include "document/diskfile.h"
 #include "document/editorwindow.h"
 #include "document/richedit.h"
 #include "documentio.h"
@@ -165,11 +166,11 @@ void writeFreshCopies(DocumentList &documents, int signalNumber)
     // Nobody may be there to answer now: what the program would show from
     // here to its end (a copy that failed, settings not stored) is logged.
     prompts::setHandler(unattended);
-    // Changed documents get a fresh copy, kept with its journal entry for the
-    // next start; an unchanged one has nothing to recover and leaves nothing,
-    // as when its window closes.
+    // Changed documents (and those whose file went away) get a fresh copy,
+    // kept with its journal entry for the next start; an unchanged one has
+    // nothing to recover and leaves nothing, as when its window closes.
     for (TfmTavEditor *window : documents.documentWindows()) {
-        if (window->Editor()->document()->isModified())
+        if (window->HoldsUnsavedText())
             window->tmrAutoSaveTimer();
         else
             window->DropSafetyCopy();
@@ -216,6 +217,10 @@ TfmTavEditor *restore(DocumentList &documents, const SafetyCopy &copy, QString *
         window->setFileForm(docio::formFromName(copy.fileForm));
     document->setModified(copy.modified);
     window->ShowModifiedMark(copy.modified);
+    // The text is the file as it was when the copy was written: a save asks
+    // before it writes over what another program made of the file since.
+    if (!copy.untitled && !copy.fileStamp.isEmpty())
+        window->DiskFile()->followAsOf(copy.documentName, FileStamp::fromText(copy.fileStamp));
     window->tmrAutoSaveTimer();
     return window;
 }

@@ -55,6 +55,7 @@ private slots:
     void restoredIntoTheFilesOwnWindow();
     void fileChangedSinceItsCopyIsTold_data();
     void fileChangedSinceItsCopyIsTold();
+    void copyKeepsTheFileAsTheTextKnowsIt();
 
 private:
     // Leaves the copies of a crashed program: a named document and an untitled one.
@@ -614,20 +615,58 @@ void RecoveryWindowsTest::fileChangedSinceItsCopyIsTold()
     recovery::setChooser([](QWidget *, const QList<SafetyCopy> &) {
         return recovery::Answer{recovery::Action::Restore, {0, 1}};
     });
-    MessageRecorder messages;
+    MessageRecorder messages(QMessageBox::No);
     recovery::offer(*m_main, m_state);
     QCOMPARE(windows().size(), 2);
-    QCOMPARE(windows()[0]->Editor()->toPlainText(),
-             QString("Сохраненный текст и несохраненная правка"));
-    if (told.isEmpty()) {
-        QCOMPARE(messages.messages.size(), 0);
-        return;
+    TfmTavEditor *restored = windows()[0];
+    QCOMPARE(restored->Editor()->toPlainText(), QString("Сохраненный текст и несохраненная правка"));
+    if (!told.isEmpty()) {
+        QCOMPARE(messages.messages.size(), 1);
+        const QString text = messages.messages[0].text;
+        QVERIFY2(text.contains("письмо.rtf " + told), qPrintable(text));
+        QVERIFY2(!text.contains("Документ1"), qPrintable(text));
+        QVERIFY(text.contains("«Сохранить как»"));
     }
-    QCOMPARE(messages.messages.size(), 1);
-    const QString text = messages.messages[0].text;
-    QVERIFY2(text.contains("письмо.rtf " + told), qPrintable(text));
-    QVERIFY2(!text.contains("Документ1"), qPrintable(text));
-    QVERIFY(text.contains("«Сохранить как»"));
+    QCOMPARE(messages.messages.size(), told.isEmpty() ? 0 : 1);
+
+    // Save asks before it writes over another program's version (Нет keeps
+    // it); a file as it was, or one that is gone, is written at once.
+    const QString before = change == "remove" ? QString() : readRtf(m_named);
+    messages.messages.clear();
+    const bool saved = restored->SaveDocument();
+    const bool asks = change == "write" || change == "replace";
+    QCOMPARE(messages.messages.size(), asks ? 1 : 0);
+    if (asks) {
+        QVERIFY2(messages.messages[0].text.contains("изменен другой программой после того"),
+                 qPrintable(messages.messages[0].text));
+        QVERIFY(!saved);
+        QCOMPARE(readRtf(m_named), before);
+        QVERIFY(restored->Editor()->document()->isModified());
+    } else {
+        QVERIFY(saved);
+        QCOMPARE(readRtf(m_named), QString("Сохраненный текст и несохраненная правка"));
+    }
+}
+
+// Another program changes the file while the window has unsaved text and
+// nobody has looked at the window since: the copy written then notes the file
+// as the window read it, so that a recovery from that copy tells the change.
+void RecoveryWindowsTest::copyKeepsTheFileAsTheTextKnowsIt()
+{
+    const QString name = m_dir->filePath("глава.rtf");
+    QVERIFY(writeRtf(name, "Текст"));
+    TfmTavEditor *window = m_main->fileCommands()->openFile(name);
+    QVERIFY(window);
+    const QString asRead = autosave::fileStamp(name);
+    window->Editor()->moveCursor(QTextCursor::End);
+    window->Editor()->insertPlainText(" и правка");
+    QVERIFY(writeRtf(name, "Текст коллеги, длиннее прежнего"));
+    QVERIFY(autosave::fileStamp(name) != asRead);
+    window->tmrAutoSaveTimer();
+    const QList<SafetyCopy> entries = AutoSaveJournal::instance().entries();
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries[0].documentName, name);
+    QCOMPARE(entries[0].fileStamp, asRead);
 }
 
 TARNAVEL_TEST_MAIN(RecoveryWindowsTest)
