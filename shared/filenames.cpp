@@ -122,9 +122,17 @@ bool hasForeignBytes(const QString &name)
 
 QString display(const QString &name)
 {
-    if (!hasForeignBytes(name))
-        return name;
-    return QString::fromUtf8(toNative(name)); // Qt's decoding: U+FFFD per foreign byte
+    // Qt's decoding: U+FFFD per foreign byte.
+    QString shown = hasForeignBytes(name) ? QString::fromUtf8(toNative(name)) : name;
+    // A line end or a tab inside a name would break a caption or a message
+    // in two: each control character shows as its picture (␊, ␉).
+    for (QChar &c : shown) {
+        if (c.unicode() < 0x20)
+            c = QChar(0x2400 + c.unicode());
+        else if (c.unicode() == 0x7F)
+            c = QChar(0x2421);
+    }
+    return shown;
 }
 
 QString fromUrl(const QUrl &url)

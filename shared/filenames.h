@@ -27,7 +27,8 @@ QByteArray toNative(const QString &name);
 // True when the name holds bytes that are not UTF-8, i.e. Qt cannot name it.
 bool hasForeignBytes(const QString &name);
 
-// The name for people to read: U+FFFD for each byte that is not UTF-8.
+// The name for people to read: U+FFFD for each byte that is not UTF-8, and
+// a control character (a line end, a tab) as its picture (␊, ␉).
 QString display(const QString &name);
 
 // The path of a file:// address with its percent-encoded bytes kept as they

@@ -339,6 +339,8 @@ private slots:
         QTest::newRow("beyond the basic plane") << QByteArray("/\xF0\x9F\x93\x9D.txt") << false;
         QTest::newRow("Windows-1251") << QByteArray("/\xCF\xF0\xE8\xE2\xE5\xF2.txt") << true;
         QTest::newRow("Latin-1") << QByteArray("/caf\xE9.rtf") << true;
+        QTest::newRow("a line end and a tab, shown as pictures") << QByteArray("/a\nb\tc.rtf") << false;
+        QTest::newRow("a line end beside foreign bytes") << QByteArray("/\xCF\n\xF0.txt") << true;
         QTest::newRow("a lone 0xFF") << QByteArray("/a\xFF") << true;
         QTest::newRow("cut off after its lead byte") << QByteArray("/\xD0") << true;
         QTest::newRow("an overlong slash") << QByteArray("/\xC0\xAF") << true;
@@ -358,7 +360,11 @@ private slots:
         // What people read holds no stray surrogates, and Qt's own view of
         // the name is the same.
         const QString shown = filenames::display(name);
-        QCOMPARE(shown, QString::fromUtf8(bytes));
+        QString expected = QString::fromUtf8(bytes);
+        for (QChar &c : expected)
+            if (c.unicode() < 0x20)
+                c = QChar(0x2400 + c.unicode());
+        QCOMPARE(shown, expected);
         QCOMPARE(filenames::toNative(shown), shown.toUtf8());
         QCOMPARE(filenames::fromUrl(filenames::toUrl(name)), name);
     }
