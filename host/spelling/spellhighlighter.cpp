@@ -345,8 +345,8 @@ bool SpellHighlighter::checkSlice(int budgetMs)
     bool inView = false;
     while (m_cleanRun < count) {
         if (!isClean(block) && checkBlock(block, deadline))
-            inView = inView ||
-                     (block.blockNumber() >= view.firstBlock && block.blockNumber() <= view.lastBlock);
+            inView = inView || (block.blockNumber() >= view.firstBlock &&
+                                block.blockNumber() <= view.lastBlock);
         if (!isClean(block))
             break; // the deadline came inside the block
         ++m_cleanRun;
