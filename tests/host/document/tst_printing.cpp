@@ -322,7 +322,9 @@ void PrintingTest::nothingLostBetweenPages()
     // Laid out on the page, no line crosses a page's end, and the page count
     // covers the last line: read back page by page, every page holds text and
     // every paragraph is there, whole, once and in order, across the page
-    // breaks.
+    // breaks. Read within the printed area that is what the paper shows; read
+    // over the whole sheet it is what a search or a copy of the file finds,
+    // so no page may also carry a neighbour's line clipped away.
     QREQUIRE_PREREQUISITE(prerequisites::onPath("pdftotext"),
                           "pdftotext (poppler-utils; scripts/deps.sh test installs it)");
     QTemporaryDir dir;
@@ -340,24 +342,27 @@ void PrintingTest::nothingLostBetweenPages()
     QCOMPARE(documentprint::print(document, printer), pages);
     QCOMPARE(pdfPageCount(readAll(pdf)), pages);
 
-    // Read where the page is printed: its paintable area.
-    const QRect area = printer.pageLayout().paintRectPoints();
-    QString printed;
-    for (int page = 1; page <= pages; ++page) {
-        const QString text = pageText(pdf, page, area);
-        QVERIFY2(!text.isEmpty(), qPrintable(QStringLiteral("page %1 is empty").arg(page)));
-        printed += text + QLatin1Char(' ');
+    const QRect printedArea = printer.pageLayout().paintRectPoints();
+    const QRect sheet = printer.pageLayout().fullRectPoints();
+    for (const QRect &area : {printedArea, sheet}) {
+        QString printed;
+        for (int page = 1; page <= pages; ++page) {
+            const QString text = pageText(pdf, page, area);
+            QVERIFY2(!text.isEmpty(), qPrintable(QStringLiteral("page %1 is empty").arg(page)));
+            printed += text + QLatin1Char(' ');
+        }
+        qsizetype at = 0;
+        for (const QString &line : lines) {
+            const qsizetype found = printed.indexOf(line + QLatin1Char(' '), at);
+            QVERIFY2(found >= 0, qPrintable(QStringLiteral("not printed: ") + line));
+            // Nothing but this paragraph between the previous one and it.
+            QVERIFY2(printed.mid(at, found - at).trimmed().isEmpty(),
+                     qPrintable(QStringLiteral("before ") + line + ": " +
+                                printed.mid(at, found - at)));
+            at = found + line.size();
+        }
+        QVERIFY(printed.mid(at).trimmed().isEmpty());
     }
-    qsizetype at = 0;
-    for (const QString &line : lines) {
-        const qsizetype found = printed.indexOf(line + QLatin1Char(' '), at);
-        QVERIFY2(found >= 0, qPrintable(QStringLiteral("not printed: ") + line));
-        // Nothing but this paragraph between the previous one and it.
-        QVERIFY2(printed.mid(at, found - at).trimmed().isEmpty(),
-                 qPrintable(QStringLiteral("before ") + line + ": " + printed.mid(at, found - at)));
-        at = found + line.size();
-    }
-    QVERIFY(printed.mid(at).trimmed().isEmpty());
 }
 
 void PrintingTest::textLiesInsideMargins_data()
