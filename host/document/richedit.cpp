@@ -227,6 +227,8 @@ bool TRichEdit::canInsertFromMimeData(const QMimeData *source) const
     for (const QString &type : richclipboard::rtfTypes())
         if (source->hasFormat(type))
             return true;
+    if (acceptRichText() && !richclipboard::pictureOf(source).isNull())
+        return true;
     return QTextEdit::canInsertFromMimeData(source);
 }
 
@@ -257,6 +259,22 @@ bool TRichEdit::insertRtf(const QMimeData *source)
     return true;
 }
 
+bool TRichEdit::insertPicture(const QMimeData *source)
+{
+    if (!acceptRichText())
+        return false;
+    const QImage picture = richclipboard::pictureOf(source);
+    if (picture.isNull())
+        return false;
+    if (room() < 1) {
+        QApplication::beep();
+        return true;
+    }
+    textCursor().insertImage(richclipboard::addPicture(picture, document()));
+    ensureCursorVisible();
+    return true;
+}
+
 void TRichEdit::insertPlainBeyondLimit(const QString &text)
 {
     // Too long: as much of the plain text as fits.
@@ -268,7 +286,7 @@ void TRichEdit::insertPlainBeyondLimit(const QString &text)
 
 void TRichEdit::insertFromMimeData(const QMimeData *source)
 {
-    if (insertRtf(source))
+    if (insertRtf(source) || insertPicture(source))
         return;
     const qint64 left = room();
     QString text;

@@ -78,6 +78,8 @@ private slots:
     void roundTripKeepsEverything_data();
     void roundTripKeepsEverything();
     void pasteOfOtherWordProcessors();
+    void pictureFromOtherPrograms_data();
+    void pictureFromOtherPrograms();
 
 private:
     std::unique_ptr<NoStore> m_noStore;
@@ -243,6 +245,70 @@ void ClipboardTest::pasteOfOtherWordProcessors()
     QVERIFY(last.charFormat().font().bold());
     QCOMPARE(last.charFormat().fontPointSize(), 14.0);
     QCOMPARE(last.charFormat().font().family(), QStringLiteral("Liberation Sans"));
+}
+
+void ClipboardTest::pictureFromOtherPrograms_data()
+{
+    QTest::addColumn<QString>("html"); // beside the picture; none when null
+    QTest::addColumn<QString>("text"); // the text the paste must bring
+    QTest::addColumn<int>("pictures");
+    // The word report's chart goes on the clipboard as a picture alone.
+    QTest::newRow("a picture alone") << QString() << QString(QChar::ObjectReplacementCharacter) << 1;
+    // A browser's "copy image": its HTML names the picture by a web address
+    // the editor cannot load, the picture itself lies beside it.
+    QTest::newRow("a browser's picture")
+        << QStringLiteral("<html><body><img src=\"https://example.invalid/p.png\"></body></html>")
+        << QString(QChar::ObjectReplacementCharacter) << 1;
+    QTest::newRow("text beside a picture") << QStringLiteral("<p>подпись к рисунку</p>")
+                                           << QStringLiteral("подпись к рисунку") << 0;
+}
+
+// A picture another program copied is pasted into the text as a picture of
+// the document, which a copy, a save and undo treat as any other.
+void ClipboardTest::pictureFromOtherPrograms()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, text);
+    QFETCH(int, pictures);
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    auto *data = new QMimeData;
+    data->setImageData(picture);
+    if (!html.isNull())
+        data->setHtml(html);
+    QGuiApplication::clipboard()->setMimeData(data);
+
+    TfmTavEditor *window = m_main->FileNew();
+    TRichEdit *editor = window->Editor();
+    editor->setFocus();
+    editor->insertPlainText(QStringLiteral("до "));
+    const MainActions &a = m_main->actions();
+    QTRY_VERIFY(a.EditPasteCmd->isEnabled());
+    a.EditPasteCmd->trigger();
+    QCOMPARE(editor->toPlainText(), QStringLiteral("до ") + text);
+    QCOMPARE(inspect(editor->document()).pictures, pictures);
+    if (pictures == 0)
+        return;
+    QTextCursor at(editor->document());
+    at.setPosition(editor->document()->characterCount() - 1);
+    const QTextImageFormat format = at.charFormat().toImageFormat();
+    const QImage shown = editor->document()
+                             ->resource(QTextDocument::ImageResource, QUrl(format.name()))
+                             .value<QImage>();
+    QCOMPARE(shown.size(), picture.size());
+    QCOMPARE(shown.pixelColor(5, 5), QColor(Qt::darkGreen));
+
+    // Copied on into another document, the picture goes along.
+    a.EditSelectAllCmd->trigger();
+    a.EditCopyCmd->trigger();
+    QVERIFY(QGuiApplication::clipboard()->mimeData()->data("text/rtf").contains("\\pngblip"));
+    TfmTavEditor *other = m_main->FileNew();
+    a.EditPasteCmd->trigger();
+    QCOMPARE(inspect(other->Editor()->document()).pictures, 1);
+
+    // One undo takes the first paste back.
+    window->Editor()->undo();
+    QCOMPARE(window->Editor()->toPlainText(), QStringLiteral("до "));
 }
 
 TARNAVEL_TEST_MAIN(ClipboardTest)
