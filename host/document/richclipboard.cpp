@@ -88,8 +88,11 @@ QVariant RichMimeData::retrieveData(const QString &type, QMetaType preferred) co
             m_rtf = rtf::write(document());
         return m_rtf;
     }
+    // The copy's own document names the editor's face and size for its
+    // body; the fragment alone would leave the text to the other program's
+    // default font.
     if (type == HtmlType)
-        return m_fragment.toHtml();
+        return document().toHtml();
     if (type == PlainType)
         return m_fragment.toPlainText();
     return QMimeData::retrieveData(type, preferred);

@@ -78,6 +78,7 @@ private slots:
     void roundTripKeepsEverything_data();
     void roundTripKeepsEverything();
     void pasteOfOtherWordProcessors();
+    void copyCarriesTheDocumentFont();
     void pictureFromOtherPrograms_data();
     void pictureFromOtherPrograms();
 
@@ -245,6 +246,34 @@ void ClipboardTest::pasteOfOtherWordProcessors()
     QVERIFY(last.charFormat().font().bold());
     QCOMPARE(last.charFormat().fontPointSize(), 14.0);
     QCOMPARE(last.charFormat().font().family(), QStringLiteral("Liberation Sans"));
+}
+
+// Text in the document's own face and size is copied in that face and size
+// in every form, so a program that takes the HTML (a browser, a mail
+// program) shows it as the editor did, not in its own default font.
+void ClipboardTest::copyCarriesTheDocumentFont()
+{
+    TfmTavEditor *window = m_main->FileNew();
+    TRichEdit *editor = window->Editor();
+    QFont face = editor->document()->defaultFont();
+    face.setPointSize(17);
+    editor->document()->setDefaultFont(face);
+    editor->setPlainText(QStringLiteral("Текст без особого оформления"));
+    editor->setFocus();
+    m_main->actions().EditSelectAllCmd->trigger();
+    m_main->actions().EditCopyCmd->trigger();
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data && data->hasHtml());
+
+    QTextDocument elsewhere;
+    elsewhere.setDefaultFont(QFont(QStringLiteral("Some Other Face"), 8));
+    elsewhere.setHtml(data->html());
+    QCOMPARE(elsewhere.toPlainText(), QStringLiteral("Текст без особого оформления"));
+    QTextCursor first(&elsewhere);
+    first.movePosition(QTextCursor::NextCharacter);
+    const QFont shown = first.charFormat().font().resolve(elsewhere.defaultFont());
+    QCOMPARE(shown.family(), face.family());
+    QCOMPARE(shown.pointSize(), 17);
 }
 
 void ClipboardTest::pictureFromOtherPrograms_data()
