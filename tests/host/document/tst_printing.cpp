@@ -95,6 +95,8 @@ private slots:
     void nothingLostBetweenPages();
     void textLiesInsideMargins_data();
     void textLiesInsideMargins();
+    void marginsWiderThanThePaper_data();
+    void marginsWiderThanThePaper();
 
 private:
     std::unique_ptr<MessageRecorder> m_guard;
@@ -415,6 +417,54 @@ void PrintingTest::textLiesInsideMargins()
     const double top = match.captured(2).toDouble() * pointsToMm;
     QVERIFY2(qAbs(left - expected) < 1.0, qPrintable(QString::number(left)));
     QVERIFY2(top >= expected - 0.5 && top < expected + 4.0, qPrintable(QString::number(top)));
+}
+
+void PrintingTest::marginsWiderThanThePaper_data()
+{
+    QTest::addColumn<double>("stored"); // centimetres, every side
+    QTest::addColumn<int>("paper");     // QPageSize::PageSizeId
+    QTest::newRow("10 cm on A6") << 10.0 << int(QPageSize::A6);
+    QTest::newRow("10 cm on A5") << 10.0 << int(QPageSize::A5);
+    QTest::newRow("7 cm on A6") << 7.0 << int(QPageSize::A6);
+}
+
+// Margins that leave the paper chosen in the print dialog no room between
+// them still print the whole text, readable, on a few pages, instead of a
+// column of single letters or nothing.
+void PrintingTest::marginsWiderThanThePaper()
+{
+    QFETCH(double, stored);
+    QFETCH(int, paper);
+    QREQUIRE_PREREQUISITE(prerequisites::onPath("pdftotext"),
+                          "pdftotext (poppler-utils; scripts/deps.sh test installs it)");
+    FakeStore store;
+    QVERIFY(store.loaded());
+    store.reset();
+    for (const char *key : settingskeys::Margins)
+        QVERIFY(SettingsStore::SetFloatValue(key, stored));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("narrow.pdf");
+    TfmTavMain main;
+    TfmTavEditor *window = main.FileNew();
+    const QString text = QStringLiteral("Слова внушения печатаются целиком и по порядку.");
+    window->Editor()->setPlainText(text);
+    DialogHandlers handlers({[&](QWidget *, QPrinter &printer) {
+                                 printer.setOutputFormat(QPrinter::PdfFormat);
+                                 printer.setOutputFileName(pdf);
+                                 printer.setPageSize(QPageSize(QPageSize::PageSizeId(paper)));
+                                 return true;
+                             },
+                             {},
+                             {},
+                             {}});
+    window->FilePrint();
+    const QByteArray printed = readAll(pdf);
+    QVERIFY(!printed.isEmpty());
+    QVERIFY2(pdfPageCount(printed) <= 2, qPrintable(QString::number(pdfPageCount(printed))));
+    QString all;
+    for (int page = 1; page <= pdfPageCount(printed); ++page)
+        all += pageText(pdf, page, QRect(0, 0, 1000, 1000)) + QLatin1Char(' ');
+    QCOMPARE(all.simplified(), text);
 }
 
 TARNAVEL_TEST_MAIN(PrintingTest)
