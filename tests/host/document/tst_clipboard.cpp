@@ -79,6 +79,8 @@ private slots:
     void roundTripKeepsEverything();
     void pasteOfOtherWordProcessors();
     void copyCarriesTheDocumentFont();
+    void pasteOverSelection_data();
+    void pasteOverSelection();
     void pictureFromOtherPrograms_data();
     void pictureFromOtherPrograms();
 
@@ -274,6 +276,55 @@ void ClipboardTest::copyCarriesTheDocumentFont()
     const QFont shown = first.charFormat().font().resolve(elsewhere.defaultFont());
     QCOMPARE(shown.family(), face.family());
     QCOMPARE(shown.pointSize(), 17);
+}
+
+void ClipboardTest::pasteOverSelection_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("RTF") << "text/rtf"
+                         << QByteArray("{\\rtf1\\ansi{\\b ") + rtfText(QStringLiteral("жирно")) +
+                                "}}"
+                         << QStringLiteral("жирно");
+    QTest::newRow("HTML") << "text/html" << QStringLiteral("<b>жирно</b>").toUtf8()
+                          << QStringLiteral("жирно");
+    QTest::newRow("plain text with a tab") << "text/plain"
+                                           << QStringLiteral("раз\tдва").toUtf8()
+                                           << QStringLiteral("раз\tдва");
+    QTest::newRow("a picture") << "image/png" << QByteArray()
+                               << QString(QChar::ObjectReplacementCharacter);
+}
+
+// A paste over a selection replaces it, and one undo brings the selected
+// text back as it was.
+void ClipboardTest::pasteOverSelection()
+{
+    QFETCH(QString, type);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, pasted);
+    auto *data = new QMimeData;
+    if (type == QLatin1String("image/png")) {
+        QImage picture(6, 6, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        data->setImageData(picture);
+    } else {
+        data->setData(type, bytes);
+    }
+    QGuiApplication::clipboard()->setMimeData(data);
+    TfmTavEditor *window = m_main->FileNew();
+    TRichEdit *editor = window->Editor();
+    editor->setPlainText(QStringLiteral("один два три"));
+    QTextCursor selection(editor->document());
+    selection.setPosition(5);
+    selection.setPosition(8, QTextCursor::KeepAnchor);
+    editor->setTextCursor(selection);
+    editor->setFocus();
+    QTRY_VERIFY(m_main->actions().EditPasteCmd->isEnabled());
+    m_main->actions().EditPasteCmd->trigger();
+    QCOMPARE(editor->toPlainText(), QStringLiteral("один ") + pasted + QStringLiteral(" три"));
+    m_main->actions().EditUndoCmd->trigger();
+    QCOMPARE(editor->toPlainText(), QStringLiteral("один два три"));
 }
 
 void ClipboardTest::pictureFromOtherPrograms_data()
