@@ -332,15 +332,21 @@ void ClipboardTest::pictureFromOtherPrograms_data()
     QTest::addColumn<QString>("html"); // beside the picture; none when null
     QTest::addColumn<QString>("text"); // the text the paste must bring
     QTest::addColumn<int>("pictures");
+    QTest::addColumn<int>("width");      // the picture's, in pixels
+    QTest::addColumn<double>("shownWidth"); // as the text shows it
+    const QString picture(QChar::ObjectReplacementCharacter);
     // The word report's chart goes on the clipboard as a picture alone.
-    QTest::newRow("a picture alone") << QString() << QString(QChar::ObjectReplacementCharacter) << 1;
+    QTest::newRow("a picture alone") << QString() << picture << 1 << 40 << 40.0;
     // A browser's "copy image": its HTML names the picture by a web address
     // the editor cannot load, the picture itself lies beside it.
     QTest::newRow("a browser's picture")
         << QStringLiteral("<html><body><img src=\"https://example.invalid/p.png\"></body></html>")
-        << QString(QChar::ObjectReplacementCharacter) << 1;
+        << picture << 1 << 40 << 40.0;
     QTest::newRow("text beside a picture") << QStringLiteral("<p>подпись к рисунку</p>")
-                                           << QStringLiteral("подпись к рисунку") << 0;
+                                           << QStringLiteral("подпись к рисунку") << 0 << 40
+                                           << 0.0;
+    // A screen shot is shown, saved and printed as wide as an A4 page's text.
+    QTest::newRow("wider than a page") << QString() << picture << 1 << 1920 << 642.0;
 }
 
 // A picture another program copied is pasted into the text as a picture of
@@ -350,7 +356,9 @@ void ClipboardTest::pictureFromOtherPrograms()
     QFETCH(QString, html);
     QFETCH(QString, text);
     QFETCH(int, pictures);
-    QImage picture(40, 30, QImage::Format_RGB32);
+    QFETCH(int, width);
+    QFETCH(double, shownWidth);
+    QImage picture(width, 30, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);
     auto *data = new QMimeData;
     data->setImageData(picture);
@@ -377,6 +385,10 @@ void ClipboardTest::pictureFromOtherPrograms()
                              .value<QImage>();
     QCOMPARE(shown.size(), picture.size());
     QCOMPARE(shown.pixelColor(5, 5), QColor(Qt::darkGreen));
+    const double displayed = format.width() > 0 ? format.width() : shown.width();
+    QVERIFY2(qAbs(displayed - shownWidth) < 1, qPrintable(QString::number(displayed)));
+    const double displayedHeight = format.height() > 0 ? format.height() : shown.height();
+    QVERIFY(qAbs(displayedHeight / displayed - 30.0 / width) < 0.01);
 
     // Copied on into another document, the picture goes along.
     a.EditSelectAllCmd->trigger();
