@@ -292,6 +292,9 @@ void ClipboardTest::pasteOverSelection_data()
     QTest::newRow("plain text with a tab") << "text/plain"
                                            << QStringLiteral("раз\tдва").toUtf8()
                                            << QStringLiteral("раз\tдва");
+    QTest::newRow("plain text with CR LF line ends")
+        << "text/plain" << QStringLiteral("раз\r\nдва\r\n\r\nтри").toUtf8()
+        << QStringLiteral("раз\nдва\n\nтри");
     QTest::newRow("a picture") << "image/png" << QByteArray()
                                << QString(QChar::ObjectReplacementCharacter);
 }
