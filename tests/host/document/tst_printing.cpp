@@ -29,6 +29,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
 #include <QTimer>
 
 #include <unistd.h>
@@ -92,6 +94,7 @@ private slots:
     void copiesArePrinted_data();
     void copiesArePrinted();
     void printDialogOffersNoPageRange();
+    void nothingLostBetweenPages_data();
     void nothingLostBetweenPages();
     void textLiesInsideMargins_data();
     void textLiesInsideMargins();
@@ -319,8 +322,17 @@ void PrintingTest::cancelledDialogPrintsNothing()
     QVERIFY(!QFile::exists(dir.filePath("out.pdf")));
 }
 
+void PrintingTest::nothingLostBetweenPages_data()
+{
+    QTest::addColumn<QString>("shape");
+    QTest::newRow("paragraphs") << "paragraphs";
+    QTest::newRow("a bulleted list") << "list";
+    QTest::newRow("a table of one column") << "table";
+}
+
 void PrintingTest::nothingLostBetweenPages()
 {
+    QFETCH(QString, shape);
     // Laid out on the page, no line crosses a page's end, and the page count
     // covers the last line: read back page by page, every page holds text and
     // every paragraph is there, whole, once and in order, across the page
@@ -338,7 +350,22 @@ void PrintingTest::nothingLostBetweenPages()
     QStringList lines;
     for (int i = 0; i < 300; ++i)
         lines << QStringLiteral("строка %1 ").arg(i).repeated(i % 7 + 1).trimmed();
-    document.setPlainText(lines.join('\n'));
+    if (shape == QLatin1String("table")) {
+        QTextTableFormat grid;
+        grid.setBorder(0);
+        QTextTable *table = QTextCursor(&document).insertTable(int(lines.size()), 1, grid);
+        for (int row = 0; row < lines.size(); ++row)
+            table->cellAt(row, 0).firstCursorPosition().insertText(lines[row]);
+    } else {
+        document.setPlainText(lines.join('\n'));
+        if (shape == QLatin1String("list")) {
+            QTextCursor all(&document);
+            all.select(QTextCursor::Document);
+            QTextListFormat bullets;
+            bullets.setStyle(QTextListFormat::ListDisc);
+            all.createList(bullets);
+        }
+    }
     const int pages = documentprint::pageCount(document, printer);
     QVERIFY(pages > 2);
     QCOMPARE(documentprint::print(document, printer), pages);
@@ -349,7 +376,8 @@ void PrintingTest::nothingLostBetweenPages()
     for (const QRect &area : {printedArea, sheet}) {
         QString printed;
         for (int page = 1; page <= pages; ++page) {
-            const QString text = pageText(pdf, page, area);
+            QString text = pageText(pdf, page, area);
+            text.remove(QChar(0x2022)).replace(QStringLiteral("  "), QStringLiteral(" "));
             QVERIFY2(!text.isEmpty(), qPrintable(QStringLiteral("page %1 is empty").arg(page)));
             printed += text + QLatin1Char(' ');
         }
