@@ -192,11 +192,14 @@ std::optional<Pasted> readRtf(const QMimeData *source, const QFont &font, QTextD
     return pasted;
 }
 
+bool offersPicture(const QMimeData *source)
+{
+    return source->hasImage() && !bringsText(source);
+}
+
 QImage pictureOf(const QMimeData *source)
 {
-    if (!source->hasImage() || bringsText(source))
-        return QImage();
-    return qvariant_cast<QImage>(source->imageData());
+    return offersPicture(source) ? qvariant_cast<QImage>(source->imageData()) : QImage();
 }
 
 QString addPicture(const QImage &picture, QTextDocument *target)

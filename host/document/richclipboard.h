@@ -60,10 +60,12 @@ struct Pasted
 // A large text is read on a worker thread while the windows keep painting.
 std::optional<Pasted> readRtf(const QMimeData *source, const QFont &font, QTextDocument *target);
 
-// The picture the clipboard holds when a paste is to bring it: one that comes
-// alone (a chart copied from a report window) or beside HTML that only names
-// it (a browser's "copy image"). Null when there is none or the data brings
-// text to paste instead.
+// Whether a paste of the data is to bring a picture: one that comes alone (a
+// chart copied from a report window) or beside HTML that only names it (a
+// browser's "copy image"), not one beside text to paste. Decodes nothing.
+bool offersPicture(const QMimeData *source);
+
+// That picture; null when the data offers none or it cannot be decoded.
 QImage pictureOf(const QMimeData *source);
 
 // Adds `picture` to `target` under a name no other paste of this run has,

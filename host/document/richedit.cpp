@@ -230,7 +230,7 @@ bool TRichEdit::canInsertFromMimeData(const QMimeData *source) const
     for (const QString &type : richclipboard::rtfTypes())
         if (source->hasFormat(type))
             return true;
-    if (acceptRichText() && !richclipboard::pictureOf(source).isNull())
+    if (acceptRichText() && richclipboard::offersPicture(source))
         return true;
     return QTextEdit::canInsertFromMimeData(source);
 }
