@@ -57,11 +57,14 @@ int printPages(QTextDocument &laidOut, QPrinter &printer, int first, int last)
         ++printed;
         return true;
     };
+    // "Обратный порядок" of the print dialog: the last page comes first.
+    const bool reverse = printer.pageOrder() == QPrinter::LastPageFirst;
+    const auto pageAt = [&](int index) { return reverse ? last - index : first + index; };
     const int outer = collate ? copies : last - first + 1;
     const int inner = collate ? last - first + 1 : copies;
     for (int i = 0; i < outer; ++i) {
         for (int j = 0; j < inner; ++j) {
-            if (!emitPage(first + (collate ? j : i))) {
+            if (!emitPage(pageAt(collate ? j : i))) {
                 painter.end();
                 return -1;
             }

@@ -234,16 +234,22 @@ void PrintingTest::copiesArePrinted_data()
 {
     QTest::addColumn<int>("copies");
     QTest::addColumn<bool>("collate");
-    QTest::newRow("two copies, collated") << 2 << true;
-    QTest::newRow("two copies, page by page") << 2 << false;
-    QTest::newRow("three copies") << 3 << true;
+    QTest::addColumn<bool>("reverse"); // the dialog's "Обратный порядок"
+    QTest::newRow("two copies, collated") << 2 << true << false;
+    QTest::newRow("two copies, page by page") << 2 << false << false;
+    QTest::newRow("three copies") << 3 << true << false;
+    QTest::newRow("last page first") << 1 << true << true;
+    QTest::newRow("two copies, last page first") << 2 << true << true;
+    QTest::newRow("two copies page by page, last page first") << 2 << false << true;
 }
 
-// A PDF file (or a printer without a print server) gets every copy asked for.
+// A PDF file (or a printer without a print server) gets every copy asked for,
+// in the order asked for.
 void PrintingTest::copiesArePrinted()
 {
     QFETCH(int, copies);
     QFETCH(bool, collate);
+    QFETCH(bool, reverse);
     QREQUIRE_PREREQUISITE(prerequisites::onPath("pdfinfo") && prerequisites::onPath("pdftotext"),
                           "pdfinfo and pdftotext (poppler-utils; scripts/deps.sh test installs it)");
     NoStore noStore;
@@ -261,6 +267,8 @@ void PrintingTest::copiesArePrinted()
                                  printer.setOutputFileName(pdf);
                                  printer.setCopyCount(copies);
                                  printer.setCollateCopies(collate);
+                                 printer.setPageOrder(reverse ? QPrinter::LastPageFirst
+                                                              : QPrinter::FirstPageFirst);
                                  pages = documentprint::pageCount(*window->Editor()->document(), printer);
                                  return true;
                              },
@@ -279,6 +287,12 @@ void PrintingTest::copiesArePrinted()
     // Collated, the second page is the document's second; else its first again.
     const QRect page(0, 0, 1000, 1000);
     QCOMPARE(pageText(pdf, 2, page) == pageText(pdf, 1, page), !collate);
+    // The last line is on the last page, which comes first when asked.
+    const QString first = pageText(pdf, 1, page);
+    QCOMPARE(first.contains(QStringLiteral("Строка 120")), reverse);
+    QCOMPARE(first.startsWith(QStringLiteral("Строка 1 ")), !reverse);
+    const QString last = pageText(pdf, copies * pages, page);
+    QCOMPARE(last.startsWith(QStringLiteral("Строка 1 ")), reverse);
 }
 
 void PrintingTest::printDialogOffersNoPageRange()
