@@ -78,6 +78,31 @@ QString pageText(const QString &pdf, int page, const QRect &area)
     return QString::fromUtf8(text.readAllStandardOutput()).simplified();
 }
 
+// Prints `text` from a new document to the PDF file `pdf` on `paper`, with
+// every stored margin `centimetres`, as the print command does.
+void printWithMargins(double centimetres, const QString &text, const QString &pdf,
+                      QPageSize::PageSizeId paper)
+{
+    FakeStore store;
+    QVERIFY(store.loaded());
+    store.reset();
+    for (const char *key : settingskeys::Margins)
+        QVERIFY(SettingsStore::SetFloatValue(key, centimetres));
+    TfmTavMain main;
+    TfmTavEditor *window = main.FileNew();
+    window->Editor()->setPlainText(text);
+    DialogHandlers handlers({[&](QWidget *, QPrinter &printer) {
+                                 printer.setOutputFormat(QPrinter::PdfFormat);
+                                 printer.setOutputFileName(pdf);
+                                 printer.setPageSize(QPageSize(paper));
+                                 return true;
+                             },
+                             {},
+                             {},
+                             {}});
+    window->FilePrint();
+}
+
 } // namespace
 
 class PrintingTest : public QObject
@@ -426,26 +451,11 @@ void PrintingTest::textLiesInsideMargins()
     QFETCH(double, expected);
     QREQUIRE_PREREQUISITE(prerequisites::onPath("pdftotext"),
                           "pdftotext (poppler-utils; scripts/deps.sh test installs it)");
-    FakeStore store;
-    QVERIFY(store.loaded());
-    store.reset();
-    for (const char *key : settingskeys::Margins)
-        QVERIFY(SettingsStore::SetFloatValue(key, stored));
     QTemporaryDir dir;
     const QString pdf = dir.filePath("margins.pdf");
-    TfmTavMain main;
-    TfmTavEditor *window = main.FileNew();
-    window->Editor()->setPlainText(QStringLiteral("Первая строка текста\nвторая"));
-    DialogHandlers handlers({[&](QWidget *, QPrinter &printer) {
-                                 printer.setOutputFormat(QPrinter::PdfFormat);
-                                 printer.setOutputFileName(pdf);
-                                 printer.setPageSize(QPageSize(QPageSize::A4));
-                                 return true;
-                             },
-                             {},
-                             {},
-                             {}});
-    window->FilePrint();
+    printWithMargins(stored, QStringLiteral("Первая строка текста\nвторая"), pdf, QPageSize::A4);
+    if (QTest::currentTestFailed())
+        return;
     QProcess bbox;
     bbox.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     QVERIFY(bbox.waitForFinished());
@@ -479,27 +489,12 @@ void PrintingTest::marginsWiderThanThePaper()
     QFETCH(int, paper);
     QREQUIRE_PREREQUISITE(prerequisites::onPath("pdftotext"),
                           "pdftotext (poppler-utils; scripts/deps.sh test installs it)");
-    FakeStore store;
-    QVERIFY(store.loaded());
-    store.reset();
-    for (const char *key : settingskeys::Margins)
-        QVERIFY(SettingsStore::SetFloatValue(key, stored));
     QTemporaryDir dir;
     const QString pdf = dir.filePath("narrow.pdf");
-    TfmTavMain main;
-    TfmTavEditor *window = main.FileNew();
     const QString text = QStringLiteral("Слова внушения печатаются целиком и по порядку.");
-    window->Editor()->setPlainText(text);
-    DialogHandlers handlers({[&](QWidget *, QPrinter &printer) {
-                                 printer.setOutputFormat(QPrinter::PdfFormat);
-                                 printer.setOutputFileName(pdf);
-                                 printer.setPageSize(QPageSize(QPageSize::PageSizeId(paper)));
-                                 return true;
-                             },
-                             {},
-                             {},
-                             {}});
-    window->FilePrint();
+    printWithMargins(stored, text, pdf, QPageSize::PageSizeId(paper));
+    if (QTest::currentTestFailed())
+        return;
     const QByteArray printed = readAll(pdf);
     QVERIFY(!printed.isEmpty());
     QVERIFY2(pdfPageCount(printed) <= 2, qPrintable(QString::number(pdfPageCount(printed))));
