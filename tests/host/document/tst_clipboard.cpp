@@ -289,9 +289,8 @@ void ClipboardTest::pasteOverSelection_data()
                          << QStringLiteral("жирно");
     QTest::newRow("HTML") << "text/html" << QStringLiteral("<b>жирно</b>").toUtf8()
                           << QStringLiteral("жирно");
-    QTest::newRow("plain text with a tab") << "text/plain"
-                                           << QStringLiteral("раз\tдва").toUtf8()
-                                           << QStringLiteral("раз\tдва");
+    QTest::newRow("plain text with a tab")
+        << "text/plain" << QStringLiteral("раз\tдва").toUtf8() << QStringLiteral("раз\tдва");
     QTest::newRow("plain text with CR LF line ends")
         << "text/plain" << QStringLiteral("раз\r\nдва\r\n\r\nтри").toUtf8()
         << QStringLiteral("раз\nдва\n\nтри");
@@ -335,7 +334,7 @@ void ClipboardTest::pictureFromOtherPrograms_data()
     QTest::addColumn<QString>("html"); // beside the picture; none when null
     QTest::addColumn<QString>("text"); // the text the paste must bring
     QTest::addColumn<int>("pictures");
-    QTest::addColumn<int>("width");      // the picture's, in pixels
+    QTest::addColumn<int>("width");         // the picture's, in pixels
     QTest::addColumn<double>("shownWidth"); // as the text shows it
     const QString picture(QChar::ObjectReplacementCharacter);
     // The word report's chart goes on the clipboard as a picture alone.
@@ -346,8 +345,7 @@ void ClipboardTest::pictureFromOtherPrograms_data()
         << QStringLiteral("<html><body><img src=\"https://example.invalid/p.png\"></body></html>")
         << picture << 1 << 40 << 40.0;
     QTest::newRow("text beside a picture") << QStringLiteral("<p>подпись к рисунку</p>")
-                                           << QStringLiteral("подпись к рисунку") << 0 << 40
-                                           << 0.0;
+                                           << QStringLiteral("подпись к рисунку") << 0 << 40 << 0.0;
     // A screen shot is shown, saved and printed as wide as an A4 page's text.
     QTest::newRow("wider than a page") << QString() << picture << 1 << 1920 << 642.0;
 }

@@ -425,9 +425,9 @@ void PrintingTest::nothingLostBetweenPages()
             const qsizetype found = printed.indexOf(line + QLatin1Char(' '), at);
             QVERIFY2(found >= 0, qPrintable(QStringLiteral("not printed: ") + line));
             // Nothing but this paragraph between the previous one and it.
-            QVERIFY2(printed.mid(at, found - at).trimmed().isEmpty(),
-                     qPrintable(QStringLiteral("before ") + line + ": " +
-                                printed.mid(at, found - at)));
+            QVERIFY2(
+                printed.mid(at, found - at).trimmed().isEmpty(),
+                qPrintable(QStringLiteral("before ") + line + ": " + printed.mid(at, found - at)));
             at = found + line.size();
         }
         QVERIFY(printed.mid(at).trimmed().isEmpty());

@@ -1094,7 +1094,8 @@ void EditCommandsTest::paragraphButtonsFollowUndo_data()
         << QStringList{"FormatBullets", "FormatAlignCenter"} << 10;
     QTest::newRow("centre, then bullets")
         << QStringList{"FormatAlignCenter", "FormatBullets"} << 10;
-    QTest::newRow("right, then centre") << QStringList{"FormatAlignRight", "FormatAlignCenter"} << 10;
+    QTest::newRow("right, then centre")
+        << QStringList{"FormatAlignRight", "FormatAlignCenter"} << 10;
     // Shift+Down twice from the start: up to the third paragraph's start.
     QTest::newRow("bullets, then centre, to a paragraph's start")
         << QStringList{"FormatBullets", "FormatAlignCenter"} << 14;
