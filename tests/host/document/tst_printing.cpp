@@ -124,6 +124,8 @@ private slots:
     void textLiesInsideMargins_data();
     void textLiesInsideMargins();
     void marginsWiderThanThePaper_data();
+    void unwritablePdfIsReported_data();
+    void unwritablePdfIsReported();
     void marginsWiderThanThePaper();
 
 private:
@@ -502,6 +504,46 @@ void PrintingTest::marginsWiderThanThePaper()
     for (int page = 1; page <= pdfPageCount(printed); ++page)
         all += pageText(pdf, page, QRect(0, 0, 1000, 1000)) + QLatin1Char(' ');
     QCOMPARE(all.simplified(), text);
+}
+
+void PrintingTest::unwritablePdfIsReported_data()
+{
+    QTest::addColumn<QString>("target"); // within the test's folder
+    QTest::newRow("a folder that does not exist") << "gone/x.pdf";
+    QTest::newRow("a folder that is a file") << "file/x.pdf";
+    QTest::newRow("a folder given as the file") << "folder";
+}
+
+// A PDF that cannot be written is reported with the document's and the
+// file's name, never passed over as printed.
+void PrintingTest::unwritablePdfIsReported()
+{
+    QFETCH(QString, target);
+    NoStore noStore;
+    QTemporaryDir dir;
+    QFile file(dir.filePath("file"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QVERIFY(QDir(dir.path()).mkdir("folder"));
+    const QString pdf = dir.filePath(target);
+    TfmTavMain main;
+    TfmTavEditor *window = main.FileNew();
+    window->Editor()->setPlainText(QStringLiteral("Текст"));
+    DialogHandlers handlers({[&](QWidget *, QPrinter &printer) {
+                                 printer.setOutputFormat(QPrinter::PdfFormat);
+                                 printer.setOutputFileName(pdf);
+                                 return true;
+                             },
+                             {},
+                             {},
+                             {}});
+    MessageRecorder messages;
+    QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Printing .* failed$"));
+    window->FilePrint();
+    QCOMPARE(messages.messages.size(), 1);
+    QVERIFY(messages.messages.first().text.contains(pdf));
+    QVERIFY(messages.messages.first().text.startsWith(QStringLiteral("Не удалось напечатать")));
 }
 
 TARNAVEL_TEST_MAIN(PrintingTest)
