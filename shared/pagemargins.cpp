@@ -51,4 +51,39 @@ void apply(QPrinter &printer, const QMarginsF &millimetres)
     printer.setPageLayout(layout);
 }
 
+namespace {
+
+// Shrinks the margins `near` and `far` of one direction to half of `extent`
+// together, in their proportion, but not below the printer's least margins.
+void fitPair(qreal &near, qreal &far, qreal extent, qreal leastNear, qreal leastFar)
+{
+    const qreal most = extent / 2;
+    const qreal both = near + far;
+    if (both <= most)
+        return;
+    const qreal scale = most / both;
+    near = qMax(near * scale, leastNear);
+    far = qMax(far * scale, leastFar);
+}
+
+} // namespace
+
+void fitToPaper(QPrinter &printer)
+{
+    QPageLayout layout = printer.pageLayout();
+    layout.setUnits(QPageLayout::Millimeter);
+    const QSizeF paper = layout.fullRect().size(); // as the paper lies
+    const QMarginsF least = layout.minimumMargins();
+    QMarginsF margins = layout.margins();
+    qreal left = margins.left(), right = margins.right();
+    qreal top = margins.top(), bottom = margins.bottom();
+    fitPair(left, right, paper.width(), least.left(), least.right());
+    fitPair(top, bottom, paper.height(), least.top(), least.bottom());
+    if (QMarginsF(left, top, right, bottom) == margins)
+        return;
+    if (!layout.setMargins(QMarginsF(left, top, right, bottom)))
+        qWarning("The page margins could not be fitted to the paper");
+    printer.setPageLayout(layout);
+}
+
 } // namespace pagemargins

@@ -29,4 +29,11 @@ QMarginsF stored();
 // printer.pageRect().
 void apply(QPrinter &printer, const QMarginsF &millimetres);
 
+// Narrows the printer's margins where those of two opposite sides together
+// take more than half the paper (the paper chosen in the print dialog may be
+// smaller than the one the margins were set for), keeping their proportion
+// and the least margins the printer needs: the text keeps at least half the
+// paper's width and height, where it would else be laid out in no room.
+void fitToPaper(QPrinter &printer);
+
 } // namespace pagemargins
