@@ -53,13 +53,19 @@ void apply(QPrinter &printer, const QMarginsF &millimetres)
 
 namespace {
 
-// Shrinks the margins `near` and `far` of one direction to half of `extent`
-// together, in their proportion, but not below the printer's least margins.
+// Less room than this between two margins holds no readable text (a word or
+// two a line, a line or two a page).
+constexpr qreal LeastTextMm = 20;
+
+// Where the margins `near` and `far` of one direction leave the text less
+// than LeastTextMm of `extent`, shrinks them to half of it together, in their
+// proportion, but not below the printer's least margins. Margins that leave
+// room stay as the user set them, however wide.
 void fitPair(qreal &near, qreal &far, qreal extent, qreal leastNear, qreal leastFar)
 {
     const qreal most = extent / 2;
     const qreal both = near + far;
-    if (both <= most)
+    if (extent - both >= LeastTextMm || both <= most)
         return;
     const qreal scale = most / both;
     near = qMax(near * scale, leastNear);

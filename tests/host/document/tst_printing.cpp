@@ -443,6 +443,7 @@ void PrintingTest::textLiesInsideMargins_data()
     QTest::newRow("25 mm") << 2.5 << 25.0;
     QTest::newRow("the usual 2 cm") << 2.0 << 20.0;
     QTest::newRow("5 mm") << 0.5 << 5.0;
+    QTest::newRow("wide, but room left: kept as set") << 6.0 << 60.0;
 }
 
 // Printed to a PDF file, the text's left and top edges lie at the stored
