@@ -29,4 +29,12 @@ QMarginsF stored();
 // printer.pageRect().
 void apply(QPrinter &printer, const QMarginsF &millimetres);
 
+// Narrows the printer's margins where those of two opposite sides leave the
+// text less than 2 cm of the paper (the paper chosen in the print dialog may
+// be smaller than the one the margins were set for), keeping their proportion
+// and the least margins the printer needs: the text then gets half the
+// paper's width or height, where it would else be laid out in no room.
+// Margins that leave room are kept as they are.
+void fitToPaper(QPrinter &printer);
+
 } // namespace pagemargins

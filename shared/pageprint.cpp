@@ -29,8 +29,13 @@ void paintPage(QPainter &painter, QTextDocument &laidOut, int page)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.translate(0, -area.top());
     painter.setClipRect(area);
+    // The layout draws every line that touches the area it is given, and the
+    // line that opens the next page starts exactly at this page's end: a
+    // device pixel less on either side keeps it (and the previous page's
+    // last line) out of this page. Clipped away it stayed invisible, yet the
+    // file held it, so a search or a copy of the PDF found it twice.
     QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = area;
+    context.clip = area.adjusted(0, 1, 0, -1);
     context.palette.setColor(QPalette::Text, Qt::black);
     laidOut.documentLayout()->draw(&painter, context);
     painter.restore();
@@ -52,11 +57,14 @@ int printPages(QTextDocument &laidOut, QPrinter &printer, int first, int last)
         ++printed;
         return true;
     };
+    // "Обратный порядок" of the print dialog: the last page comes first.
+    const bool reverse = printer.pageOrder() == QPrinter::LastPageFirst;
+    const auto pageAt = [&](int index) { return reverse ? last - index : first + index; };
     const int outer = collate ? copies : last - first + 1;
     const int inner = collate ? last - first + 1 : copies;
     for (int i = 0; i < outer; ++i) {
         for (int j = 0; j < inner; ++j) {
-            if (!emitPage(first + (collate ? j : i))) {
+            if (!emitPage(pageAt(collate ? j : i))) {
                 painter.end();
                 return -1;
             }

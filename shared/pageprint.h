@@ -24,7 +24,8 @@ void paintPage(QPainter &painter, QTextDocument &laidOut, int page);
 // Prints pages `first` to `last` (from 0) of a laid-out copy in one job, as
 // many copies as the printer was asked for where it cannot make them itself
 // (a PDF file, a printer without a print server), collated when asked (the
-// whole document, then again) or not (each page so many times). Returns the
+// whole document, then again) or not (each page so many times), the last
+// page first when the printer's page order says so. Returns the
 // number of pages printed, or -1 when the printer did not take the job.
 int printPages(QTextDocument &laidOut, QPrinter &printer, int first, int last);
 

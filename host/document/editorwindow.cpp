@@ -369,6 +369,7 @@ void TfmTavEditor::FilePrint()
     pagemargins::apply(printer, pagemargins::stored());
     if (!dialogs::print(this, printer))
         return;
+    pagemargins::fitToPaper(printer);
     documentprint::nameJob(printer, m_documentName);
     if (documentprint::print(*m_editor->document(), printer) < 0) {
         const QString target =

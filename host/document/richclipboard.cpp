@@ -88,8 +88,11 @@ QVariant RichMimeData::retrieveData(const QString &type, QMetaType preferred) co
             m_rtf = rtf::write(document());
         return m_rtf;
     }
+    // The copy's own document names the editor's face and size for its
+    // body; the fragment alone would leave the text to the other program's
+    // default font.
     if (type == HtmlType)
-        return m_fragment.toHtml();
+        return document().toHtml();
     if (type == PlainType)
         return m_fragment.toPlainText();
     return QMimeData::retrieveData(type, preferred);
@@ -100,6 +103,24 @@ namespace {
 // Above this much RTF the reading goes to a worker thread: the windows keep
 // painting while it runs.
 constexpr qsizetype ReadAwayBytes = 1 << 20;
+
+// The start of the names the pictures of one paste get: a paste of this run
+// no other has.
+QString pasteNamePrefix()
+{
+    static std::atomic<int> pastes{0};
+    return QStringLiteral("paste%1-").arg(++pastes);
+}
+
+// Whether the data brings words of its own, in its HTML or, without HTML,
+// as plain text; the pictures an HTML names are no words.
+bool bringsText(const QMimeData *source)
+{
+    QString text = source->hasHtml() ? QTextDocumentFragment::fromHtml(source->html()).toPlainText()
+                                     : source->text();
+    text.remove(QChar::ObjectReplacementCharacter);
+    return !text.trimmed().isEmpty();
+}
 
 // Reads `bytes` into `pasted` and gives its pictures names no other paste of
 // this run has; fills `images` with the renamed pictures. Touches nothing but
@@ -117,8 +138,7 @@ bool readInto(const QByteArray &bytes, QTextDocument *pasted,
         end.movePosition(QTextCursor::End);
         end.deletePreviousChar();
     }
-    static std::atomic<int> pastes{0};
-    const QString prefix = QStringLiteral("paste%1-").arg(++pastes);
+    const QString prefix = pasteNamePrefix();
     QList<std::pair<QTextCursor, QTextImageFormat>> found;
     forEachImage(*pasted, [&](QTextCursor &cursor, const QTextImageFormat &image) {
         found.append({cursor, image});
@@ -170,6 +190,23 @@ std::optional<Pasted> readRtf(const QMimeData *source, const QFont &font, QTextD
     for (const auto &[name, image] : images)
         target->addResource(QTextDocument::ImageResource, QUrl(name), image);
     return pasted;
+}
+
+bool offersPicture(const QMimeData *source)
+{
+    return source->hasImage() && !bringsText(source);
+}
+
+QImage pictureOf(const QMimeData *source)
+{
+    return offersPicture(source) ? qvariant_cast<QImage>(source->imageData()) : QImage();
+}
+
+QString addPicture(const QImage &picture, QTextDocument *target)
+{
+    const QString name = pasteNamePrefix() + QStringLiteral("picture.png");
+    target->addResource(QTextDocument::ImageResource, QUrl(name), picture);
+    return name;
 }
 
 } // namespace richclipboard

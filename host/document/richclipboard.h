@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QMimeData>
 #include <QTextDocumentFragment>
 #include <QVariant>
@@ -58,5 +59,17 @@ struct Pasted
 // to `target` under names of their own. Nothing when the data holds no RTF.
 // A large text is read on a worker thread while the windows keep painting.
 std::optional<Pasted> readRtf(const QMimeData *source, const QFont &font, QTextDocument *target);
+
+// Whether a paste of the data is to bring a picture: one that comes alone (a
+// chart copied from a report window) or beside HTML that only names it (a
+// browser's "copy image"), not one beside text to paste. Decodes nothing.
+bool offersPicture(const QMimeData *source);
+
+// That picture; null when the data offers none or it cannot be decoded.
+QImage pictureOf(const QMimeData *source);
+
+// Adds `picture` to `target` under a name no other paste of this run has,
+// and returns the name.
+QString addPicture(const QImage &picture, QTextDocument *target);
 
 } // namespace richclipboard

@@ -21,6 +21,9 @@ constexpr int NearTop = 20000;
 // A paste this long is laid out afresh from the top, in steps, instead of
 // all at once before the window answers again.
 constexpr int LargePaste = 100000;
+// The width of an A4 page's text between margins of 2 cm, in the document's
+// pixels (1/96 inch): 17 cm.
+constexpr qreal WidestPicture = 170 / 25.4 * 96;
 
 // Keeps the document from laying out while it changes (the layout does
 // nothing while the page has no size); on leaving, the whole text is laid
@@ -227,6 +230,8 @@ bool TRichEdit::canInsertFromMimeData(const QMimeData *source) const
     for (const QString &type : richclipboard::rtfTypes())
         if (source->hasFormat(type))
             return true;
+    if (acceptRichText() && richclipboard::offersPicture(source))
+        return true;
     return QTextEdit::canInsertFromMimeData(source);
 }
 
@@ -257,6 +262,30 @@ bool TRichEdit::insertRtf(const QMimeData *source)
     return true;
 }
 
+bool TRichEdit::insertPicture(const QMimeData *source)
+{
+    if (!acceptRichText())
+        return false;
+    const QImage picture = richclipboard::pictureOf(source);
+    if (picture.isNull())
+        return false;
+    if (room() < 1) {
+        QApplication::beep();
+        return true;
+    }
+    QTextImageFormat format;
+    format.setName(richclipboard::addPicture(picture, document()));
+    // A picture wider than a page's text (a screen shot) is shown as wide
+    // as that, so the page shows it whole, and prints and saves so.
+    if (picture.width() > WidestPicture) {
+        format.setWidth(WidestPicture);
+        format.setHeight(qreal(picture.height()) * WidestPicture / picture.width());
+    }
+    textCursor().insertImage(format);
+    ensureCursorVisible();
+    return true;
+}
+
 void TRichEdit::insertPlainBeyondLimit(const QString &text)
 {
     // Too long: as much of the plain text as fits.
@@ -268,7 +297,7 @@ void TRichEdit::insertPlainBeyondLimit(const QString &text)
 
 void TRichEdit::insertFromMimeData(const QMimeData *source)
 {
-    if (insertRtf(source))
+    if (insertRtf(source) || insertPicture(source))
         return;
     const qint64 left = room();
     QString text;

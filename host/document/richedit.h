@@ -59,6 +59,8 @@ private:
     qint64 room() const;
     // Pastes RTF; false when the data holds none.
     bool insertRtf(const QMimeData *source);
+    // Pastes a picture that comes without text; false when there is none.
+    bool insertPicture(const QMimeData *source);
     void insertPlainBeyondLimit(const QString &text);
     // Scrolls to the caret now, or once the layout reached it.
     void revealCaret();

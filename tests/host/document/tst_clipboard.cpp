@@ -78,6 +78,11 @@ private slots:
     void roundTripKeepsEverything_data();
     void roundTripKeepsEverything();
     void pasteOfOtherWordProcessors();
+    void copyCarriesTheDocumentFont();
+    void pasteOverSelection_data();
+    void pasteOverSelection();
+    void pictureFromOtherPrograms_data();
+    void pictureFromOtherPrograms();
 
 private:
     std::unique_ptr<NoStore> m_noStore;
@@ -243,6 +248,160 @@ void ClipboardTest::pasteOfOtherWordProcessors()
     QVERIFY(last.charFormat().font().bold());
     QCOMPARE(last.charFormat().fontPointSize(), 14.0);
     QCOMPARE(last.charFormat().font().family(), QStringLiteral("Liberation Sans"));
+}
+
+// Text in the document's own face and size is copied in that face and size
+// in every form, so a program that takes the HTML (a browser, a mail
+// program) shows it as the editor did, not in its own default font.
+void ClipboardTest::copyCarriesTheDocumentFont()
+{
+    TfmTavEditor *window = m_main->FileNew();
+    TRichEdit *editor = window->Editor();
+    QFont face = editor->document()->defaultFont();
+    face.setPointSize(17);
+    editor->document()->setDefaultFont(face);
+    editor->setPlainText(QStringLiteral("Текст без особого оформления"));
+    editor->setFocus();
+    m_main->actions().EditSelectAllCmd->trigger();
+    m_main->actions().EditCopyCmd->trigger();
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data && data->hasHtml());
+
+    QTextDocument elsewhere;
+    elsewhere.setDefaultFont(QFont(QStringLiteral("Some Other Face"), 8));
+    elsewhere.setHtml(data->html());
+    QCOMPARE(elsewhere.toPlainText(), QStringLiteral("Текст без особого оформления"));
+    QTextCursor first(&elsewhere);
+    first.movePosition(QTextCursor::NextCharacter);
+    const QFont shown = first.charFormat().font().resolve(elsewhere.defaultFont());
+    QCOMPARE(shown.family(), face.family());
+    QCOMPARE(shown.pointSize(), 17);
+}
+
+void ClipboardTest::pasteOverSelection_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("RTF") << "text/rtf"
+                         << QByteArray("{\\rtf1\\ansi{\\b ") + rtfText(QStringLiteral("жирно")) +
+                                "}}"
+                         << QStringLiteral("жирно");
+    QTest::newRow("HTML") << "text/html" << QStringLiteral("<b>жирно</b>").toUtf8()
+                          << QStringLiteral("жирно");
+    QTest::newRow("plain text with a tab")
+        << "text/plain" << QStringLiteral("раз\tдва").toUtf8() << QStringLiteral("раз\tдва");
+    QTest::newRow("plain text with CR LF line ends")
+        << "text/plain" << QStringLiteral("раз\r\nдва\r\n\r\nтри").toUtf8()
+        << QStringLiteral("раз\nдва\n\nтри");
+    QTest::newRow("a picture") << "image/png" << QByteArray()
+                               << QString(QChar::ObjectReplacementCharacter);
+}
+
+// A paste over a selection replaces it, and one undo brings the selected
+// text back as it was.
+void ClipboardTest::pasteOverSelection()
+{
+    QFETCH(QString, type);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, pasted);
+    auto *data = new QMimeData;
+    if (type == QLatin1String("image/png")) {
+        QImage picture(6, 6, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        data->setImageData(picture);
+    } else {
+        data->setData(type, bytes);
+    }
+    QGuiApplication::clipboard()->setMimeData(data);
+    TfmTavEditor *window = m_main->FileNew();
+    TRichEdit *editor = window->Editor();
+    editor->setPlainText(QStringLiteral("один два три"));
+    QTextCursor selection(editor->document());
+    selection.setPosition(5);
+    selection.setPosition(8, QTextCursor::KeepAnchor);
+    editor->setTextCursor(selection);
+    editor->setFocus();
+    QTRY_VERIFY(m_main->actions().EditPasteCmd->isEnabled());
+    m_main->actions().EditPasteCmd->trigger();
+    QCOMPARE(editor->toPlainText(), QStringLiteral("один ") + pasted + QStringLiteral(" три"));
+    m_main->actions().EditUndoCmd->trigger();
+    QCOMPARE(editor->toPlainText(), QStringLiteral("один два три"));
+}
+
+void ClipboardTest::pictureFromOtherPrograms_data()
+{
+    QTest::addColumn<QString>("html"); // beside the picture; none when null
+    QTest::addColumn<QString>("text"); // the text the paste must bring
+    QTest::addColumn<int>("pictures");
+    QTest::addColumn<int>("width");         // the picture's, in pixels
+    QTest::addColumn<double>("shownWidth"); // as the text shows it
+    const QString picture(QChar::ObjectReplacementCharacter);
+    // The word report's chart goes on the clipboard as a picture alone.
+    QTest::newRow("a picture alone") << QString() << picture << 1 << 40 << 40.0;
+    // A browser's "copy image": its HTML names the picture by a web address
+    // the editor cannot load, the picture itself lies beside it.
+    QTest::newRow("a browser's picture")
+        << QStringLiteral("<html><body><img src=\"https://example.invalid/p.png\"></body></html>")
+        << picture << 1 << 40 << 40.0;
+    QTest::newRow("text beside a picture") << QStringLiteral("<p>подпись к рисунку</p>")
+                                           << QStringLiteral("подпись к рисунку") << 0 << 40 << 0.0;
+    // A screen shot is shown, saved and printed as wide as an A4 page's text.
+    QTest::newRow("wider than a page") << QString() << picture << 1 << 1920 << 642.0;
+}
+
+// A picture another program copied is pasted into the text as a picture of
+// the document, which a copy, a save and undo treat as any other.
+void ClipboardTest::pictureFromOtherPrograms()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, text);
+    QFETCH(int, pictures);
+    QFETCH(int, width);
+    QFETCH(double, shownWidth);
+    QImage picture(width, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    auto *data = new QMimeData;
+    data->setImageData(picture);
+    if (!html.isNull())
+        data->setHtml(html);
+    QGuiApplication::clipboard()->setMimeData(data);
+
+    TfmTavEditor *window = m_main->FileNew();
+    TRichEdit *editor = window->Editor();
+    editor->setFocus();
+    editor->insertPlainText(QStringLiteral("до "));
+    const MainActions &a = m_main->actions();
+    QTRY_VERIFY(a.EditPasteCmd->isEnabled());
+    a.EditPasteCmd->trigger();
+    QCOMPARE(editor->toPlainText(), QStringLiteral("до ") + text);
+    QCOMPARE(inspect(editor->document()).pictures, pictures);
+    if (pictures == 0)
+        return;
+    QTextCursor at(editor->document());
+    at.setPosition(editor->document()->characterCount() - 1);
+    const QTextImageFormat format = at.charFormat().toImageFormat();
+    const QImage shown = editor->document()
+                             ->resource(QTextDocument::ImageResource, QUrl(format.name()))
+                             .value<QImage>();
+    QCOMPARE(shown.size(), picture.size());
+    QCOMPARE(shown.pixelColor(5, 5), QColor(Qt::darkGreen));
+    const double displayed = format.width() > 0 ? format.width() : shown.width();
+    QVERIFY2(qAbs(displayed - shownWidth) < 1, qPrintable(QString::number(displayed)));
+    const double displayedHeight = format.height() > 0 ? format.height() : shown.height();
+    QVERIFY(qAbs(displayedHeight / displayed - 30.0 / width) < 0.01);
+
+    // Copied on into another document, the picture goes along.
+    a.EditSelectAllCmd->trigger();
+    a.EditCopyCmd->trigger();
+    QVERIFY(QGuiApplication::clipboard()->mimeData()->data("text/rtf").contains("\\pngblip"));
+    TfmTavEditor *other = m_main->FileNew();
+    a.EditPasteCmd->trigger();
+    QCOMPARE(inspect(other->Editor()->document()).pictures, 1);
+
+    // One undo takes the first paste back.
+    window->Editor()->undo();
+    QCOMPARE(window->Editor()->toPlainText(), QStringLiteral("до "));
 }
 
 TARNAVEL_TEST_MAIN(ClipboardTest)

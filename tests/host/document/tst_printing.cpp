@@ -29,6 +29,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
 #include <QTimer>
 
 #include <unistd.h>
@@ -76,6 +78,31 @@ QString pageText(const QString &pdf, int page, const QRect &area)
     return QString::fromUtf8(text.readAllStandardOutput()).simplified();
 }
 
+// Prints `text` from a new document to the PDF file `pdf` on `paper`, with
+// every stored margin `centimetres`, as the print command does.
+void printWithMargins(double centimetres, const QString &text, const QString &pdf,
+                      QPageSize::PageSizeId paper)
+{
+    FakeStore store;
+    QVERIFY(store.loaded());
+    store.reset();
+    for (const char *key : settingskeys::Margins)
+        QVERIFY(SettingsStore::SetFloatValue(key, centimetres));
+    TfmTavMain main;
+    TfmTavEditor *window = main.FileNew();
+    window->Editor()->setPlainText(text);
+    DialogHandlers handlers({[&](QWidget *, QPrinter &printer) {
+                                 printer.setOutputFormat(QPrinter::PdfFormat);
+                                 printer.setOutputFileName(pdf);
+                                 printer.setPageSize(QPageSize(paper));
+                                 return true;
+                             },
+                             {},
+                             {},
+                             {}});
+    window->FilePrint();
+}
+
 } // namespace
 
 class PrintingTest : public QObject
@@ -92,9 +119,14 @@ private slots:
     void copiesArePrinted_data();
     void copiesArePrinted();
     void printDialogOffersNoPageRange();
+    void nothingLostBetweenPages_data();
     void nothingLostBetweenPages();
     void textLiesInsideMargins_data();
     void textLiesInsideMargins();
+    void marginsWiderThanThePaper_data();
+    void unwritablePdfIsReported_data();
+    void unwritablePdfIsReported();
+    void marginsWiderThanThePaper();
 
 private:
     std::unique_ptr<MessageRecorder> m_guard;
@@ -229,16 +261,22 @@ void PrintingTest::copiesArePrinted_data()
 {
     QTest::addColumn<int>("copies");
     QTest::addColumn<bool>("collate");
-    QTest::newRow("two copies, collated") << 2 << true;
-    QTest::newRow("two copies, page by page") << 2 << false;
-    QTest::newRow("three copies") << 3 << true;
+    QTest::addColumn<bool>("reverse"); // the dialog's "Обратный порядок"
+    QTest::newRow("two copies, collated") << 2 << true << false;
+    QTest::newRow("two copies, page by page") << 2 << false << false;
+    QTest::newRow("three copies") << 3 << true << false;
+    QTest::newRow("last page first") << 1 << true << true;
+    QTest::newRow("two copies, last page first") << 2 << true << true;
+    QTest::newRow("two copies page by page, last page first") << 2 << false << true;
 }
 
-// A PDF file (or a printer without a print server) gets every copy asked for.
+// A PDF file (or a printer without a print server) gets every copy asked for,
+// in the order asked for.
 void PrintingTest::copiesArePrinted()
 {
     QFETCH(int, copies);
     QFETCH(bool, collate);
+    QFETCH(bool, reverse);
     QREQUIRE_PREREQUISITE(prerequisites::onPath("pdfinfo") && prerequisites::onPath("pdftotext"),
                           "pdfinfo and pdftotext (poppler-utils; scripts/deps.sh test installs it)");
     NoStore noStore;
@@ -256,6 +294,8 @@ void PrintingTest::copiesArePrinted()
                                  printer.setOutputFileName(pdf);
                                  printer.setCopyCount(copies);
                                  printer.setCollateCopies(collate);
+                                 printer.setPageOrder(reverse ? QPrinter::LastPageFirst
+                                                              : QPrinter::FirstPageFirst);
                                  pages = documentprint::pageCount(*window->Editor()->document(), printer);
                                  return true;
                              },
@@ -274,6 +314,12 @@ void PrintingTest::copiesArePrinted()
     // Collated, the second page is the document's second; else its first again.
     const QRect page(0, 0, 1000, 1000);
     QCOMPARE(pageText(pdf, 2, page) == pageText(pdf, 1, page), !collate);
+    // The last line is on the last page, which comes first when asked.
+    const QString first = pageText(pdf, 1, page);
+    QCOMPARE(first.contains(QStringLiteral("Строка 120")), reverse);
+    QCOMPARE(first.startsWith(QStringLiteral("Строка 1 ")), !reverse);
+    const QString last = pageText(pdf, copies * pages, page);
+    QCOMPARE(last.startsWith(QStringLiteral("Строка 1 ")), reverse);
 }
 
 void PrintingTest::printDialogOffersNoPageRange()
@@ -317,12 +363,23 @@ void PrintingTest::cancelledDialogPrintsNothing()
     QVERIFY(!QFile::exists(dir.filePath("out.pdf")));
 }
 
+void PrintingTest::nothingLostBetweenPages_data()
+{
+    QTest::addColumn<QString>("shape");
+    QTest::newRow("paragraphs") << "paragraphs";
+    QTest::newRow("a bulleted list") << "list";
+    QTest::newRow("a table of one column") << "table";
+}
+
 void PrintingTest::nothingLostBetweenPages()
 {
+    QFETCH(QString, shape);
     // Laid out on the page, no line crosses a page's end, and the page count
     // covers the last line: read back page by page, every page holds text and
     // every paragraph is there, whole, once and in order, across the page
-    // breaks.
+    // breaks. Read within the printed area that is what the paper shows; read
+    // over the whole sheet it is what a search or a copy of the file finds,
+    // so no page may also carry a neighbour's line clipped away.
     QREQUIRE_PREREQUISITE(prerequisites::onPath("pdftotext"),
                           "pdftotext (poppler-utils; scripts/deps.sh test installs it)");
     QTemporaryDir dir;
@@ -334,30 +391,49 @@ void PrintingTest::nothingLostBetweenPages()
     QStringList lines;
     for (int i = 0; i < 300; ++i)
         lines << QStringLiteral("строка %1 ").arg(i).repeated(i % 7 + 1).trimmed();
-    document.setPlainText(lines.join('\n'));
+    if (shape == QLatin1String("table")) {
+        QTextTableFormat grid;
+        grid.setBorder(0);
+        QTextTable *table = QTextCursor(&document).insertTable(int(lines.size()), 1, grid);
+        for (int row = 0; row < lines.size(); ++row)
+            table->cellAt(row, 0).firstCursorPosition().insertText(lines[row]);
+    } else {
+        document.setPlainText(lines.join('\n'));
+        if (shape == QLatin1String("list")) {
+            QTextCursor all(&document);
+            all.select(QTextCursor::Document);
+            QTextListFormat bullets;
+            bullets.setStyle(QTextListFormat::ListDisc);
+            all.createList(bullets);
+        }
+    }
     const int pages = documentprint::pageCount(document, printer);
     QVERIFY(pages > 2);
     QCOMPARE(documentprint::print(document, printer), pages);
     QCOMPARE(pdfPageCount(readAll(pdf)), pages);
 
-    // Read where the page is printed: its paintable area.
-    const QRect area = printer.pageLayout().paintRectPoints();
-    QString printed;
-    for (int page = 1; page <= pages; ++page) {
-        const QString text = pageText(pdf, page, area);
-        QVERIFY2(!text.isEmpty(), qPrintable(QStringLiteral("page %1 is empty").arg(page)));
-        printed += text + QLatin1Char(' ');
+    const QRect printedArea = printer.pageLayout().paintRectPoints();
+    const QRect sheet = printer.pageLayout().fullRectPoints();
+    for (const QRect &area : {printedArea, sheet}) {
+        QString printed;
+        for (int page = 1; page <= pages; ++page) {
+            QString text = pageText(pdf, page, area);
+            text.remove(QChar(0x2022)).replace(QStringLiteral("  "), QStringLiteral(" "));
+            QVERIFY2(!text.isEmpty(), qPrintable(QStringLiteral("page %1 is empty").arg(page)));
+            printed += text + QLatin1Char(' ');
+        }
+        qsizetype at = 0;
+        for (const QString &line : lines) {
+            const qsizetype found = printed.indexOf(line + QLatin1Char(' '), at);
+            QVERIFY2(found >= 0, qPrintable(QStringLiteral("not printed: ") + line));
+            // Nothing but this paragraph between the previous one and it.
+            QVERIFY2(
+                printed.mid(at, found - at).trimmed().isEmpty(),
+                qPrintable(QStringLiteral("before ") + line + ": " + printed.mid(at, found - at)));
+            at = found + line.size();
+        }
+        QVERIFY(printed.mid(at).trimmed().isEmpty());
     }
-    qsizetype at = 0;
-    for (const QString &line : lines) {
-        const qsizetype found = printed.indexOf(line + QLatin1Char(' '), at);
-        QVERIFY2(found >= 0, qPrintable(QStringLiteral("not printed: ") + line));
-        // Nothing but this paragraph between the previous one and it.
-        QVERIFY2(printed.mid(at, found - at).trimmed().isEmpty(),
-                 qPrintable(QStringLiteral("before ") + line + ": " + printed.mid(at, found - at)));
-        at = found + line.size();
-    }
-    QVERIFY(printed.mid(at).trimmed().isEmpty());
 }
 
 void PrintingTest::textLiesInsideMargins_data()
@@ -367,6 +443,7 @@ void PrintingTest::textLiesInsideMargins_data()
     QTest::newRow("25 mm") << 2.5 << 25.0;
     QTest::newRow("the usual 2 cm") << 2.0 << 20.0;
     QTest::newRow("5 mm") << 0.5 << 5.0;
+    QTest::newRow("wide, but room left: kept as set") << 6.0 << 60.0;
 }
 
 // Printed to a PDF file, the text's left and top edges lie at the stored
@@ -377,26 +454,11 @@ void PrintingTest::textLiesInsideMargins()
     QFETCH(double, expected);
     QREQUIRE_PREREQUISITE(prerequisites::onPath("pdftotext"),
                           "pdftotext (poppler-utils; scripts/deps.sh test installs it)");
-    FakeStore store;
-    QVERIFY(store.loaded());
-    store.reset();
-    for (const char *key : settingskeys::Margins)
-        QVERIFY(SettingsStore::SetFloatValue(key, stored));
     QTemporaryDir dir;
     const QString pdf = dir.filePath("margins.pdf");
-    TfmTavMain main;
-    TfmTavEditor *window = main.FileNew();
-    window->Editor()->setPlainText(QStringLiteral("Первая строка текста\nвторая"));
-    DialogHandlers handlers({[&](QWidget *, QPrinter &printer) {
-                                 printer.setOutputFormat(QPrinter::PdfFormat);
-                                 printer.setOutputFileName(pdf);
-                                 printer.setPageSize(QPageSize(QPageSize::A4));
-                                 return true;
-                             },
-                             {},
-                             {},
-                             {}});
-    window->FilePrint();
+    printWithMargins(stored, QStringLiteral("Первая строка текста\nвторая"), pdf, QPageSize::A4);
+    if (QTest::currentTestFailed())
+        return;
     QProcess bbox;
     bbox.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     QVERIFY(bbox.waitForFinished());
@@ -410,6 +472,79 @@ void PrintingTest::textLiesInsideMargins()
     const double top = match.captured(2).toDouble() * pointsToMm;
     QVERIFY2(qAbs(left - expected) < 1.0, qPrintable(QString::number(left)));
     QVERIFY2(top >= expected - 0.5 && top < expected + 4.0, qPrintable(QString::number(top)));
+}
+
+void PrintingTest::marginsWiderThanThePaper_data()
+{
+    QTest::addColumn<double>("stored"); // centimetres, every side
+    QTest::addColumn<int>("paper");     // QPageSize::PageSizeId
+    QTest::newRow("10 cm on A6") << 10.0 << int(QPageSize::A6);
+    QTest::newRow("10 cm on A5") << 10.0 << int(QPageSize::A5);
+    QTest::newRow("7 cm on A6") << 7.0 << int(QPageSize::A6);
+}
+
+// Margins that leave the paper chosen in the print dialog no room between
+// them still print the whole text, readable, on a few pages, instead of a
+// column of single letters or nothing.
+void PrintingTest::marginsWiderThanThePaper()
+{
+    QFETCH(double, stored);
+    QFETCH(int, paper);
+    QREQUIRE_PREREQUISITE(prerequisites::onPath("pdftotext"),
+                          "pdftotext (poppler-utils; scripts/deps.sh test installs it)");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("narrow.pdf");
+    const QString text = QStringLiteral("Слова внушения печатаются целиком и по порядку.");
+    printWithMargins(stored, text, pdf, QPageSize::PageSizeId(paper));
+    if (QTest::currentTestFailed())
+        return;
+    const QByteArray printed = readAll(pdf);
+    QVERIFY(!printed.isEmpty());
+    QVERIFY2(pdfPageCount(printed) <= 2, qPrintable(QString::number(pdfPageCount(printed))));
+    QString all;
+    for (int page = 1; page <= pdfPageCount(printed); ++page)
+        all += pageText(pdf, page, QRect(0, 0, 1000, 1000)) + QLatin1Char(' ');
+    QCOMPARE(all.simplified(), text);
+}
+
+void PrintingTest::unwritablePdfIsReported_data()
+{
+    QTest::addColumn<QString>("target"); // within the test's folder
+    QTest::newRow("a folder that does not exist") << "gone/x.pdf";
+    QTest::newRow("a folder that is a file") << "file/x.pdf";
+    QTest::newRow("a folder given as the file") << "folder";
+}
+
+// A PDF that cannot be written is reported with the document's and the
+// file's name, never passed over as printed.
+void PrintingTest::unwritablePdfIsReported()
+{
+    QFETCH(QString, target);
+    NoStore noStore;
+    QTemporaryDir dir;
+    QFile file(dir.filePath("file"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QVERIFY(QDir(dir.path()).mkdir("folder"));
+    const QString pdf = dir.filePath(target);
+    TfmTavMain main;
+    TfmTavEditor *window = main.FileNew();
+    window->Editor()->setPlainText(QStringLiteral("Текст"));
+    DialogHandlers handlers({[&](QWidget *, QPrinter &printer) {
+                                 printer.setOutputFormat(QPrinter::PdfFormat);
+                                 printer.setOutputFileName(pdf);
+                                 return true;
+                             },
+                             {},
+                             {},
+                             {}});
+    MessageRecorder messages;
+    QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Printing .* failed$"));
+    window->FilePrint();
+    QCOMPARE(messages.messages.size(), 1);
+    QVERIFY(messages.messages.first().text.contains(pdf));
+    QVERIFY(messages.messages.first().text.startsWith(QStringLiteral("Не удалось напечатать")));
 }
 
 TARNAVEL_TEST_MAIN(PrintingTest)

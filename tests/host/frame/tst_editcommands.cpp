@@ -6,6 +6,7 @@
 #include "dialogs/updown.h"
 #include "document/editorwindow.h"
 #include "document/richedit.h"
+#include "document/textformat.h"
 #include "frame/editcommands.h"
 #include "frame/mainwindow.h"
 #include "qtestmain.h"
@@ -141,6 +142,8 @@ private slots:
     void focusReturnsToText();
     void redoBringsBackWhatUndoTook_data();
     void redoBringsBackWhatUndoTook();
+    void paragraphButtonsFollowUndo_data();
+    void paragraphButtonsFollowUndo();
 
 private:
     TfmTavEditor *newDocument(const QString &text);
@@ -1081,6 +1084,50 @@ void EditCommandsTest::redoBringsBackWhatUndoTook()
     QCOMPARE(editor->toPlainText(), QStringLiteral("слово"));
     QVERIFY(!a.EditRedoCmd->isEnabled());
     QVERIFY(a.EditUndoCmd->isEnabled());
+}
+
+void EditCommandsTest::paragraphButtonsFollowUndo_data()
+{
+    QTest::addColumn<QStringList>("commands"); // clicked in turn, then undone
+    QTest::addColumn<int>("selectionEnd");
+    QTest::newRow("bullets, then centre")
+        << QStringList{"FormatBullets", "FormatAlignCenter"} << 10;
+    QTest::newRow("centre, then bullets")
+        << QStringList{"FormatAlignCenter", "FormatBullets"} << 10;
+    QTest::newRow("right, then centre")
+        << QStringList{"FormatAlignRight", "FormatAlignCenter"} << 10;
+    // Shift+Down twice from the start: up to the third paragraph's start.
+    QTest::newRow("bullets, then centre, to a paragraph's start")
+        << QStringList{"FormatBullets", "FormatAlignCenter"} << 14;
+}
+
+// Each undo of a paragraph command leaves the alignment and bullet buttons
+// showing what the paragraph at the caret really has.
+void EditCommandsTest::paragraphButtonsFollowUndo()
+{
+    QFETCH(QStringList, commands);
+    QFETCH(int, selectionEnd);
+    TfmTavEditor *window = newDocument(QStringLiteral("первый\nвторой\nтретий"));
+    QTextEdit *editor = window->Editor();
+    select(editor, 0, selectionEnd);
+    const MainActions &a = m_main->actions();
+    const auto shownRight = [&] {
+        const QTextCursor caret = editor->textCursor();
+        const QTextBlock block = caret.block();
+        const int tag = textformat::tagOfAlignment(block.blockFormat().alignment());
+        return a.FormatBullets->isChecked() == textformat::isBulleted(block.textList()) &&
+               a.FormatAlignLeft->isChecked() == (tag == textformat::AlignLeftTag) &&
+               a.FormatAlignCenter->isChecked() == (tag == textformat::AlignCenterTag) &&
+               a.FormatAlignRight->isChecked() == (tag == textformat::AlignRightTag);
+    };
+    for (const QString &name : commands) {
+        m_main->findChild<QAction *>(name)->trigger();
+        QVERIFY2(shownRight(), qPrintable(name));
+    }
+    for (int step = 0; step < commands.size(); ++step) {
+        QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+        QTRY_VERIFY2(shownRight(), qPrintable(QStringLiteral("after undo %1").arg(step + 1)));
+    }
 }
 
 TARNAVEL_TEST_MAIN(EditCommandsTest)

@@ -28,6 +28,7 @@ namespace {
 const QString typedNew = QStringLiteral("Набрано в новом документе");
 const QString fileText = QStringLiteral("Из файла");
 const QString typedMore = QStringLiteral(", и дописано");
+const QString goneText = QStringLiteral("Текст, чьего файла больше нет");
 
 // Types text as key presses (QTest's own typing knows ASCII only).
 void typeText(QWidget *widget, const QString &text)
@@ -65,6 +66,19 @@ int runChild(const QString &mode, const QString &file)
     unchanged->Editor()->setPlainText(QStringLiteral("не изменен"));
     unchanged->Editor()->document()->setModified(false);
     unchanged->tmrAutoSaveTimer();
+    // At a logout: a window left unchanged whose file another program
+    // removed holds the only copy of its text, so it gets one too.
+    if (mode == "term") {
+        const QString gone = file + QStringLiteral(".gone.rtf");
+        if (!writeRtf(gone, goneText))
+            return 2;
+        TfmTavEditor *orphan = main.CreateDocumentWindow();
+        orphan->Editor()->setPlainText(goneText);
+        orphan->AssignDocumentName(gone);
+        orphan->Editor()->document()->setModified(false);
+        if (!QFile::remove(gone))
+            return 2;
+    }
 
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -200,7 +214,10 @@ void CrashTest::terminatedProgramWritesFreshCopies()
     for (const SafetyCopy &copy : autosavejournal::orphanedCopies(AutoSaveJournal::defaultFolder()))
         texts << copy.documentName + ": " + readRtf(copy.copyPath);
     texts.sort();
-    QCOMPARE(texts, (QStringList{m_file + ": " + fileText + typedMore, "Документ1: " + typedNew}));
+    QStringList expected{m_file + ": " + fileText + typedMore, "Документ1: " + typedNew,
+                         m_file + ".gone.rtf: " + goneText};
+    expected.sort();
+    QCOMPARE(texts, expected);
 }
 
 // The copies or the settings cannot be written when the session ends (a full
