@@ -37,9 +37,12 @@ int main(int argc, char *argv[])
 
     // Listening from the start: a file opened while the splash is up (a second
     // double click in the file manager) joins this program instead of
-    // starting another one. What comes before the main window waits for it.
+    // starting another one. What comes before the main window waits for it,
+    // and so does the answer: should this program die in its splash, the
+    // later start opens its files itself.
     auto *link = new TInstanceLink(instanceName, &app);
     link->listen();
+    link->setHolding(true);
     QStringList handedEarly;
     const QMetaObject::Connection early =
         QObject::connect(link, &TInstanceLink::filesReceived, &app,
@@ -49,6 +52,10 @@ int main(int argc, char *argv[])
         startup::run([] { return std::make_unique<TfmTavMain>(); }, arguments);
     auto *mainWindow = static_cast<TfmTavMain *>(window.get());
     mainWindow->show();
+    // Past the splash, with the main window made: the later starts waiting
+    // are answered now, before any question at start (the default folder, a
+    // recovery) can keep them waiting.
+    link->setHolding(false);
     new THelpKey(mainWindow); // F1 in every window, modal dialogs and plug-ins' windows included
     savefoldercheck::check(mainWindow); // before anything writes there
     recovery::install(*mainWindow);

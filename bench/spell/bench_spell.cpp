@@ -1,6 +1,9 @@
 // Spell checking a Russian document of 1,000,000 characters: the whole check
 // in idle-time slices (their sum and the longest one), the extra cost of a
-// keystroke in the checked document, and the memory of both dictionaries.
+// keystroke in the checked document, a keystroke and a page of scrolling in
+// a text that is one paragraph of that size, and the memory of both
+// dictionaries.
+#include "document/textoverlays.h"
 #include "spelling/spellchecker.h"
 #include "spelling/spellhighlighter.h"
 #include "spelling/spellservice.h"
@@ -9,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -232,6 +236,90 @@ void BM_KeystrokeUnchecked(benchmark::State &state)
     keystroke(state, false);
 }
 BENCHMARK(BM_KeystrokeUnchecked)->Unit(benchmark::kMicrosecond);
+
+// The book as one paragraph of 1,000,000 characters in an editor as the
+// document window has it: the underlines shown with the overlays, the whole
+// text checked.
+struct OneParagraph
+{
+    SpellService service{spelling::Language::Russian, QStringLiteral("/nonexistent/words")};
+    QTextEdit editor;
+    TextOverlays *overlays = nullptr;
+    SpellHighlighter *spelling = nullptr;
+
+    explicit OneParagraph(bool checked)
+    {
+        service.setEnabled(checked);
+        if (checked)
+            waitForDictionaries(service);
+        editor.resize(800, 600);
+        editor.setPlainText(QString(book()).replace(u'\n', u' '));
+        editor.show(); // laid out and scrollable, as on screen
+        QElapsedTimer waited;
+        waited.start();
+        while (editor.verticalScrollBar()->maximum() == 0 && waited.elapsed() < 60000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        overlays = new TextOverlays(&editor);
+        spelling = new SpellHighlighter(&editor, &service);
+        spelling->setUnderlineSink([this](const QList<QTextEdit::ExtraSelection> &underlines) {
+            overlays->setUnderlines(underlines);
+        });
+        while (spelling->checkSlice()) {
+        }
+    }
+    ~OneParagraph() { service.setEnabled(true); }
+};
+
+// One typed letter in the middle of the one paragraph and the check of the
+// text in view that follows it, with the check (argument 1) and without it
+// (0): the editor alone lays out the whole paragraph again.
+void BM_KeystrokeOneParagraph(benchmark::State &state)
+{
+    const bool checked = state.range(0) != 0;
+    if (inputMissing(state, checked))
+        return;
+    OneParagraph text(checked);
+    QTextCursor caret(text.editor.document());
+    caret.setPosition(kCharacters / 2);
+    text.editor.setTextCursor(caret);
+    text.editor.ensureCursorVisible();
+    text.spelling->checkVisible();
+    int typed = 0;
+    for (auto _ : state) {
+        const bool erase = ++typed % 2 == 0; // type and take back, so the text stays
+        QTextCursor cursor = text.editor.textCursor();
+        if (erase)
+            cursor.deletePreviousChar();
+        else
+            cursor.insertText(QStringLiteral("ы"));
+        text.editor.setTextCursor(cursor);
+        text.spelling->checkVisible();
+    }
+    state.counters["underlines_shown"] = double(text.editor.extraSelections().size());
+}
+BENCHMARK(BM_KeystrokeOneParagraph)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// A page down (and back up) in the middle of the one paragraph, with the
+// underlines of what came into view (argument 1) or without the check (0).
+void BM_ScrollOneParagraph(benchmark::State &state)
+{
+    const bool checked = state.range(0) != 0;
+    if (inputMissing(state, checked))
+        return;
+    OneParagraph text(checked);
+    QScrollBar *bar = text.editor.verticalScrollBar();
+    const int middle = bar->maximum() / 2;
+    int step = 0;
+    for (auto _ : state) {
+        bar->setValue(middle + (++step % 2) * bar->pageStep());
+        text.spelling->checkVisible();
+    }
+    bar->setValue(middle);
+    text.spelling->checkVisible();
+    QApplication::processEvents(); // the overlays' own showing of what is in view
+    state.counters["underlines_shown"] = double(text.editor.extraSelections().size());
+}
+BENCHMARK(BM_ScrollOneParagraph)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -14,13 +14,16 @@
 
 #include <QtEndian>
 
+#include <utility>
+
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-const QByteArray Greeting = "TARNAVEL-OPEN 2\n";
+const QByteArray Greeting = "TARNAVEL-OPEN 3\n";
+const QByteArray OldGreeting = "TARNAVEL-OPEN 2\n"; // a start that cannot wait
 // A request larger than this is not ours.
 constexpr qint64 MaxRequest = 1 << 20;
 constexpr int RequestTimeoutMs = 5000;
@@ -41,12 +44,15 @@ QByteArray lengthOf(qint64 size)
 }
 
 // The names of a whole request; false while it is incomplete, and *broken
-// when it is not a request of ours.
-bool parseRequest(const QByteArray &bytes, QStringList *files, bool *broken)
+// when it is not a request of ours. *canWait tells a request that knows
+// "WAIT" from an older one.
+bool parseRequest(const QByteArray &bytes, QStringList *files, bool *broken, bool *canWait)
 {
     *broken = false;
-    if (!bytes.startsWith(Greeting)) {
-        *broken = bytes.size() >= Greeting.size() || !Greeting.startsWith(bytes);
+    *canWait = bytes.startsWith(Greeting);
+    if (!*canWait && !bytes.startsWith(OldGreeting)) {
+        *broken = bytes.size() >= Greeting.size() ||
+                  (!Greeting.startsWith(bytes) && !OldGreeting.startsWith(bytes));
         return false;
     }
     files->clear();
@@ -109,7 +115,8 @@ QString TInstanceLink::socketPath(const QString &name)
     return socketFolder() + QLatin1Char('/') + name + QLatin1String(".sock");
 }
 
-bool TInstanceLink::handOver(const QString &name, const QStringList &files, int timeoutMs)
+bool TInstanceLink::handOver(const QString &name, const QStringList &files, int timeoutMs,
+                             int heldTimeoutMs)
 {
     // One bound for the whole exchange: a listener that trickles its answer
     // a byte at a time cannot hold the start any longer than one that is
@@ -138,13 +145,23 @@ bool TInstanceLink::handOver(const QString &name, const QStringList &files, int 
         if (deadline.hasExpired() || !socket.waitForBytesWritten(int(deadline.remainingTime())))
             return false;
     QByteArray answer;
-    while (!answer.contains('\n')) {
-        if (answer.size() > 16 || deadline.hasExpired() ||
-            !socket.waitForReadyRead(int(deadline.remainingTime())))
+    QDeadlineTimer answerBy = deadline;
+    bool held = false; // one "WAIT" only, so the wait stays bounded
+    for (;;) {
+        if (!held && answer.startsWith("WAIT\n")) {
+            // Taken but not opened yet: wait for the other program's main
+            // window, and open the files here if that program ends first.
+            held = true;
+            answer.remove(0, 5);
+            answerBy = QDeadlineTimer(heldTimeoutMs);
+        }
+        if (answer.contains('\n'))
+            return answer == "OK\n";
+        if (answer.size() > 16 || answerBy.hasExpired() ||
+            !socket.waitForReadyRead(int(answerBy.remainingTime())))
             return false;
         answer += socket.readAll();
     }
-    return answer == "OK\n";
 }
 
 TInstanceLink::TInstanceLink(const QString &name, QObject *parent) : QObject(parent), m_name(name)
@@ -196,7 +213,11 @@ void TInstanceLink::acceptConnection()
             socket->abort();
             continue;
         }
-        QTimer::singleShot(RequestTimeoutMs, socket, [socket] { socket->abort(); });
+        auto *timeout = new QTimer(socket);
+        timeout->setObjectName(QStringLiteral("requestTimeout"));
+        timeout->setSingleShot(true);
+        connect(timeout, &QTimer::timeout, socket, &QLocalSocket::abort);
+        timeout->start(RequestTimeoutMs);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
         readRequest(socket);
     }
@@ -211,14 +232,39 @@ void TInstanceLink::readRequest(QLocalSocket *socket)
     // Wait for the whole request: it ends with a name of length 0.
     QStringList files;
     bool broken = false;
-    if (!parseRequest(socket->peek(MaxRequest), &files, &broken)) {
+    bool canWait = false;
+    if (!parseRequest(socket->peek(MaxRequest), &files, &broken, &canWait)) {
         if (broken)
             socket->abort();
         return;
     }
     socket->readAll();
+    if (m_holding && canWait) {
+        // The request's time limit ends: the answer now waits for the
+        // holding's end, the other end bounds its own wait.
+        delete socket->findChild<QTimer *>(QStringLiteral("requestTimeout"));
+        socket->write("WAIT\n");
+        socket->flush();
+        m_held << socket;
+    } else {
+        answer(socket);
+    }
+    emit filesReceived(files);
+}
+
+void TInstanceLink::answer(QLocalSocket *socket)
+{
     socket->write("OK\n");
     socket->flush();
     socket->disconnectFromServer();
-    emit filesReceived(files);
+}
+
+void TInstanceLink::setHolding(bool holding)
+{
+    m_holding = holding;
+    if (holding)
+        return;
+    for (const QPointer<QLocalSocket> &socket : std::exchange(m_held, {}))
+        if (socket && socket->state() == QLocalSocket::ConnectedState)
+            answer(socket);
 }

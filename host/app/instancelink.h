@@ -5,15 +5,24 @@
 // else the program's private state folder, never a shared one. Each end checks
 // the other's user id (SO_PEERCRED).
 //
-// What goes over the socket: "TARNAVEL-OPEN 2\n", then for each file the
+// What goes over the socket: "TARNAVEL-OPEN 3\n", then for each file the
 // bytes of its absolute path as the file system holds them (UTF-8 as a rule)
 // after their length (4 bytes, big-endian), then a length of 0; the running
 // program answers "OK\n". Any name survives the trip, line breaks and bytes
-// that are not UTF-8 included. A starting program waits at most 2 seconds for the whole
-// exchange and otherwise opens its files itself.
+// that are not UTF-8 included. A starting program waits at most 2 seconds for
+// the whole exchange and otherwise opens its files itself.
+//
+// A program still in its splash has taken the files but not opened them: it
+// answers "WAIT\n" first and "OK\n" once its main window takes them. The
+// starting program waits for that a while longer (HeldTimeoutMs) and opens
+// its files itself when the other program ends before, so that no file is
+// lost to a program that died in its splash. A request of version 2 (which
+// knows no waiting) is answered "OK\n" at once.
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 class QLocalServer;
@@ -37,7 +46,11 @@ public:
     // Hands the files to a program of the same user listening under the
     // name. True when it took them; false when none listens, the listener
     // is someone else's, or the exchange took longer than `timeoutMs`.
-    static bool handOver(const QString &name, const QStringList &files, int timeoutMs = 2000);
+    static bool handOver(const QString &name, const QStringList &files, int timeoutMs = 2000,
+                         int heldTimeoutMs = HeldTimeoutMs);
+    // How long a starting program waits after "WAIT": the rest of a splash and
+    // a slow main window's making.
+    static constexpr int HeldTimeoutMs = 20000;
 
     explicit TInstanceLink(const QString &name, QObject *parent = nullptr);
     ~TInstanceLink() override;
@@ -45,6 +58,9 @@ public:
     // Starts listening, taking over a socket file a crashed program left.
     // False when another program listens already or the socket cannot be made.
     bool listen();
+    // While holding (the splash), files handed over are received but
+    // answered "OK" only when holding ends: then every held request is.
+    void setHolding(bool holding);
 
 signals:
     // Files a later start handed over, in the order given.
@@ -53,7 +69,10 @@ signals:
 private:
     void acceptConnection();
     void readRequest(QLocalSocket *socket);
+    static void answer(QLocalSocket *socket);
 
     QString m_name;
     QLocalServer *m_server = nullptr;
+    bool m_holding = false;
+    QList<QPointer<QLocalSocket>> m_held; // answered "WAIT", waiting for "OK"
 };

@@ -141,8 +141,10 @@ void TfmFullReport::btOKClick()
     case pluginkit::Preview::Shown:
         break;
     case pluginkit::Preview::PageFailed:
+        // The designed message, and under it why.
         qCWarning(lcPlugIns, "full report: %s", qUtf8Printable(problem));
-        prompts::error(this, QStringLiteral("Ошибка создания отчета"));
+        prompts::error(this, QStringLiteral("Ошибка создания отчета"), QStringLiteral("Ошибка"),
+                       problem);
         break;
     case pluginkit::Preview::LibraryMissing:
         // Nothing is shown and nothing said.
@@ -168,9 +170,14 @@ bool TfmFullReport::writeItems(FullReportFile &file)
                 : nullptr;
         if (!createFullReport)
             continue;
-        createFullReport(document.window, name.constData(), place.item, file.output(), &flag);
-        if (file.failed())
+        createFullReport(document.window, name.constData(), place.item, file.output(place.file),
+                         &flag);
+        if (file.failed()) {
+            if (!file.plugInReason().isEmpty())
+                qCWarning(lcPlugIns, "full report: %s, item %d: %s", qUtf8Printable(place.file),
+                          place.item, qUtf8Printable(file.plugInReason()));
             return false;
+        }
     }
     return true;
 }

@@ -1,6 +1,9 @@
 #include "plugins/fullreportfile.h"
 
 #include "cp1251.h"
+#include "filenames.h"
+
+#include <QDir>
 
 namespace {
 
@@ -64,18 +67,24 @@ FullReportFile::~FullReportFile() = default;
 bool FullReportFile::open(const QString &documentName)
 {
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        m_failed = true;
-        m_reason = m_file.errorString();
+        fileFailed();
         return false;
     }
     return write(heading(documentName));
 }
 
+TReportOutput *FullReportFile::output(const QString &author)
+{
+    m_author = author;
+    return &m_output;
+}
+
 bool FullReportFile::finish()
 {
-    const bool written = write("</body></html>" + lineEnd);
+    if (write("</body></html>" + lineEnd) && !m_file.flush())
+        fileFailed(); // what was still buffered did not fit: a full disk
     m_file.close();
-    return written && !m_failed;
+    return !m_failed;
 }
 
 bool FullReportFile::write(const QByteArray &bytes)
@@ -83,11 +92,18 @@ bool FullReportFile::write(const QByteArray &bytes)
     if (m_failed)
         return false;
     if (m_file.write(bytes) != bytes.size()) {
-        m_failed = true;
-        m_reason = m_file.errorString();
+        fileFailed();
         return false;
     }
     return true;
+}
+
+void FullReportFile::fileFailed()
+{
+    m_failed = true;
+    m_reason = QStringLiteral("Не удалось записать файл %1: %2")
+                   .arg(QDir::toNativeSeparators(filenames::display(m_file.fileName())),
+                        m_file.errorString());
 }
 
 void FullReportFile::writeLine(void *context, const char *line)
@@ -102,5 +118,8 @@ void FullReportFile::fail(void *context, const char *reason)
     if (self->m_failed)
         return;
     self->m_failed = true;
-    self->m_reason = reason ? QString::fromUtf8(reason) : QStringLiteral("the plug-in failed");
+    self->m_reason = QStringLiteral("Модуль «%1» не смог составить свою часть отчета.")
+                         .arg(filenames::display(self->m_author));
+    self->m_plugInReason =
+        reason && *reason ? QString::fromUtf8(reason) : QStringLiteral("no reason given");
 }

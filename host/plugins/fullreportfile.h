@@ -25,18 +25,24 @@ public:
 
     // Creates or overwrites the file and writes the heading.
     bool open(const QString &documentName);
-    // Lent to one plug-in for one CreateFullReport call: its lines land in the
-    // file in call order; its Fail marks the report failed.
-    TReportOutput *output() { return &m_output; }
+    // Lent to one plug-in (`author`, the library's file name) for one
+    // CreateFullReport call: its lines land in the file in call order; its
+    // Fail marks the report failed.
+    TReportOutput *output(const QString &author);
     // Writes the end and closes the file.
     bool finish();
 
     bool failed() const { return m_failed; }
-    // Why the report failed (file error or the plug-in's reason), for the log.
+    // Why the report failed, for the user: the file that could not be
+    // written and the system's reason, or the plug-in that failed.
     QString reason() const { return m_reason; }
+    // What a failing plug-in gave as its reason (its own words), for the log;
+    // empty when the file failed.
+    QString plugInReason() const { return m_plugInReason; }
 
 private:
     bool write(const QByteArray &bytes);
+    void fileFailed();
     static void writeLine(void *context, const char *line);
     static void fail(void *context, const char *reason);
 
@@ -44,4 +50,6 @@ private:
     TReportOutput m_output;
     bool m_failed = false;
     QString m_reason;
+    QString m_author; // the plug-in writing now
+    QString m_plugInReason;
 };

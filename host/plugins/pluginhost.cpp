@@ -147,7 +147,7 @@ bool PlugInHost::registerLibrary(void *library, ScanEntry &entry)
             }
             if (n > count)
                 break;
-            registerItem(library, n);
+            registerItem(library, n, entry.file);
         }
     } catch (const std::bad_alloc &) {
         entry.reason = QStringLiteral("out of memory");
@@ -167,14 +167,14 @@ bool PlugInHost::registerLibrary(void *library, ScanEntry &entry)
     return true;
 }
 
-void PlugInHost::registerItem(void *library, int n)
+void PlugInHost::registerItem(void *library, int n, const QString &file)
 {
     // Asked once: the caption, shortcut and offer are read from one answer.
     const TItemsInfo info = itemsInfo(resolve<TGetItemsInfo>(library, "GetItemsInfo"), n);
     m_ui.images->append(pluginicon::forItem(library, n));
     const QString caption = shownCaption(info.Caption);
     QAction *action = createAction(caption, info.ShortCut);
-    m_places << ItemPlace{library, n};
+    m_places << ItemPlace{library, n, file};
 
     m_ui.calculatingMenu->addAction(action);
     m_menuItems << action;

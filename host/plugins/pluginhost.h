@@ -95,7 +95,7 @@ public:
 private:
     void *openPlugIn(const QString &path, ScanEntry &entry);
     bool registerLibrary(void *library, ScanEntry &entry);
-    void registerItem(void *library, int n);
+    void registerItem(void *library, int n, const QString &file);
     QAction *createAction(const QString &caption, int shortcutCode);
     QKeySequence freeShortcut(const QKeySequence &keys) const;
     void offerToFullReport(const char *caption);

@@ -14,11 +14,13 @@ struct ActiveDocument
     QString name;
 };
 
-// The library holding a global item and the item's number within it.
+// The library holding a global item, its file name, and the item's number
+// within it.
 struct ItemPlace
 {
     void *library = nullptr;
     int item = 0;
+    QString file;
 };
 
 class PlugInItems

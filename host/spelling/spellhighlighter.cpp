@@ -2,6 +2,7 @@
 
 #include "spelling/spellservice.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -120,7 +121,7 @@ SpellHighlighter::SpellHighlighter(QTextEdit *editor, SpellService *service)
             m_idleTimer->stop();
     });
 
-    connect(m_document, &QTextDocument::contentsChange, this, &SpellHighlighter::contentsChange);
+    followDocument();
     connect(editor, &QTextEdit::cursorPositionChanged, this, &SpellHighlighter::caretMoved);
     for (QScrollBar *bar : {editor->verticalScrollBar(), editor->horizontalScrollBar()})
         connect(bar, &QScrollBar::valueChanged, m_visibleTimer, qOverload<>(&QTimer::start));
@@ -134,15 +135,26 @@ SpellHighlighter::SpellHighlighter(QTextEdit *editor, SpellService *service)
 
 void SpellHighlighter::setDocument(QTextDocument *document)
 {
-    if (m_document)
+    if (m_document) {
         disconnect(m_document, nullptr, this, nullptr);
+        disconnect(m_document->documentLayout(), nullptr, m_visibleTimer, nullptr);
+    }
     m_document = document;
-    connect(m_document, &QTextDocument::contentsChange, this, &SpellHighlighter::contentsChange);
+    followDocument();
     m_scanBlock = 0;
     m_typingAt = -1;
     m_holding = false;
     publish({});
     serviceChanged();
+}
+
+// Edits mark text to check; a new layout (another width, font or zoom) brings
+// other words into view without a scroll.
+void SpellHighlighter::followDocument()
+{
+    connect(m_document, &QTextDocument::contentsChange, this, &SpellHighlighter::contentsChange);
+    connect(m_document->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
+            m_visibleTimer, qOverload<>(&QTimer::start));
 }
 
 bool SpellHighlighter::isActive() const
@@ -288,11 +300,13 @@ bool SpellHighlighter::checkBlock(const QTextBlock &block, const QDeadlineTimer 
     return changed;
 }
 
-void SpellHighlighter::visibleBlocks(int &first, int &last) const
+SpellHighlighter::View SpellHighlighter::visibleText() const
 {
     const QRect area = m_editor->viewport()->rect();
-    first = m_editor->cursorForPosition(area.topLeft()).blockNumber();
-    last = m_editor->cursorForPosition(area.bottomRight()).blockNumber();
+    const QTextCursor topLeft = m_editor->cursorForPosition(area.topLeft());
+    const QTextCursor bottomRight = m_editor->cursorForPosition(area.bottomRight());
+    return {topLeft.blockNumber(), bottomRight.blockNumber(), topLeft.position(),
+            bottomRight.position()};
 }
 
 void SpellHighlighter::checkVisible()
@@ -302,12 +316,10 @@ void SpellHighlighter::checkVisible()
         return;
     }
     const QDeadlineTimer deadline(SliceMs, Qt::PreciseTimer);
-    int first = 0;
-    int last = 0;
-    visibleBlocks(first, last);
+    const View view = visibleText();
     bool more = false;
-    for (QTextBlock block = m_document->findBlockByNumber(first);
-         block.isValid() && block.blockNumber() <= last; block = block.next()) {
+    for (QTextBlock block = m_document->findBlockByNumber(view.firstBlock);
+         block.isValid() && block.blockNumber() <= view.lastBlock; block = block.next()) {
         if (!isClean(block))
             checkBlock(block, deadline);
         if (deadline.hasExpired()) {
@@ -315,7 +327,7 @@ void SpellHighlighter::checkVisible()
             break;
         }
     }
-    showUnderlines();
+    showUnderlines(view);
     if (more)
         m_visibleTimer->start();
 }
@@ -326,16 +338,15 @@ bool SpellHighlighter::checkSlice(int budgetMs)
         return false;
     const QDeadlineTimer deadline(budgetMs, Qt::PreciseTimer);
     const int count = m_document->blockCount();
-    int first = 0;
-    int last = 0;
-    visibleBlocks(first, last);
+    const View view = visibleText();
     QTextBlock block = m_document->findBlockByNumber(m_scanBlock);
     if (!block.isValid())
         block = m_document->begin();
     bool inView = false;
     while (m_cleanRun < count) {
         if (!isClean(block) && checkBlock(block, deadline))
-            inView = inView || (block.blockNumber() >= first && block.blockNumber() <= last);
+            inView = inView || (block.blockNumber() >= view.firstBlock &&
+                                block.blockNumber() <= view.lastBlock);
         if (!isClean(block))
             break; // the deadline came inside the block
         ++m_cleanRun;
@@ -345,7 +356,7 @@ bool SpellHighlighter::checkSlice(int budgetMs)
     }
     m_scanBlock = block.blockNumber();
     if (inView)
-        showUnderlines();
+        showUnderlines(view);
     if (m_cleanRun < count)
         return true;
     emit completed();
@@ -365,21 +376,31 @@ bool SpellHighlighter::isComplete() const
 
 void SpellHighlighter::showUnderlines()
 {
+    showUnderlines(isActive() ? visibleText() : View());
+}
+
+// Underlines only the misspelt words that reach into the characters in view:
+// every underline costs a walk over its paragraph's lines, and a paragraph of
+// a whole book holds thousands of them.
+void SpellHighlighter::showUnderlines(const View &view)
+{
     QList<QTextEdit::ExtraSelection> selections;
     if (isActive()) {
         const QTextCharFormat format = underline();
-        int first = 0;
-        int last = 0;
-        visibleBlocks(first, last);
-        for (QTextBlock block = m_document->findBlockByNumber(first);
-             block.isValid() && block.blockNumber() <= last; block = block.next()) {
+        for (QTextBlock block = m_document->findBlockByNumber(view.firstBlock);
+             block.isValid() && block.blockNumber() <= view.lastBlock; block = block.next()) {
             const BlockSpelling *data = spellingOf(block);
             if (!data)
                 continue;
-            for (const Span &span : data->misspelt) {
+            // The spans are sorted and apart, so their ends are sorted too.
+            const int from = view.firstPosition - block.position();
+            const int to = view.lastPosition - block.position();
+            auto span = std::lower_bound(data->misspelt.cbegin(), data->misspelt.cend(), from,
+                                         [](const Span &s, int at) { return s.end() < at; });
+            for (; span != data->misspelt.cend() && span->start <= to; ++span) {
                 QTextCursor cursor(block);
-                cursor.setPosition(block.position() + span.start);
-                cursor.setPosition(block.position() + span.end(), QTextCursor::KeepAnchor);
+                cursor.setPosition(block.position() + span->start);
+                cursor.setPosition(block.position() + span->end(), QTextCursor::KeepAnchor);
                 selections.append({cursor, format});
             }
         }

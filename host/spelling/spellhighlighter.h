@@ -70,14 +70,25 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void followDocument();
     void contentsChange(int position, int removed, int added);
     void caretMoved();
     void serviceChanged();
     void scheduleAfterEdit();
     bool isClean(const QTextBlock &block) const;
     bool checkBlock(const QTextBlock &block, const QDeadlineTimer &deadline);
-    void visibleBlocks(int &first, int &last) const;
+    // The paragraphs in view, and the characters from the view's top left
+    // corner to its bottom right one.
+    struct View
+    {
+        int firstBlock = 0;
+        int lastBlock = -1;
+        int firstPosition = 0;
+        int lastPosition = -1;
+    };
+    View visibleText() const;
     void showUnderlines();
+    void showUnderlines(const View &view);
     void publish(const QList<QTextEdit::ExtraSelection> &selections);
 
     QTextEdit *m_editor;

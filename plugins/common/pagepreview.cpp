@@ -9,6 +9,11 @@
 #include <QTemporaryDir>
 
 namespace pluginkit {
+namespace {
+
+const QString FolderFailed = QStringLiteral("Не удалось создать временную папку для просмотра");
+
+} // namespace
 
 Preview previewPage(const QString &pageName, const PageWriter &write, QString *problem)
 {
@@ -19,16 +24,19 @@ Preview previewPage(const QString &pageName, const PageWriter &write, QString *p
     // the folder is not made elsewhere (such as in "/").
     const QString temporary = QDir::tempPath();
     if (temporary.isEmpty()) {
-        *problem = QStringLiteral(
-                       "cannot make a folder for the preview: no temporary folder (TMPDIR \"%1\")")
-                       .arg(qEnvironmentVariable("TMPDIR"));
+        const QString named = qEnvironmentVariable("TMPDIR");
+        *problem = named.isEmpty()
+                       ? QStringLiteral("%1: временная папка системы не найдена").arg(FolderFailed)
+                       : QStringLiteral("%1: временная папка %2 (TMPDIR) не найдена")
+                             .arg(FolderFailed, QDir::toNativeSeparators(named));
         return Preview::PageFailed;
     }
     // QTemporaryDir makes the folder with mkdtemp: mode 0700, a fresh name.
     QTemporaryDir folder(temporary + QStringLiteral("/tarnavel-preview-XXXXXX"));
     if (!folder.isValid()) {
-        *problem = QStringLiteral("cannot make a folder for the preview in %1: %2")
-                       .arg(QDir::toNativeSeparators(temporary), folder.errorString());
+        *problem =
+            QStringLiteral("%1 в %2: %3")
+                .arg(FolderFailed, QDir::toNativeSeparators(temporary), folder.errorString());
         return Preview::PageFailed;
     }
     const QString page = folder.filePath(pageName);

@@ -27,7 +27,9 @@ using PageWriter = std::function<bool(const QString &path, QString *error)>;
 // Writes the page as `pageName` ("tmprpt.htm") into a fresh private folder,
 // hands its full path to CreatePreview and removes the folder afterwards. The
 // page is written before the library is looked for. Unless the page is shown,
-// *problem says why, for the log or a message.
+// *problem says why: for PageFailed a line for the user, in Russian (the
+// folder that could not be made, or the writer's own error), for
+// LibraryMissing the loader's words, for the log.
 Preview previewPage(const QString &pageName, const PageWriter &write, QString *problem = nullptr);
 
 } // namespace pluginkit

@@ -77,7 +77,7 @@ void PagePreviewTest::preview_data()
         << preview << false << true << int(pluginkit::Preview::PageFailed) << "disk full";
     QTest::newRow("no temporary folder")
         << preview << true << false << int(pluginkit::Preview::PageFailed)
-        << "cannot make a folder";
+        << "Не удалось создать временную папку для просмотра: временная папка";
 }
 
 void PagePreviewTest::preview()

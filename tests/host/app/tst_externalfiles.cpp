@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QTextDocument>
 
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <future>
@@ -68,6 +69,23 @@ class TestExternalFiles : public QObject
             ::waitpid(child, nullptr, 0);
         }
         return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+    // Asks at the socket with a request for one file, as a later start does;
+    // the first line of the answer, or nothing when none came within a second.
+    static QByteArray askFor(QLocalSocket &socket, const QString &path)
+    {
+        socket.abort();
+        socket.connectToServer(path);
+        if (!socket.waitForConnected(200))
+            return {};
+        socket.write(QByteArray("TARNAVEL-OPEN 3\n") + QByteArray("\0\0\0\2", 4) + "/x" +
+                     QByteArray(4, '\0'));
+        socket.waitForBytesWritten(200);
+        QByteArray answer;
+        while (!answer.contains('\n') && socket.waitForReadyRead(1000))
+            answer += socket.readAll();
+        return answer;
     }
 
 private slots:
@@ -297,6 +315,66 @@ private slots:
         QFile::remove(QFile::decodeName(path));
     }
 
+    // While the first program shows its splash it takes the files but
+    // answers only once its main window has them: should it end before, the
+    // later start learns so and opens its files itself.
+    void filesHeldDuringTheSplash_data()
+    {
+        QTest::addColumn<bool>("dies");
+        QTest::newRow("the main window takes them") << false;
+        QTest::newRow("the program dies in its splash") << true;
+    }
+
+    void filesHeldDuringTheSplash()
+    {
+        QFETCH(bool, dies);
+        const QString name = QStringLiteral("splash");
+        auto running = std::make_unique<TInstanceLink>(name);
+        QVERIFY(running->listen());
+        running->setHolding(true);
+        QSignalSpy received(running.get(), &TInstanceLink::filesReceived);
+        const QStringList files{"/texts/a.rtf"};
+        auto client =
+            std::async(std::launch::async, [&] { return TInstanceLink::handOver(name, files, 2000); });
+        QVERIFY(received.wait(5000));
+        QCOMPARE(received.first().first().toStringList(), files);
+        // Taken, not answered: the later start still waits.
+        QCOMPARE(client.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+        if (dies)
+            running.reset();
+        else
+            running->setHolding(false);
+        QCOMPARE(client.get(), !dies);
+        if (dies)
+            return;
+        // No longer holding: answered at once.
+        auto later = std::async(std::launch::async,
+                                [&] { return TInstanceLink::handOver(name, files, 2000, 0); });
+        QVERIFY(received.wait(5000));
+        QVERIFY(later.get());
+    }
+
+    // A start that knows no waiting is answered at once, splash or not.
+    void olderStartIsAnsweredAtOnce()
+    {
+        TInstanceLink running(QStringLiteral("older"));
+        QVERIFY(running.listen());
+        running.setHolding(true);
+        QSignalSpy received(&running, &TInstanceLink::filesReceived);
+        QLocalSocket socket;
+        socket.connectToServer(TInstanceLink::socketPath("older"));
+        QVERIFY(socket.waitForConnected(1000));
+        const QByteArray name = "/texts/b.txt";
+        QByteArray request = "TARNAVEL-OPEN 2\n";
+        request += QByteArray("\0\0\0", 3) + char(name.size()) + name + QByteArray(4, '\0');
+        socket.write(request);
+        socket.flush();
+        QByteArray answer;
+        QTRY_COMPARE(answer += socket.readAll(), QByteArray("OK\n"));
+        QCOMPARE(received.count(), 1);
+        QCOMPARE(received.first().first().toStringList(), QStringList{QString::fromUtf8(name)});
+    }
+
     void socketLeftByACrashIsTakenOver()
     {
         const QString name = QStringLiteral("crashed");
@@ -482,43 +560,74 @@ private slots:
     }
 
     // A file opened while the first start still shows its splash (a second
-    // double click in the file manager) is handed over to that program: the
-    // later start ends at once instead of becoming a program of its own.
+    // double click in the file manager) is taken by that program, which asks
+    // the later start to wait for its main window; should it die meanwhile,
+    // the later start learns so from the closed socket.
     void laterStartDuringTheSplashHandsOver()
     {
         const QString program = QString::fromStdString(libload::programFolder()) + "tarnavel";
         QVERIFY(QFileInfo(program).isExecutable());
         const QString socket = TInstanceLink::socketPath(TInstanceLink::nameFor({}));
         QVERIFY(!QFileInfo::exists(socket));
-        QTemporaryDir dir;
-        const QString file = dir.filePath("второй.txt");
-        QFile text(file);
-        QVERIFY(text.open(QIODevice::WriteOnly) && text.write("текст") > 0);
-        text.close();
         const QByteArray programBytes = QFile::encodeName(program);
-        const QByteArray fileBytes = QFile::encodeName(file);
-        const auto start = [&](bool withFile) {
-            char *const argv[] = {const_cast<char *>(programBytes.constData()),
-                                  withFile ? const_cast<char *>(fileBytes.constData()) : nullptr,
-                                  nullptr};
-            const pid_t child = ::fork();
-            if (child == 0) {
-                ::execv(programBytes.constData(), argv);
-                ::_exit(127);
-            }
-            return child;
-        };
-        const pid_t first = start(false);
+        char *const argv[] = {const_cast<char *>(programBytes.constData()), nullptr};
+        const pid_t first = ::fork();
+        if (first == 0) {
+            ::execv(programBytes.constData(), argv);
+            ::_exit(127);
+        }
         QVERIFY(first > 0);
-        const auto endFirst = qScopeGuard([first] {
+        auto endFirst = qScopeGuard([first] {
             ::kill(first, SIGKILL);
             ::waitpid(first, nullptr, 0);
         });
         // Well before its splash's 7.5 s are over.
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 5000);
-        const pid_t second = start(true);
+        QLocalSocket later;
+        QTRY_COMPARE_WITH_TIMEOUT(askFor(later, socket), QByteArray("WAIT\n"), 5000);
+        endFirst.dismiss();
+        ::kill(first, SIGKILL);
+        ::waitpid(first, nullptr, 0);
+        QVERIFY(later.state() == QLocalSocket::UnconnectedState || later.waitForDisconnected(2000));
+    }
+
+    // The program that took a later start's file dies in its splash: the
+    // later start, told so by the closed socket, goes on as a program of its
+    // own with its file (and listens in its own splash).
+    void laterStartOpensItselfWhenTheFirstDies()
+    {
+        const QString program = QString::fromStdString(libload::programFolder()) + "tarnavel";
+        QVERIFY(QFileInfo(program).isExecutable());
+        const QString name = TInstanceLink::nameFor({});
+        auto first = std::make_unique<TInstanceLink>(name);
+        QVERIFY(first->listen());
+        first->setHolding(true); // in its splash
+        QSignalSpy received(first.get(), &TInstanceLink::filesReceived);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("третий.txt");
+        const QByteArray programBytes = QFile::encodeName(program);
+        const QByteArray fileBytes = QFile::encodeName(file);
+        char *const argv[] = {const_cast<char *>(programBytes.constData()),
+                              const_cast<char *>(fileBytes.constData()), nullptr};
+        const pid_t second = ::fork();
+        if (second == 0) {
+            ::execv(programBytes.constData(), argv);
+            ::_exit(127);
+        }
         QVERIFY(second > 0);
-        QVERIFY(endedWithSuccess(second, 5000));
+        const auto endSecond = qScopeGuard([second] {
+            ::kill(second, SIGKILL);
+            ::waitpid(second, nullptr, 0);
+        });
+        QVERIFY(received.wait(10000));
+        QCOMPARE(received.first().first().toStringList(), QStringList{file});
+        first.reset(); // dies before opening the file
+
+        // The later start is the program now, in its own splash: it takes a
+        // file and asks to wait.
+        QLocalSocket another;
+        QTRY_COMPARE_WITH_TIMEOUT(askFor(another, TInstanceLink::socketPath(name)),
+                                  QByteArray("WAIT\n"), 10000);
+        QCOMPARE(::waitpid(second, nullptr, WNOHANG), 0); // still running
     }
 
     // What is not a file to open is said to be what it is, by its name as

@@ -53,6 +53,8 @@ private slots:
 
     void heading_data();
     void heading();
+    void fileFailures_data();
+    void fileFailures();
     void layout();
     void manyItemsScroll();
     void ticksKeptBetweenOpenings();
@@ -88,6 +90,37 @@ void FullReportTest::heading()
         "<html><body>\r\n" +
             from1251(QStringLiteral("<p align=\"center\"><font size=\"5\">Полный отчет</font>")) +
             "\r\n<br><font size=\"3\">(" + shown + ")</font></p>\r\n");
+}
+
+// A report file that cannot be written says which and why, for the user.
+void FullReportTest::fileFailures_data()
+{
+    QTest::addColumn<QString>("path"); // relative to a fresh temporary folder, or absolute
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("its folder is gone") << "gone/tmpfullrpt.htm" << false;
+    QTest::newRow("a full disk") << "/dev/full" << true;
+}
+
+void FullReportTest::fileFailures()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, opens);
+    if (!QFileInfo(path).isRelative() && !QFileInfo::exists(path))
+        QSKIP("no /dev/full here");
+    QTemporaryDir folder;
+    const QString full = QFileInfo(path).isRelative() ? folder.filePath(path) : path;
+    FullReportFile file(full);
+    QCOMPARE(file.open(QStringLiteral("Документ1")), opens);
+    if (opens)
+        QVERIFY(!file.finish()); // what the file buffered does not fit
+    QVERIFY(file.failed());
+    QVERIFY2(
+        file.reason().startsWith(
+            QStringLiteral("Не удалось записать файл %1: ").arg(QDir::toNativeSeparators(full))),
+        qPrintable(file.reason()));
+    QVERIFY(file.reason().size() >
+            QStringLiteral("Не удалось записать файл : ").size() + full.size());
+    QVERIFY(file.plugInReason().isEmpty());
 }
 
 void FullReportTest::layout()
@@ -200,8 +233,14 @@ void FullReportTest::report()
     for (int i = 0; i < ticks.size(); ++i)
         dialog->ReportCheckBoxes()[i]->setChecked(ticks[i]);
 
-    if (fails)
-        QTest::ignoreMessage(QtWarningMsg, "full report: no data for the item");
+    const QString failed =
+        QStringLiteral("Модуль «features.so» не смог составить свою часть отчета.");
+    if (fails) {
+        // The plug-in's own words go to the log, what the user is told too.
+        QTest::ignoreMessage(QtWarningMsg,
+                             "full report: features.so, item 4: no data for the item");
+        QTest::ignoreMessage(QtWarningMsg, qPrintable("full report: " + failed));
+    }
     dialog->btOKClick();
 
     QString expectedCalls;
@@ -214,6 +253,7 @@ void FullReportTest::report()
         QCOMPARE(recorder.messages.size(), 1);
         QCOMPARE(recorder.messages[0].text, QStringLiteral("Ошибка создания отчета"));
         QCOMPARE(recorder.messages[0].caption, QStringLiteral("Ошибка"));
+        QCOMPARE(recorder.messages[0].details, failed);
         return;
     }
     QCOMPARE(recorder.messages.size(), 0);
@@ -237,23 +277,42 @@ void FullReportTest::reportFileFailures_data()
     QTest::addColumn<QString>(
         "planted");                    // what lies there as "tmpfullrpt.htm": "", "file" or "link"
     QTest::addColumn<bool>("preview"); // the preview library is there
-    QTest::addColumn<bool>("noTemporary"); // the system's temporary folder is missing
+    // The system's temporary folder: "" as it is, "missing", or "file" (a
+    // file stands where it should be).
+    QTest::addColumn<QString>("temporary");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("details"); // how the reason under the message begins
 
     QTest::newRow("no preview library: written, deleted, no message") << "/"
-                                                                      << "" << false << false << "";
-    QTest::newRow("an old report file in the default folder is left alone")
-        << "/"
-        << "file" << true << false << "";
-    QTest::newRow("a link planted in the default folder is not followed")
-        << "/"
-        << "link" << true << false << "";
+                                                                      << "" << false << ""
+                                                                      << ""
+                                                                      << "";
+    QTest::newRow("an old report file in the default folder is left alone") << "/"
+                                                                            << "file" << true << ""
+                                                                            << ""
+                                                                            << "";
+    QTest::newRow("a link planted in the default folder is not followed") << "/"
+                                                                          << "link" << true << ""
+                                                                          << ""
+                                                                          << "";
     QTest::newRow("no default folder: nothing in the current one") << ""
-                                                                   << "" << true << false << "";
+                                                                   << "" << true << ""
+                                                                   << ""
+                                                                   << "";
     QTest::newRow("default folder that does not exist") << "/missing/"
-                                                        << "" << true << false << "";
+                                                        << "" << true << ""
+                                                        << ""
+                                                        << "";
     QTest::newRow("no temporary folder") << "/"
-                                         << "" << true << true << "Ошибка создания отчета";
+                                         << "" << true << "missing"
+                                         << "Ошибка создания отчета"
+                                         << "Не удалось создать временную папку для просмотра: "
+                                            "временная папка %1 (TMPDIR) не найдена";
+    QTest::newRow("a file for the temporary folder")
+        << "/"
+        << "" << true << "file"
+        << "Ошибка создания отчета"
+        << "Не удалось создать временную папку для просмотра в %1: ";
 }
 
 void FullReportTest::reportFileFailures()
@@ -261,16 +320,18 @@ void FullReportTest::reportFileFailures()
     QFETCH(QString, folder);
     QFETCH(QString, planted);
     QFETCH(bool, preview);
-    QFETCH(bool, noTemporary);
+    QFETCH(QString, temporary);
     QFETCH(QString, message);
+    QFETCH(QString, details);
 
-    QTemporaryDir temporary;
+    QTemporaryDir outside; // what stands for the system's temporary folder
+    QTemporaryDir current;
     const QString previous = QDir::currentPath();
-    QDir::setCurrent(temporary.path());
-    const QString defaultFolder = folder.isEmpty() ? QString() : temporary.path() + folder;
+    QDir::setCurrent(current.path());
+    const QString defaultFolder = folder.isEmpty() ? QString() : current.path() + folder;
     QVERIFY(SettingsStore::SetStringValue(QStringLiteral("DefSavePath"), defaultFolder));
-    const QString file = temporary.filePath(QStringLiteral("tmpfullrpt.htm"));
-    const QString victim = temporary.filePath(QStringLiteral("victim.txt"));
+    const QString file = current.filePath(QStringLiteral("tmpfullrpt.htm"));
+    const QString victim = current.filePath(QStringLiteral("victim.txt"));
     const QByteArray victimBytes = "the user's own file\n";
     if (!planted.isEmpty()) {
         QFile own(planted == QLatin1String("link") ? victim : file);
@@ -280,14 +341,17 @@ void FullReportTest::reportFileFailures()
         if (planted == QLatin1String("link"))
             QVERIFY(QFile::link(victim, file));
     }
-    std::unique_ptr<ScopedEnv> noTemporaryFolder;
-    if (noTemporary) {
-        const QString missing = temporary.filePath(QStringLiteral("no-such-folder"));
-        noTemporaryFolder = std::make_unique<ScopedEnv>("TMPDIR", missing);
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression("^full report: cannot make a folder for the preview: "
-                                                "no temporary folder \\(TMPDIR \"" +
-                                                QRegularExpression::escape(missing)));
+    std::unique_ptr<ScopedEnv> temporaryFolder;
+    if (!temporary.isEmpty()) {
+        const QString named = outside.filePath(QStringLiteral("temporary"));
+        if (temporary == QLatin1String("file")) {
+            QFile standIn(named);
+            QVERIFY(standIn.open(QIODevice::WriteOnly));
+        }
+        temporaryFolder = std::make_unique<ScopedEnv>("TMPDIR", named);
+        details = details.arg(QDir::toNativeSeparators(named));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^full report: " +
+                                                              QRegularExpression::escape(details)));
     }
     if (!preview)
         pluginkit::setBareName(QStringLiteral("pagepeek"), QStringLiteral("no-such-preview"));
@@ -300,11 +364,11 @@ void FullReportTest::reportFileFailures()
     window.host->fullReport()->btOKClick();
 
     pluginkit::setBareName(QStringLiteral("pagepeek"), QStringLiteral(PREVIEW_FIXTURE));
-    noTemporaryFolder.reset();
+    temporaryFolder.reset();
     QDir::setCurrent(previous);
     // Whatever lay in the default folder is as it was; nothing new is there.
     const QStringList left =
-        QDir(temporary.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        QDir(current.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     if (planted.isEmpty()) {
         QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
     } else {
@@ -316,6 +380,8 @@ void FullReportTest::reportFileFailures()
     QCOMPARE(recorder.messages.size(), message.isEmpty() ? 0 : 1);
     if (!message.isEmpty()) {
         QCOMPARE(recorder.messages[0].text, message);
+        QVERIFY2(recorder.messages[0].details.startsWith(details),
+                 qPrintable(recorder.messages[0].details));
         QCOMPARE(fixtureLog(window.host->PlugInLibraries()[0]), QString()); // nobody asked
     }
     const bool shown = preview && message.isEmpty();

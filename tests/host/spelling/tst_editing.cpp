@@ -20,10 +20,14 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -60,6 +64,36 @@ QStringList names(const QList<QAction *> &actions)
     return out;
 }
 
+using Stretch = QPair<int, int>; // from, to in document positions
+
+// What the editor underlines, as stretches of the document.
+QList<Stretch> underlineStretches(QTextEdit *editor)
+{
+    QList<Stretch> out;
+    for (const QTextEdit::ExtraSelection &selection : editor->extraSelections()) {
+        if (selection.format.underlineStyle() == QTextCharFormat::WaveUnderline)
+            out << Stretch{selection.cursor.selectionStart(), selection.cursor.selectionEnd()};
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The misspelt spans that reach into the characters from the view's top left
+// corner to its bottom right one.
+QList<Stretch> spansInView(QTextEdit *editor, const QList<spelling::Span> &spans)
+{
+    const QRect area = editor->viewport()->rect();
+    const int first = editor->cursorForPosition(area.topLeft()).position();
+    const int last = editor->cursorForPosition(area.bottomRight()).position();
+    QList<Stretch> out;
+    for (const spelling::Span &span : spans) {
+        if (span.start <= last && span.end() >= first)
+            out << Stretch{span.start, span.end()};
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 bool anyWavyFormat(const QTextDocument &document)
 {
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
@@ -92,6 +126,8 @@ private slots:
     void underlinesFollowEdits_data();
     void underlinesFollowEdits();
     void longTextIsCheckedToTheEnd();
+    void longParagraphUnderlinesWhatIsInView_data();
+    void longParagraphUnderlinesWhatIsInView();
     void skipAndAddReachEveryWindow_data();
     void skipAndAddReachEveryWindow();
 
@@ -395,6 +431,61 @@ void EditingTest::longTextIsCheckedToTheEnd()
     editor->moveCursor(QTextCursor::End);
     editor->ensureCursorVisible();
     QTRY_COMPARE(underlined(editor), QStringList{"малако"});
+}
+
+// A paragraph far longer than the view, in a plain editor and in a document
+// window (where the underlines show with the plug-ins' marks): exactly the
+// misspelt words in view are underlined, wherever the view goes and however
+// the text is laid out anew.
+void EditingTest::longParagraphUnderlinesWhatIsInView_data()
+{
+    QTest::addColumn<bool>("documentWindow");
+    QTest::newRow("plain editor") << false;
+    QTest::newRow("document window") << true;
+}
+
+void EditingTest::longParagraphUnderlinesWhatIsInView()
+{
+    QFETCH(bool, documentWindow);
+    QString text;
+    for (int i = 0; i < 400; ++i)
+        text += QStringLiteral("Мы пили молоко, малако и ели пирожки. ");
+    QTextEdit plain;
+    QTextEdit *editor = &plain;
+    SpellHighlighter *highlighter = nullptr;
+    std::unique_ptr<SpellHighlighter> own;
+    if (documentWindow) {
+        TfmTavEditor *window = document(text);
+        editor = window->Editor();
+        highlighter = spellingOf(window);
+    } else {
+        plain.resize(400, 300);
+        plain.setPlainText(text);
+        plain.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plain));
+        own = std::make_unique<SpellHighlighter>(&plain);
+        highlighter = own.get();
+        QTRY_VERIFY_WITH_TIMEOUT(highlighter->isActive() && !highlighter->service()->isLoading(),
+                                 kLoadTimeoutMs);
+        QTRY_VERIFY(highlighter->isComplete());
+    }
+    const QList<spelling::Span> spans = highlighter->misspeltSpans();
+    QCOMPARE(spans.size(), 400);
+    QScrollBar *bar = editor->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+
+    QTRY_COMPARE(underlineStretches(editor), spansInView(editor, spans));
+    QVERIFY(!underlineStretches(editor).isEmpty());
+    QVERIFY(underlineStretches(editor).size() < 100);
+    for (const int value : {bar->maximum() / 2, bar->maximum(), 0}) {
+        bar->setValue(value);
+        QTRY_COMPARE(underlineStretches(editor), spansInView(editor, spans));
+    }
+    // A larger font brings other words into view at the same scroll value.
+    bar->setValue(bar->maximum() / 3);
+    QTRY_COMPARE(underlineStretches(editor), spansInView(editor, spans));
+    editor->zoomIn(6);
+    QTRY_COMPARE(underlineStretches(editor), spansInView(editor, spans));
 }
 
 void EditingTest::skipAndAddReachEveryWindow_data()
