@@ -40,6 +40,21 @@ struct Seen
     QStringList selected;
 };
 
+// Types `name` as the user types it: into the name field that has the
+// focus. Without the focus, the dialog puts the file it picked from the text
+// into the field in place of the text (a quoted name then loses everything
+// but its last quoted part). False when the field never gets the focus.
+bool typeName(QFileDialog *dialog, const QString &name)
+{
+    auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    dialog->activateWindow();
+    edit->setFocus();
+    if (!QTest::qWaitFor([edit] { return edit->hasFocus(); }, 5000))
+        return false;
+    edit->setText(name);
+    return true;
+}
+
 // Runs the dialog of `state` with a driver that notes what it shows, then
 // types `typed` (with the filter `choose` chosen, 0: as it is) and accepts.
 bool runDialog(FileDialogState &state, bool save, Seen *seen, const QString &typed, int choose)
@@ -57,17 +72,8 @@ bool runDialog(FileDialogState &state, bool save, Seen *seen, const QString &typ
             emit types->activated(choose - 1);
             emit types->textActivated(types->currentText());
         }
-        if (!typed.isEmpty()) {
-            // Typed as the user types: into the name field that has the focus.
-            // Without it, the dialog puts the file it picked from the text
-            // into the field in place of the text (a quoted name then loses
-            // everything but its last quoted part).
-            auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            dialog->activateWindow();
-            edit->setFocus();
-            QVERIFY(QTest::qWaitFor([edit] { return edit->hasFocus(); }, 5000));
-            edit->setText(typed);
-        }
+        if (!typed.isEmpty())
+            QVERIFY(typeName(dialog, typed));
         QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
     });
     const bool accepted =
@@ -217,11 +223,7 @@ void FileDialogsTest::missingQuotedNameTold()
     ModalDriver driver;
     driver.expect(QStringLiteral("QFileDialog"), [&](QWidget *w) {
         auto *dialog = static_cast<QFileDialog *>(w);
-        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        dialog->activateWindow();
-        edit->setFocus();
-        QVERIFY(QTest::qWaitFor([edit] { return edit->hasFocus(); }, 5000));
-        edit->setText(QStringLiteral("нет \"такого\".rtf"));
+        QVERIFY(typeName(dialog, QStringLiteral("нет \"такого\".rtf")));
         QMetaObject::invokeMethod(dialog, "accept"); // as the Open button does
         stayed = dialog->isVisible();
         dialog->reject();
